@@ -1,0 +1,153 @@
+#include "engine/Application.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/SystemUrl.h"
+#include "engine/Time.h"
+#include "engine/Tweener.h"
+#include "engine/WebRequest.h"
+
+namespace engine {
+
+namespace {
+constexpr double kMaxFrameDelta = 0.1;   // a stall is not replayed as a burst of fixed steps
+constexpr int kMaxFixedStepsPerFrame = 5;
+
+std::unique_ptr<Display>& DisplaySlot() {
+    static std::unique_ptr<Display> display = std::make_unique<HeadlessDisplay>();
+    return display;
+}
+
+void CollectEnabled(GameObject* object, std::vector<std::shared_ptr<Component>>& out) {
+    if (object->IsDestroyed() || !object->activeSelf()) return;
+    for (auto& c : object->components())
+        if (c->isActiveAndEnabled()) out.push_back(c);
+    for (auto& child : object->children()) CollectEnabled(child.get(), out);
+}
+
+std::vector<std::shared_ptr<Component>> EnabledComponents() {
+    std::vector<std::shared_ptr<Component>> out;
+    for (GameObject* root : SceneManager::AllRoots()) CollectEnabled(root, out);
+    return out;
+}
+}  // namespace
+
+bool Application::Configure(const AppConfig& config) {
+    config_ = config;
+    quitting_ = false;
+    exitCode_ = 0;
+    Log::SetEchoToStderr(config.logToStderr);
+    std::error_code ec;
+    std::filesystem::create_directories(config.dataDir, ec);
+    if (ec) {
+        Log::Error("Cannot create the data folder " + config.dataDir.string() + ": " + ec.message());
+        return false;
+    }
+    Log::SetFile(config.dataDir / kLogFileName);
+    if (!config.assetsDir.empty()) Resources::SetRoot(config.assetsDir);
+    if (config.seed) Random::Seed(*config.seed);
+    SystemUrl::SetRecordOnly(config.headless);
+    if (config.headless) SetDisplay(std::make_unique<HeadlessDisplay>());
+    return PreferenceStore::Shared().Open(config.dataDir / kStoreFileName);
+}
+
+void Application::SetDisplay(std::unique_ptr<Display> display) {
+    DisplaySlot() = display ? std::move(display) : std::make_unique<HeadlessDisplay>();
+}
+
+Display& Application::display() { return *DisplaySlot(); }
+
+bool Application::isHeadless() { return display().IsHeadless(); }
+
+std::filesystem::path Application::streamingAssetsPath() { return Resources::StreamingAssetsPath(); }
+
+void Application::RunFrame() {
+    WebRequest::DispatchCompleted();
+    SceneManager::ProcessPendingLoads();
+
+    Input::BeginFrame();
+    display().PumpEvents();
+
+    fixedAccumulator_ += Time::deltaTimeExact();
+    for (int i = 0; i < kMaxFixedStepsPerFrame && fixedAccumulator_ + 1e-9 >= Time::kFixedDelta; ++i) {
+        fixedAccumulator_ -= Time::kFixedDelta;
+        for (auto& c : EnabledComponents())
+            if (c->isActiveAndEnabled()) c->FixedUpdate();
+        Time::CountFixedStep();
+        Routines::ResumeWaiting(WaitKind::FixedStep);
+    }
+    if (fixedAccumulator_ > Time::kFixedDelta) fixedAccumulator_ = 0;
+
+    for (auto& c : EnabledComponents()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (!c->started_) {
+            c->started_ = true;
+            c->Start();
+            if (!c->isActiveAndEnabled()) continue;
+        }
+        c->Update();
+    }
+    Routines::ResumeWaiting(WaitKind::NextFrame);
+    Routines::ResumeWaiting(WaitKind::Seconds);
+    Tweener::StepAll(Time::deltaTime());
+    for (auto& c : EnabledComponents())
+        if (c->isActiveAndEnabled()) c->LateUpdate();
+
+    display().Render();
+    Routines::ResumeWaiting(WaitKind::EndOfFrame);
+    GameObject::FlushDestroyed();
+
+    double delta = display().EndFrame();
+    if (delta > kMaxFrameDelta) delta = kMaxFrameDelta;
+    Time::BeginFrame(delta);
+}
+
+int Application::Run(long maxFrames, std::function<void()> betweenFrames) {
+    long frames = 0;
+    while (!quitting_) {
+        if (betweenFrames) betweenFrames();
+        if (quitting_) break;
+        if (maxFrames >= 0 && frames >= maxFrames) break;
+        RunFrame();
+        ++frames;
+        if (display().QuitRequested()) Quit(0);
+    }
+    return exitCode_;
+}
+
+void Application::Quit(int exitCode) {
+    if (!quitting_) exitCode_ = exitCode;
+    quitting_ = true;
+}
+
+void Application::Shutdown() {
+    WebRequest::WaitAll(2.0);
+    SceneManager::Reset();
+    PreferenceStore::Shared().Close();
+    Log::SetFile({});
+}
+
+void Application::SetPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    Log::Info(paused ? "Application paused" : "Application resumed");
+    for (auto& c : EnabledComponents())
+        if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+}
+
+void Application::MoveToBackground() {
+    ++backgroundCount_;
+    Log::Info("Application moved to the background");
+    if (minimizeHandler_) minimizeHandler_();
+}
+
+}  // namespace engine

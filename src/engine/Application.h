@@ -1,0 +1,72 @@
+#pragma once
+// The application: configuration from the command line, the frame loop, pause and resume, quitting.
+// One frame, in order: finished web fetches and scene loads, input, fixed steps (50 a second) with the
+// routines waiting for them, Start and Update, routines waiting a frame or seconds, tweens, LateUpdate,
+// render, routines waiting for the end of the frame, deferred destroys.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Display.h"
+
+namespace engine {
+
+struct AppConfig {
+    bool headless = false;
+    std::filesystem::path dataDir;     // the player's data folder (store, log, downloads)
+    std::filesystem::path assetsDir;   // read-only content
+    std::optional<std::uint64_t> seed;
+    bool logToStderr = true;
+};
+
+class Application {
+public:
+    static constexpr const char* kProductName = "Tilestack Mahjong";
+    static constexpr const char* kIdentifier = "org.tilestack.mahjong";
+    static constexpr const char* kStoreFileName = "prefs.sqlite";
+    static constexpr const char* kLogFileName = "tilestack.log";
+
+    // Creates the data folder, opens the log file and the preference store, seeds the random generator.
+    static bool Configure(const AppConfig& config);
+    static void SetDisplay(std::unique_ptr<Display> display);
+    static Display& display();
+
+    static void RunFrame();
+    // Runs frames until Quit, the display asks to close, or `maxFrames` frames (negative: no limit).
+    // `betweenFrames`, when set, runs before each frame and may call Quit (the automation does).
+    static int Run(long maxFrames = -1, std::function<void()> betweenFrames = {});
+    static void Quit(int exitCode = 0);
+    static bool isQuitting() { return quitting_; }
+    // Closes the store and drops every scene object.
+    static void Shutdown();
+
+    // Pause (focus lost, minimised) and resume: OnApplicationPause on every active component.
+    static void SetPaused(bool paused);
+    static bool isPaused() { return paused_; }
+    // Moves the app out of sight (the phone's "back to the home screen"); recorded when headless.
+    static void MoveToBackground();
+    static int movedToBackgroundCount() { return backgroundCount_; }
+
+    static bool isHeadless();
+    static const std::filesystem::path& persistentDataPath() { return config_.dataDir; }
+    static std::filesystem::path streamingAssetsPath();
+    static const AppConfig& config() { return config_; }
+    static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    static int targetFrameRate() { return targetFrameRate_; }
+    static void SetMinimizeHandler(std::function<void()> handler) { minimizeHandler_ = std::move(handler); }
+
+private:
+    static inline AppConfig config_{};
+    static inline bool quitting_ = false;
+    static inline int exitCode_ = 0;
+    static inline bool paused_ = false;
+    static inline int targetFrameRate_ = 60;
+    static inline int backgroundCount_ = 0;
+    static inline double fixedAccumulator_ = 0;
+    static inline std::function<void()> minimizeHandler_;
+};
+
+}  // namespace engine

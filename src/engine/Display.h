@@ -1,0 +1,29 @@
+#pragma once
+// What the frame loop drives to get input and show a frame: a real window, or headless (no window).
+#include <filesystem>
+
+namespace engine {
+
+class Display {
+public:
+    virtual ~Display() = default;
+    // Input phase: turns the system's events into key presses, pointer events, pause and quit.
+    virtual void PumpEvents() {}
+    // Render phase: draws the scene, if anything changed since the last frame.
+    virtual void Render() {}
+    // After the frame: waits for the display (vsync or frame cap). Returns the seconds to advance.
+    virtual double EndFrame() = 0;
+    virtual bool QuitRequested() const { return false; }
+    // Writes a PNG of exactly what the window shows; false with a log line when it cannot.
+    virtual bool SaveScreenshot(const std::filesystem::path& file);
+    virtual bool IsHeadless() const = 0;
+};
+
+// No window: fixed 1/60 s frames and no drawing (a renderer may still draw offscreen for screenshots).
+class HeadlessDisplay : public Display {
+public:
+    double EndFrame() override;
+    bool IsHeadless() const override { return true; }
+};
+
+}  // namespace engine

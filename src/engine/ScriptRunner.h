@@ -1,0 +1,60 @@
+#pragma once
+// Runs an automation script between frames, one command a line (see docs/automation.md):
+//   step N | wait SECONDS | tap PATH | back | date YYYY-MM-DD | pause | resume | dump | screenshot FILE
+//   expect active PATH | expect inactive PATH | expect missing PATH | expect json POINTER VALUE | expect log TEXT
+// Blank lines and "#" comments are skipped. A failed expectation or a bad command stops the run with a
+// message naming the line; the exit code is then 1 (failed expectation) or 2 (bad script).
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class ScriptRunner {
+public:
+    // A command handler gets the rest of the line; it returns an error text, empty on success.
+    using Command = std::function<std::string(ScriptRunner& runner, const std::string& args)>;
+
+    explicit ScriptRunner(std::ostream& out);
+    bool LoadFile(const std::string& pathOrDash);   // "-" reads standard input
+    void LoadText(const std::string& text, std::string sourceName = "script");
+
+    // Called before every frame: runs commands until one needs frames to pass. Quits the application
+    // when the script ends or fails.
+    void BetweenFrames();
+    bool finished() const { return finished_; }
+    int exitCode() const { return exitCode_; }
+
+    // Frames to run before the next command.
+    void RunFrames(long frames) { framesLeft_ = frames; }
+    void RunSeconds(double seconds);
+
+    // The state document printed by "dump" and read by "expect json".
+    nlohmann::ordered_json Dump() const;
+    std::ostream& out() { return out_; }
+
+    // Extension points for the game: further commands ("expect text" is a two-word name) and dump sections.
+    static void AddCommand(const std::string& name, Command command);
+    static void AddDumpSection(const std::string& name, std::function<nlohmann::ordered_json()> section);
+
+private:
+    void Fail(int code, const std::string& message);
+    std::string Execute(const std::string& line);
+
+    std::ostream& out_;
+    std::string source_ = "script";
+    std::vector<std::string> lines_;
+    size_t next_ = 0;
+    long framesLeft_ = 0;
+    double waitUntil_ = -1;
+    bool finished_ = false;
+    int exitCode_ = 0;
+    int currentLine_ = 0;
+};
+
+}  // namespace engine
