@@ -1,0 +1,123 @@
+#include "app/Utils.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "platform/InstalledApps.h"
+
+int Utils::GetRandomInt(int max) { return engine::Random::Range(0, max); }
+
+int Utils::GetUnixTime() { return static_cast<int>(engine::Clock::UnixTime()); }
+
+std::string Utils::FormatTime(int time) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", time / 60, time % 60);
+    return buf;
+}
+
+int Utils::ParserInt(const std::string& text, int defVal) {
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    size_t a = 0, b = text.size();
+    while (a < b && isSpace(text[a])) ++a;
+    while (b > a && isSpace(text[b - 1])) --b;
+    if (a == b) return defVal;
+    std::string core = text.substr(a, b - a);
+    size_t digits = (core[0] == '+' || core[0] == '-') ? 1 : 0;
+    if (digits == core.size()) return defVal;
+    for (size_t i = digits; i < core.size(); ++i)
+        if (core[i] < '0' || core[i] > '9') return defVal;
+    errno = 0;
+    long long value = std::strtoll(core.c_str(), nullptr, 10);
+    if (errno == ERANGE || value < INT_MIN || value > INT_MAX) return defVal;
+    return static_cast<int>(value);
+}
+
+std::optional<std::vector<std::string>> Utils::SplitStr(const std::string& str) {
+    if (str.empty()) return std::nullopt;
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = str.find(',', start);
+        pieces.push_back(str.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return pieces;
+}
+
+std::string Utils::Md5Sum(const std::string& strToEncrypt) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(strToEncrypt.data(), strToEncrypt.size(), digest, &length, EVP_md5(), nullptr);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 0xF];
+    }
+    return hex;
+}
+
+std::string Utils::GetDataPath() { return engine::Application::persistentDataPath().string(); }
+
+void Utils::CreateFolder(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) std::filesystem::create_directories(path, ec);
+    if (ec) engine::Log::Error("CreateFolder failed for " + path + ": " + ec.message());
+}
+
+void Utils::CreateFile(const std::string& filePath, const std::vector<unsigned char>& content) {
+    engine::Log::Info("CreateFile file path = " + filePath);
+    size_t slash = filePath.rfind('/');
+    if (slash == std::string::npos) {
+        engine::Log::Error("CreateFile needs a path with a folder: " + filePath);
+        return;
+    }
+    std::string folder = filePath.substr(0, slash);
+    engine::Log::Info("CreateFile folder = " + folder);
+    CreateFolder(folder);
+    // Written beside and renamed over, so a crash mid-write never leaves half a file.
+    std::string temp = filePath + ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
+        if (!out) {
+            engine::Log::Error("CreateFile could not write " + filePath);
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, filePath, ec);
+    if (ec) engine::Log::Error("CreateFile could not replace " + filePath + ": " + ec.message());
+}
+
+bool Utils::isFileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+void Utils::DeleteFile(const std::string& fileName) {
+    std::error_code ec;
+    if (std::filesystem::exists(fileName, ec)) std::filesystem::remove(fileName, ec);
+}
+
+std::vector<std::string> Utils::GetAllPackages() {
+    allInstalledPackages.clear();
+    for (auto& name : platform::InstalledApps::Current().PackageNames()) allInstalledPackages.push_back(name);
+    return allInstalledPackages;
+}
+
+bool Utils::IsPackageInstalled(const std::string& packageName) {
+    return std::find(allInstalledPackages.begin(), allInstalledPackages.end(), packageName) !=
+           allInstalledPackages.end();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Static helpers: random numbers, time, text, hashing, files and the installed apps.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Random.h"
+
+class Utils {
+public:
+    static inline std::vector<std::string> allInstalledPackages;
+
+    // Uniform integer in [0, max) from the engine's generator.
+    static int GetRandomInt(int max);
+    template <class T>
+    static void Shuffle(std::vector<T>& list) {
+        int n = static_cast<int>(list.size());
+        while (n > 1) {
+            int j = GetRandomInt(n);
+            n = n - 1;
+            std::swap(list[j], list[n]);
+        }
+    }
+    // Whole seconds since 1970-01-01 00:00:00 UTC, as a signed 32-bit integer.
+    static int GetUnixTime();
+    // "MM:SS" of a number of seconds, each part at least two digits: 75 gives "01:15", 3600 "60:00".
+    static std::string FormatTime(int time);
+    // The decimal integer in `text` (sign and surrounding white space allowed), else `defVal`.
+    static int ParserInt(const std::string& text, int defVal);
+    // The pieces between commas, empty pieces kept; no array for an empty text.
+    static std::optional<std::vector<std::string>> SplitStr(const std::string& str);
+    // MD5 of the UTF-8 bytes as 32 lower-case hex digits.
+    static std::string Md5Sum(const std::string& strToEncrypt);
+
+    static std::string GetDataPath();
+    static void CreateFolder(const std::string& path);
+    static void CreateFile(const std::string& filePath, const std::vector<unsigned char>& content);
+    static bool isFileExists(const std::string& path);
+    static void DeleteFile(const std::string& fileName);
+
+    // Refills allInstalledPackages from the device and returns it.
+    static std::vector<std::string> GetAllPackages();
+    // Whether the name is in the list as last fetched; does not fetch again.
+    static bool IsPackageInstalled(const std::string& packageName);
+};
