@@ -1,0 +1,44 @@
+// assetgen: draws every picture and synthesizes every sound of Tilestack.
+//   assetgen --out DIR              writes the run-time assets into DIR
+//   assetgen --contact-sheet FILE   renders all tile faces of all themes into one PNG
+#include "AssetWriter.h"
+#include "ContactSheet.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+void usage() {
+    std::fprintf(stderr, "usage: assetgen [--out DIR] [--contact-sheet FILE]\n");
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out;
+    std::string sheet;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--out") == 0 && hasValue) {
+            out = argv[++i];
+        } else if (std::strcmp(argv[i], "--contact-sheet") == 0 && hasValue) {
+            sheet = argv[++i];
+        } else {
+            std::fprintf(stderr, "assetgen: unknown or incomplete argument '%s'\n", argv[i]);
+            usage();
+            return 2;
+        }
+    }
+    if (out.empty() && sheet.empty()) {
+        usage();
+        return 2;
+    }
+    bool ok = true;
+    if (!sheet.empty()) {
+        ok = ContactSheet::render(sheet) && ok;
+    }
+    if (!out.empty()) {
+        ok = AssetWriter(out).writeAll() && ok;
+    }
+    return ok ? 0 : 1;
+}
