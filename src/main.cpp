@@ -1,1 +1,87 @@
-int main() { return 0; }
+// tilestack: the command line, the window or headless run, the first scene.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "app/GameScenes.h"
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/ScriptRunner.h"
+
+namespace {
+constexpr int kExitUsage = 2;
+constexpr int kExitFailure = 1;
+
+std::filesystem::path ExecutableDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+std::filesystem::path AssetsDir(const CommandLine& cl) {
+    if (!cl.assetsDir.empty()) return cl.assetsDir;
+    if (const char* env = std::getenv("TILESTACK_ASSETS"); env && *env) return env;
+    return ExecutableDir() / "assets";
+}
+
+int RunGame(const CommandLine& cl) {
+    engine::AppConfig config;
+    config.headless = cl.headless;
+    config.dataDir = cl.dataDir.empty() ? CommandLine::DefaultDataDir() : cl.dataDir;
+    config.assetsDir = AssetsDir(cl);
+    config.seed = cl.seed;
+    if (cl.date) engine::Clock::SetDate(cl.date);
+    if (!engine::Application::Configure(config)) {
+        std::fprintf(stderr, "tilestack: cannot use the data folder %s\n", config.dataDir.c_str());
+        return kExitFailure;
+    }
+    engine::Log::Info(std::string("Tilestack ") + TILESTACK_VERSION + " data folder " + config.dataDir.string());
+
+    GameScenes::Register();
+    engine::SceneManager::LoadScene(GameScenes::kLoadingScene);
+
+    std::unique_ptr<engine::ScriptRunner> script;
+    if (!cl.script.empty()) {
+        script = std::make_unique<engine::ScriptRunner>(std::cout);
+        if (!script->LoadFile(cl.script)) {
+            std::fprintf(stderr, "tilestack: cannot read script %s\n", cl.script.c_str());
+            engine::Application::Shutdown();
+            return kExitUsage;
+        }
+    }
+    int code = engine::Application::Run(cl.frames, script ? std::function<void()>([&] { script->BetweenFrames(); })
+                                                           : std::function<void()>());
+    engine::Application::Shutdown();
+    return code;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto cl = CommandLine::Parse(args, error);
+    if (!cl) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return kExitUsage;
+    }
+    if (cl->help) {
+        std::fputs(CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (cl->version) {
+        std::printf("tilestack %s\n", TILESTACK_VERSION);
+        return 0;
+    }
+    try {
+        return RunGame(*cl);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tilestack: stopped by an unexpected error: %s\n", e.what());
+        return kExitFailure;
+    }
+}

@@ -1,0 +1,118 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+
+namespace {
+bool ParseNumber(const std::string& text, long long min, unsigned long long& out) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    if (text.size() > 19) return false;
+    out = std::strtoull(text.c_str(), nullptr, 10);
+    return static_cast<long long>(out) >= min;
+}
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "Usage: tilestack [options]\n"
+           "  --help               show this help and exit\n"
+           "  --version            show the version and exit\n"
+           "  --data-dir DIR       where saves and the log live (default $XDG_DATA_HOME/tilestack,\n"
+           "                       else ~/.local/share/tilestack)\n"
+           "  --seed N             seed the random generator (repeatable deals)\n"
+           "  --date YYYY-MM-DD    the local date the game sees\n"
+           "  --headless           run without a window (fixed 1/60 s frames)\n"
+           "  --frames N           stop after N frames\n"
+           "  --script FILE        run automation commands from FILE ('-' for standard input)\n"
+           "  --demo widgets       show the widget gallery instead of the game\n"
+           "  --device NAME        'desktop' (default) or 'android-sim', the simulated phone services\n"
+           "  --assets-dir DIR     read the game's content from DIR (default: beside the binary)\n";
+}
+
+std::string CommandLine::DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/tilestack";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/tilestack";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = "tilestack: option " + arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            cl.help = true;
+        } else if (arg == "--version") {
+            cl.version = true;
+        } else if (arg == "--headless") {
+            cl.headless = true;
+        } else if (arg == "--data-dir") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "tilestack: bad value for --data-dir: empty";
+                return std::nullopt;
+            }
+            cl.dataDir = v;
+        } else if (arg == "--assets-dir") {
+            if (!value(v)) return std::nullopt;
+            cl.assetsDir = v;
+        } else if (arg == "--seed") {
+            if (!value(v)) return std::nullopt;
+            unsigned long long n;
+            if (!ParseNumber(v, 0, n)) {
+                error = "tilestack: bad value for --seed: " + v;
+                return std::nullopt;
+            }
+            cl.seed = n;
+        } else if (arg == "--date") {
+            if (!value(v)) return std::nullopt;
+            cl.date = engine::Date::Parse(v);
+            if (!cl.date) {
+                error = "tilestack: bad value for --date: " + v + " (expected YYYY-MM-DD)";
+                return std::nullopt;
+            }
+        } else if (arg == "--frames") {
+            if (!value(v)) return std::nullopt;
+            unsigned long long n;
+            if (!ParseNumber(v, 0, n) || n > 1'000'000'000ULL) {
+                error = "tilestack: bad value for --frames: " + v;
+                return std::nullopt;
+            }
+            cl.frames = static_cast<long>(n);
+        } else if (arg == "--script") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "tilestack: bad value for --script: empty";
+                return std::nullopt;
+            }
+            cl.script = v;
+        } else if (arg == "--demo") {
+            if (!value(v)) return std::nullopt;
+            if (v != "widgets") {
+                error = "tilestack: bad value for --demo: " + v + " (known: widgets)";
+                return std::nullopt;
+            }
+            cl.demo = v;
+        } else if (arg == "--device") {
+            if (!value(v)) return std::nullopt;
+            if (v != "desktop" && v != "android-sim") {
+                error = "tilestack: bad value for --device: " + v + " (known: desktop, android-sim)";
+                return std::nullopt;
+            }
+            cl.device = v;
+        } else {
+            error = "tilestack: unknown option " + arg;
+            return std::nullopt;
+        }
+    }
+    return cl;
+}

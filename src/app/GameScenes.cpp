@@ -1,0 +1,35 @@
+#include "app/GameScenes.h"
+
+#include "app/UIDialog.h"
+#include "app/UILoadingScene.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/ScriptRunner.h"
+
+namespace {
+void BuildLoadingScene() {
+    engine::GameObject* root = engine::GameObject::Create("LoadingScene");
+    UILoadingScene::Build(root);
+}
+
+void BuildMainScene() {
+    engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+    canvas->transform.sizeDelta = {720, 1280};
+}
+}  // namespace
+
+void GameScenes::Register() {
+    engine::SceneManager::Register(kLoadingScene, {BuildLoadingScene, {}});
+    engine::SceneManager::Register(kMainScene, {BuildMainScene, {}});
+    RegisterDumpSections();
+}
+
+void GameScenes::RegisterDumpSections() {
+    engine::ScriptRunner::AddDumpSection("scene", [] { return nlohmann::ordered_json(engine::SceneManager::Active().name()); });
+    engine::ScriptRunner::AddDumpSection("dialogs", [] {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (UIDialog* dialog : engine::SceneManager::FindObjectsOfType<UIDialog>(false))
+            if (dialog->IsShow()) list.push_back(dialog->gameObject()->Path());
+        return list;
+    });
+}
