@@ -1,0 +1,281 @@
+#include "board/BoardRules.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+// Offsets of the combined coordinate (column + 36 * row) that are tested around a tile at c.
+// Same layer, touching the left side: same row, the row above, the row below.
+constexpr std::array<int, 3> kLeftOffsets = {-2, -38, 34};
+// Same layer, touching the right side.
+constexpr std::array<int, 3> kRightOffsets = {2, -34, 38};
+// Any higher layer, overlapping the tile: one column right, one column left, the same column.
+constexpr std::array<int, 9> kCoverOffsets = {1, -35, 37, -1, -37, 35, 0, -36, 36};
+
+// Grid lines that make up each layer: layer L is lines kLayerEnd[L-1] (0 for L = 0) to kLayerEnd[L] - 1.
+constexpr std::array<int, BoardRules::kLayers> kLayerEnd = {16, 32, 48, 64, 80, 96, 112, 128, 144};
+
+// Every tile by layer and coordinate, in list order: a dense table over the coordinates in use, so that a
+// full board is indexed without a search tree.
+class TileIndex {
+public:
+    explicit TileIndex(std::span<const TilePos> tiles) : next_(tiles.size(), -1) {
+        if (tiles.empty()) return;
+        min_layer_ = max_layer_ = tiles[0].layer;
+        min_coord_ = max_coord_ = tiles[0].Coordinate();
+        for (const TilePos& t : tiles) {
+            min_layer_ = std::min(min_layer_, t.layer);
+            max_layer_ = std::max(max_layer_, t.layer);
+            min_coord_ = std::min(min_coord_, t.Coordinate());
+            max_coord_ = std::max(max_coord_, t.Coordinate());
+        }
+        width_ = max_coord_ - min_coord_ + 1;
+        head_.assign(static_cast<size_t>(max_layer_ - min_layer_ + 1) * width_, -1);
+        std::vector<int> tail(head_.size(), -1);
+        for (int i = 0; i < static_cast<int>(tiles.size()); ++i) {
+            const size_t slot = Slot(tiles[i].layer, tiles[i].Coordinate());
+            if (head_[slot] < 0)
+                head_[slot] = i;
+            else
+                next_[tail[slot]] = i;
+            tail[slot] = i;
+        }
+    }
+    // The first tile at the place, or -1; walk on with Next.
+    int First(int layer, int coordinate) const {
+        if (head_.empty() || layer < min_layer_ || layer > max_layer_ || coordinate < min_coord_ ||
+            coordinate > max_coord_)
+            return -1;
+        return head_[Slot(layer, coordinate)];
+    }
+    int Next(int tile) const { return next_[tile]; }
+
+private:
+    size_t Slot(int layer, int coordinate) const {
+        return static_cast<size_t>(layer - min_layer_) * width_ + (coordinate - min_coord_);
+    }
+    int min_layer_ = 0, max_layer_ = -1, min_coord_ = 0, max_coord_ = -1, width_ = 0;
+    std::vector<int> head_;
+    std::vector<int> next_;
+};
+
+// GetTowItems: two draws from the free list, each uniform over what is left; the drawn tiles leave the list.
+std::pair<int, int> DrawPair(std::vector<int>& list, const BoardRules::RandomSource& random) {
+    if (list.size() == 2) {
+        std::pair<int, int> both{list[0], list[1]};
+        list.clear();
+        return both;
+    }
+    auto take = [&list, &random] {
+        const int pick = std::clamp(random(static_cast<int>(list.size())), 0, static_cast<int>(list.size()) - 1);
+        const int tile = list[pick];
+        list.erase(list.begin() + pick);
+        return tile;
+    };
+    const int first = take();
+    const int second = take();
+    return {first, second};
+}
+
+}  // namespace
+
+BoardRules::BoardRules(std::vector<TilePos> tiles)
+    : tiles_(std::move(tiles)),
+      present_(tiles_.size(), 1),
+      present_count_(static_cast<int>(tiles_.size())),
+      left_(tiles_.size(), 0),
+      right_(tiles_.size(), 0),
+      cover_(tiles_.size(), 0),
+      dependents_(tiles_.size()) {
+    const TileIndex index(tiles_);
+    auto link = [&](int tile, int layer, int coordinate, Link kind) {
+        for (int other = index.First(layer, coordinate); other >= 0; other = index.Next(other))
+            if (other != tile) dependents_[other].push_back({tile, kind});
+    };
+    for (int i = 0; i < Size(); ++i) {
+        const int c = tiles_[i].Coordinate();
+        const int layer = tiles_[i].layer;
+        for (int offset : kLeftOffsets) link(i, layer, c + offset, kLeft);
+        for (int offset : kRightOffsets) link(i, layer, c + offset, kRight);
+        for (int above = layer + 1; above < kLayers; ++above)
+            for (int offset : kCoverOffsets) link(i, above, c + offset, kCover);
+    }
+    for (int i = 0; i < Size(); ++i) Count(i, +1);
+}
+
+void BoardRules::Count(int index, int delta) {
+    for (const Dependent& d : dependents_[index]) {
+        switch (d.link) {
+            case kLeft: left_[d.tile] += delta; break;
+            case kRight: right_[d.tile] += delta; break;
+            case kCover: cover_[d.tile] += delta; break;
+        }
+    }
+}
+
+bool BoardRules::IsFree(int index) const {
+    if (cover_[index] > 0) return false;
+    return left_[index] == 0 || right_[index] == 0;
+}
+
+std::vector<int> BoardRules::FreeTiles() const {
+    std::vector<int> free;
+    for (int i = 0; i < Size(); ++i)
+        if (present_[i] && IsFree(i)) free.push_back(i);
+    return free;
+}
+
+int BoardRules::DependentCount(int index) const {
+    int count = 0;
+    for (const Dependent& d : dependents_[index])
+        if (present_[d.tile]) ++count;
+    return count;
+}
+
+void BoardRules::Remove(int index) {
+    if (!present_[index]) return;
+    present_[index] = 0;
+    --present_count_;
+    Count(index, -1);
+}
+
+void BoardRules::Restore(int index) {
+    if (present_[index]) return;
+    present_[index] = 1;
+    ++present_count_;
+    Count(index, +1);
+}
+
+std::vector<TilePos> BoardRules::BuildTiles(const Grid& grid) {
+    std::vector<TilePos> tiles;
+    int first = 0;
+    for (int layer = 0; layer < kLayers; ++layer) {
+        const int end = std::min(kLayerEnd[layer], static_cast<int>(grid.size()));
+        for (int line = first; line < end; ++line) {
+            const auto& cells = grid[line];
+            for (int column = static_cast<int>(cells.size()) - 1; column >= 0; --column)
+                if (cells[column] == 1) tiles.push_back({layer, line - first, column});
+        }
+        first = kLayerEnd[layer];
+    }
+    return tiles;
+}
+
+std::vector<TileMask> BoardRules::CheckMask(std::span<const TilePos> tiles) {
+    std::vector<TileMask> marks(tiles.size());
+    if (tiles.empty()) return marks;
+    const TileIndex index(tiles);
+    auto firstAt = [&index](int layer, int coordinate) { return index.First(layer, coordinate); };
+    for (int i = 0; i < static_cast<int>(tiles.size()); ++i) {
+        const int c = tiles[i].Coordinate();
+        const int layer = tiles[i].layer;
+        TileMask& mark = marks[i];
+        for (const auto* side : {&kLeftOffsets, &kRightOffsets}) {
+            for (int offset : *side) {
+                const int neighbour = firstAt(layer, c + offset);
+                if (neighbour >= 0) {
+                    mark.blockers.push_back(neighbour);
+                    break;
+                }
+            }
+        }
+        if (mark.blockers.size() == 2) mark.free = false;
+        // The covering tile recorded is the first one in list order at the matching coordinate on any
+        // higher layer, found while the layers are walked upward; higher layers are not looked at after it.
+        bool covered = false;
+        for (int above = layer + 1; above < kLayers && !covered; ++above) {
+            for (int offset : kCoverOffsets) {
+                if (firstAt(above, c + offset) < 0) continue;
+                for (int j = 0; j < static_cast<int>(tiles.size()); ++j) {
+                    if (tiles[j].layer > layer && tiles[j].Coordinate() == c + offset) {
+                        mark.blockers.push_back(j);
+                        break;
+                    }
+                }
+                mark.free = false;
+                covered = true;
+                break;
+            }
+        }
+    }
+    return marks;
+}
+
+int BoardRules::PairsPerPass(int freeTiles) {
+    if (freeTiles < 2) return 0;
+    if (freeTiles <= 3) return 1;
+    const int half = (freeTiles - freeTiles % 2) / 2;
+    return half % 2 == 0 ? half / 2 : (half + 1) / 2;
+}
+
+DealAttempt BoardRules::DealOnce(std::span<const TilePos> tiles, const RandomSource& random) {
+    BoardRules rules(std::vector<TilePos>(tiles.begin(), tiles.end()));
+    return rules.DealOnce(random);
+}
+
+DealResult BoardRules::Deal(std::span<const TilePos> tiles, int& attemptsLeft, const RandomSource& random) {
+    BoardRules rules(std::vector<TilePos>(tiles.begin(), tiles.end()));
+    return rules.Deal(attemptsLeft, random);
+}
+
+DealAttempt BoardRules::DealOnce(const RandomSource& random) {
+    for (int i = 0; i < Size(); ++i) Restore(i);
+    DealAttempt attempt;
+    std::vector<int> working(tiles_.size());
+    for (int i = 0; i < Size(); ++i) working[i] = i;
+
+    const int n = Size();
+    bool stopped = false;
+    std::vector<int> free;
+    for (int pass = 0; n >= 2 && pass < n / 2 && !stopped && !working.empty(); ++pass) {
+        free.clear();
+        int covered = 0;
+        for (int tile : working) {
+            if (IsFree(tile))
+                free.push_back(tile);
+            else
+                ++covered;
+        }
+        if (free.empty()) {
+            attempt.outcome = DealOutcome::NoFreeTile;
+            stopped = true;
+        } else if (free.size() == 1) {
+            if (covered > 0) {
+                attempt.outcome = DealOutcome::DeadEnd;
+            } else {
+                attempt.outcome = DealOutcome::OddTile;
+                attempt.oddTile = free.front();
+            }
+            stopped = true;
+        } else {
+            const int pairs = PairsPerPass(static_cast<int>(free.size()));
+            for (int k = 0; k < pairs; ++k) {
+                const auto pair = DrawPair(free, random);
+                attempt.pairs.push_back(pair);
+                for (int tile : {pair.first, pair.second}) {
+                    Remove(tile);
+                    working.erase(std::find(working.begin(), working.end(), tile));
+                }
+            }
+        }
+    }
+    if (!stopped) attempt.outcome = working.empty() ? DealOutcome::Cleared : DealOutcome::Unfinished;
+    for (int i = 0; i < Size(); ++i) Restore(i);
+    return attempt;
+}
+
+DealResult BoardRules::Deal(int& attemptsLeft, const RandomSource& random) {
+    DealResult result;
+    for (;;) {
+        result.last = DealOnce(random);
+        ++result.attempts;
+        if (result.last.outcome != DealOutcome::DeadEnd) return result;
+        ++result.deadEnds;
+        if (--attemptsLeft <= 0) {
+            result.budgetSpent = true;
+            return result;
+        }
+    }
+}
