@@ -43,6 +43,8 @@ std::vector<std::shared_ptr<Component>> EnabledComponents() {
 
 bool Application::Configure(const AppConfig& config) {
     config_ = config;
+    pendingDelta_ = 0;
+    fixedAccumulator_ = 0;
     quitting_ = false;
     exitCode_ = 0;
     Log::SetEchoToStderr(config.logToStderr);
@@ -71,6 +73,9 @@ bool Application::isHeadless() { return display().IsHeadless(); }
 std::filesystem::path Application::streamingAssetsPath() { return Resources::StreamingAssetsPath(); }
 
 void Application::RunFrame() {
+    // Frame numbers count from 1; between frames, frameCount() is the frame that ran last, so a routine
+    // started between frames resumes in the very next one, like one started during a frame.
+    Time::BeginFrame(pendingDelta_);
     WebRequest::DispatchCompleted();
     SceneManager::ProcessPendingLoads();
 
@@ -107,8 +112,7 @@ void Application::RunFrame() {
     GameObject::FlushDestroyed();
 
     double delta = display().EndFrame();
-    if (delta > kMaxFrameDelta) delta = kMaxFrameDelta;
-    Time::BeginFrame(delta);
+    pendingDelta_ = delta > kMaxFrameDelta ? kMaxFrameDelta : delta;
 }
 
 int Application::Run(long maxFrames, std::function<void()> betweenFrames) {

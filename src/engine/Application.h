@@ -66,6 +66,7 @@ private:
     static inline int targetFrameRate_ = 60;
     static inline int backgroundCount_ = 0;
     static inline double fixedAccumulator_ = 0;
+    static inline double pendingDelta_ = 0;
     static inline std::function<void()> minimizeHandler_;
 };
 

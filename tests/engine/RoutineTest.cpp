@@ -54,17 +54,14 @@ TEST_F(RoutineTest, WaitsResumeInFrameOrder) {
     Recorder* r = Make();
     r->StartCoroutine(r->Waits());
     env.StepFrames(40);
-    // Started in frame 0; next frame 1; 0.5 s (30 frames at 1/60) later is frame 31; end of that frame.
+    // Started before frame 1; next frame 1 (time 0); 0.5 s later is frame 31; then the end of that frame.
     EXPECT_EQ(events, (std::vector<std::string>{"start@0", "frame@1", "seconds@31", "end@31"}));
 }
 
-TEST_F(RoutineTest, ZeroSecondWaitResumesInTheNextFrameNotTheSame) {
-    // Started between frames, a routine belongs to the frame about to run (as a click would).
+TEST_F(RoutineTest, ZeroSecondWaitTakesOneFrame) {
     Recorder* r = Make();
     bool called = false;
     r->StartCoroutine(DoWaitFor(0, [&] { called = true; }));
-    EXPECT_FALSE(called);
-    env.StepFrames(1);
     EXPECT_FALSE(called);
     env.StepFrames(1);
     EXPECT_TRUE(called);

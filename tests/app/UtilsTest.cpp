@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Utils.h"
+#include "platform/InstalledApps.h"
+#include "support/TestEnvironment.h"
+
+TEST(UtilsTest, ParserInt) {
+    struct Case { const char* text; int def; int want; };
+    for (const Case& c : std::vector<Case>{{"12", 5, 12}, {"x", 5, 5}, {"", 5, 5}, {" 7 ", 0, 7}, {"-3", 0, -3},
+                                           {"+4", 0, 4}, {"2147483647", 0, 2147483647}, {"2147483648", 9, 9},
+                                           {"1.5", 9, 9}, {"12a", 9, 9}, {"-", 9, 9}})
+        EXPECT_EQ(Utils::ParserInt(c.text, c.def), c.want) << '"' << c.text << '"';
+}
+
+TEST(UtilsTest, SplitStrKeepsEmptyPiecesAndGivesNothingForEmptyText) {
+    EXPECT_EQ(Utils::SplitStr("24,,72"), (std::vector<std::string>{"24", "", "72"}));
+    EXPECT_EQ(Utils::SplitStr(","), (std::vector<std::string>{"", ""}));
+    EXPECT_FALSE(Utils::SplitStr("").has_value());
+}
+
+TEST(UtilsTest, FormatTimeAndMd5) {
+    EXPECT_EQ(Utils::FormatTime(75), "01:15");
+    EXPECT_EQ(Utils::FormatTime(3600), "60:00");
+    EXPECT_EQ(Utils::FormatTime(5), "00:05");
+    EXPECT_EQ(Utils::Md5Sum(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(Utils::Md5Sum("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
+}
+
+TEST(UtilsTest, ShuffleIsAPermutationRepeatableBySeed) {
+    auto run = [](std::uint64_t seed) {
+        engine::Random::Seed(seed);
+        std::vector<int> v{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        Utils::Shuffle(v);
+        return v;
+    };
+    auto a = run(42), b = run(42);
+    EXPECT_EQ(a, b);
+    auto sorted = a;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_NE(a, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST(UtilsTest, FilesAreCreatedWithTheirFolderAndReplaced) {
+    TestEnvironment env;
+    std::string path = env.dataDir().string() + "/cache/sub/file.bin";
+    Utils::CreateFile(path, {1, 2, 3});
+    EXPECT_TRUE(Utils::isFileExists(path));
+    Utils::CreateFile(path, {9});
+    EXPECT_EQ(std::filesystem::file_size(path), 1u);
+    Utils::DeleteFile(path);
+    EXPECT_FALSE(Utils::isFileExists(path));
+    Utils::DeleteFile(path);   // a missing file is fine
+}
+
+TEST(UtilsTest, InstalledPackagesAreOnlyKnownAfterFetching) {
+    platform::InstalledApps::SetCurrent(std::make_unique<platform::ListedInstalledApps>(std::vector<std::string>{"a.b"}));
+    Utils::allInstalledPackages.clear();
+    EXPECT_FALSE(Utils::IsPackageInstalled("a.b"));
+    Utils::GetAllPackages();
+    EXPECT_TRUE(Utils::IsPackageInstalled("a.b"));
+    EXPECT_FALSE(Utils::IsPackageInstalled("c.d"));
+    platform::InstalledApps::SetCurrent(nullptr);   // the desktop answers an empty list
+    EXPECT_TRUE(Utils::GetAllPackages().empty());
+    EXPECT_FALSE(Utils::IsPackageInstalled("a.b"));
+}
