@@ -1,0 +1,80 @@
+// Runs the real tilestack binary the way a player or a script would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/PreferenceStore.h"
+
+namespace {
+struct ProcessResult {
+    int code;
+    std::string out;
+};
+
+ProcessResult Tilestack(const std::string& args, const std::string& input = "") {
+    std::string command = std::string(TILESTACK_BINARY) + " " + args + " 2>/dev/null";
+    if (!input.empty()) {
+        auto file = std::filesystem::temp_directory_path() / ("tilestack-flow-input-" + std::to_string(::getpid()));
+        std::ofstream(file) << input;
+        command = std::string(TILESTACK_BINARY) + " " + args + " < " + file.string() + " 2>/dev/null";
+    }
+    ProcessResult run{-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) run.out.append(buf.data(), n);
+    int status = pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+struct FlowTest : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("tilestack-flow-" + std::to_string(::getpid()) + "-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string DataDir() { return "--data-dir " + dir.string(); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+}  // namespace
+
+TEST_F(FlowTest, HeadlessFramesLeaveAValidStore) {
+    ProcessResult run = Tilestack("--headless --frames 60 --seed 3 --date 2026-03-01 " + DataDir());
+    EXPECT_EQ(run.code, 0);
+    engine::PreferenceStore store;
+    ASSERT_TRUE(store.Open(dir / "prefs.sqlite"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "tilestack.log"));
+    for (auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << "the store was not readable";
+}
+
+TEST_F(FlowTest, ScriptDumpPrintsParseableStateAndExpectationsGate) {
+    ProcessResult ok = Tilestack("--headless --date 2026-03-01 " + DataDir() + " --script -",
+                       "# reach the main scene\nstep 30\n\ndump\nexpect json /scene \"MainScene\"\nexpect json /date \"2026-03-01\"\n");
+    EXPECT_EQ(ok.code, 0);
+    auto doc = nlohmann::json::parse(ok.out.substr(0, ok.out.find('\n')));
+    EXPECT_EQ(doc["scene"], "MainScene");
+    EXPECT_TRUE(doc["dialogs"].is_array());
+    EXPECT_TRUE(doc["stores"].is_object());
+
+    EXPECT_EQ(Tilestack("--headless " + DataDir() + " --script -", "step 1\nexpect json /scene \"Nope\"\n").code, 1);
+    EXPECT_EQ(Tilestack("--headless " + DataDir() + " --script -", "step 1\nexpect active Canvas/Nothing\n").code, 1);
+    EXPECT_EQ(Tilestack("--headless " + DataDir() + " --script -", "step 1\nfrobnicate\n").code, 2);
+}
+
+TEST_F(FlowTest, BadOptionsExitWithStatusTwo) {
+    for (const char* args : {"--bogus", "--seed", "--seed x", "--frames -1", "--date 2026-02-30", "--date today",
+                             "--demo nothing", "--device phone"})
+        EXPECT_EQ(Tilestack(args).code, 2) << args;
+    EXPECT_EQ(Tilestack("--help").code, 0);
+    ProcessResult version = Tilestack("--version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("tilestack ", 0), 0u);
+}
