@@ -198,17 +198,9 @@ std::string ScriptRunner::Execute(const std::string& line) {
     }
     if (word == "tap") {
         if (rest.empty()) return "usage: tap PATH";
-        GameObject* object = SceneManager::FindPath(rest);
-        if (!object) return "tap: no object at " + rest;
-        if (!object->activeInHierarchy()) return "tap: " + rest + " is not active";
-        for (auto& c : object->components()) {
-            if (auto* handler = dynamic_cast<IPointerClickHandler*>(c.get()); handler && c->isActiveAndEnabled()) {
-                handler->OnPointerClick(PointerEventData{});
-                RunFrames(1);
-                return "";
-            }
-        }
-        return "tap: " + rest + " has no button or toggle";
+        std::string error = Tap(rest);
+        if (error.empty()) RunFrames(1);
+        return error;
     }
     if (word == "back") {
         Input::QueueKeyDown(KeyCode::Escape);
@@ -239,6 +231,19 @@ std::string ScriptRunner::Execute(const std::string& line) {
     auto extra = ExtraCommands().find(word);
     if (extra != ExtraCommands().end()) return extra->second(*this, rest);
     return "unknown command '" + word + "'";
+}
+
+std::string ScriptRunner::Tap(const std::string& path) {
+    GameObject* object = SceneManager::FindPath(path);
+    if (!object) return "tap: no object at " + path;
+    if (!object->activeInHierarchy()) return "tap: " + path + " is not active";
+    for (auto& c : object->components()) {
+        if (auto* handler = dynamic_cast<IPointerClickHandler*>(c.get()); handler && c->isActiveAndEnabled()) {
+            handler->OnPointerClick(PointerEventData{});
+            return "";
+        }
+    }
+    return "tap: " + path + " has no button or toggle";
 }
 
 nlohmann::ordered_json ScriptRunner::Dump() const {

@@ -38,6 +38,10 @@ public:
     nlohmann::ordered_json Dump() const;
     std::ostream& out() { return out_; }
 
+    // Clicks the button or toggle of the active object at `path`; returns an error text, empty on success.
+    // Shared by the "tap" command and the C++ test harness.
+    static std::string Tap(const std::string& path);
+
     // Extension points for the game: further commands ("expect text" is a two-word name) and dump sections.
     static void AddCommand(const std::string& name, Command command);
     static void AddDumpSection(const std::string& name, std::function<nlohmann::ordered_json()> section);

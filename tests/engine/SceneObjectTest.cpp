@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Application.h"
 #include "engine/EventBus.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/TweenPath.h"
 #include "engine/TweenPosition.h"
@@ -16,6 +18,11 @@ using namespace engine;
 
 namespace {
 std::vector<std::string> g_hooks;
+struct Ticker : Component {
+    int fixed = 0, pauses = 0, resumes = 0;
+    void FixedUpdate() override { ++fixed; }
+    void OnApplicationPause(bool paused) override { ++(paused ? pauses : resumes); }
+};
 struct Hooked : Component {
     std::string tag;
     void Awake() override { g_hooks.push_back(tag + ":Awake"); }
@@ -143,4 +150,34 @@ TEST(EventBusTest, ListenersLiveAsLongAsTheirSubscription) {
     EventBus::Send("E");
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(EventBus::ListenerCount("E"), 0u);
+}
+
+TEST_F(SceneObjectTest, FixedStepsRunFiftyTimesASecondAndPauseReachesActiveComponents) {
+    auto* active = GameObject::Create("A")->AddComponent<Ticker>();
+    auto* inactive = GameObject::Create("B")->AddComponent<Ticker>();
+    inactive->gameObject()->SetActive(false);
+    env.StepFrames(61);   // one second of 1/60 s frames after the first
+    EXPECT_EQ(active->fixed, 50);
+    Application::SetPaused(true);
+    Application::SetPaused(true);   // no change, no second call
+    Application::SetPaused(false);
+    EXPECT_EQ(active->pauses, 1);
+    EXPECT_EQ(active->resumes, 1);
+    EXPECT_EQ(inactive->pauses + inactive->resumes + inactive->fixed, 0);
+}
+
+TEST_F(SceneObjectTest, TemplatesBuildObjectsByResourcePath) {
+    Resources::RegisterTemplate("Prefabs/Thing", [](GameObject* parent) {
+        GameObject* o = GameObject::Create("Thing", parent);
+        GameObject::Create("Child", o);
+        return o;
+    });
+    GameObject* parent = GameObject::Create("P");
+    GameObject* a = Resources::Instantiate("Prefabs/Thing", parent);
+    GameObject* b = Resources::Instantiate("Prefabs/Thing", parent);
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->parent(), parent);
+    EXPECT_NE(a->Find("Child"), nullptr);
+    EXPECT_EQ(Resources::Instantiate("Prefabs/Missing"), nullptr);
 }

@@ -1,0 +1,66 @@
+#include "support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/GameScenes.h"
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/ScriptRunner.h"
+
+namespace {
+constexpr int kMaxBootFrames = 600;
+}
+
+GameHarness::GameHarness(engine::Date date, std::uint64_t seed) : env_(date, seed) { Boot(); }
+
+void GameHarness::Boot() {
+    GameScenes::Register();
+    engine::SceneManager::LoadScene(GameScenes::kLoadingScene);
+    for (int i = 0; i < kMaxBootFrames && engine::SceneManager::Active().name() != GameScenes::kMainScene; ++i)
+        env_.StepFrames(1);
+    env_.StepFrames(1);   // the main scene's first frame: its Start hooks have run
+    EXPECT_EQ(engine::SceneManager::Active().name(), GameScenes::kMainScene);
+}
+
+engine::GameObject* GameHarness::Find(const std::string& path) const { return engine::SceneManager::FindPath(path); }
+
+bool GameHarness::IsActive(const std::string& path) const {
+    auto* object = Find(path);
+    return object && object->activeInHierarchy();
+}
+
+void GameHarness::Tap(const std::string& path) {
+    std::string error = engine::ScriptRunner::Tap(path);
+    EXPECT_EQ(error, "");
+    env_.StepFrames(1);
+}
+
+void GameHarness::Back() {
+    engine::Input::QueueKeyDown(engine::KeyCode::Escape);
+    engine::Input::QueueKeyUp(engine::KeyCode::Escape);
+    env_.StepFrames(1);
+}
+
+void GameHarness::Pause() {
+    engine::Application::SetPaused(true);
+    env_.StepFrames(1);
+}
+
+void GameHarness::Resume() {
+    engine::Application::SetPaused(false);
+    env_.StepFrames(1);
+}
+
+nlohmann::ordered_json GameHarness::Dump() const {
+    std::ostringstream sink;
+    engine::ScriptRunner runner(sink);
+    return runner.Dump();
+}
+
+void GameHarness::Relaunch() {
+    env_.Restart();
+    Boot();
+}
