@@ -189,6 +189,8 @@ LayoutValidator::Report LayoutValidator::Validate(const std::filesystem::path& d
             stats.attempts += job->attempts;
             stats.deadEnds += job->deadEnds;
             stats.failedDeals += job->failed;
+            const double rate = job->attempts ? static_cast<double>(job->deadEnds) / job->attempts : 0;
+            if (rate > stats.worstRate) stats.worstRate = rate, stats.worstLine = job->line;
         }
         if (stats.levels) {
             stats.meanTiles = static_cast<double>(tileSum) / stats.levels;
@@ -206,9 +208,10 @@ void LayoutValidator::Print(const Report& report, std::ostream& out) {
     for (const ChapterStats& s : report.chapters) {
         std::snprintf(buffer, sizeof buffer,
                       "%-15s %3d levels  tiles %3d-%3d mean %5.1f  layers %d-%d mean %.2f  dead ends %5.2f%% of %ld "
-                      "attempts  deals lost %ld of %ld\n",
+                      "attempts (worst line %d: %.1f%%)  deals lost %ld of %ld\n",
                       s.name.c_str(), s.levels, s.minTiles, s.maxTiles, s.meanTiles, s.minLayers, s.maxLayers,
-                      s.meanLayers, s.DeadEndRate() * 100, s.attempts, s.failedDeals, s.deals);
+                      s.meanLayers, s.DeadEndRate() * 100, s.attempts, s.worstLine, s.worstRate * 100, s.failedDeals,
+                      s.deals);
         out << buffer;
     }
     for (const Violation& v : report.violations) out << v.file << ":" << v.line << ": " << v.reason << "\n";

@@ -39,6 +39,8 @@ public:
         long attempts = 0;
         long deadEnds = 0;
         long failedDeals = 0;  // deals whose every attempt met a dead end
+        double worstRate = 0;  // the highest dead-end share of a single layout
+        int worstLine = 0;
         double DeadEndRate() const { return attempts ? static_cast<double>(deadEnds) / attempts : 0; }
     };
 

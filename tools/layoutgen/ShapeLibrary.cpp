@@ -13,6 +13,8 @@ using Rows = std::vector<std::vector<int>>;  // per tile row, tile offsets from 
 constexpr int kAxis = ShapeLibrary::kAxis;
 constexpr double kColumnUnits = 36.0;
 constexpr double kRowUnits = 54.0;
+// Random outlines stay within this many tiles across, so that they fit a portrait screen well.
+constexpr int kMaxBlobWidth = 12;
 
 // Offsets of a run of k tiles centred on the axis.
 std::vector<int> Run(int k) {
@@ -324,9 +326,11 @@ ShapeLibrary::Layer ShapeLibrary::Picture(int index) {
 ShapeLibrary::Layer ShapeLibrary::Blob(uint64_t seed, int size) {
     SeededRandom random(seed);
     for (int tries = 0; tries < 50; ++tries) {
-        const int height = 4 + random.Below(5);              // 4 to 8 tile rows
+        // Rows enough to keep the outline about as tall as wide on screen (a tile is 72 x 108 units).
         const int target = std::max(8, size);
-        const int mean = std::clamp(target / height, 2, kMaxSlotColumns);
+        const int height = std::clamp(static_cast<int>(std::lround(std::sqrt(target / 1.4))) + random.Below(3) - 1,
+                                      3, kMaxSlotRows);
+        const int mean = std::clamp(target / height, 2, kMaxBlobWidth);
         Rows rows;
         int width = std::clamp(mean + random.Below(3) - 1, 1, kMaxSlotColumns);
         for (int i = 0; i < height; ++i) {
@@ -340,7 +344,7 @@ ShapeLibrary::Layer ShapeLibrary::Blob(uint64_t seed, int size) {
                 row = kept;
             }
             rows.push_back(row);
-            width = std::clamp(width + random.Below(5) - 2, std::max(1, mean - 3), std::min(kMaxSlotColumns, mean + 3));
+            width = std::clamp(width + random.Below(5) - 2, std::max(1, mean - 3), std::min(kMaxBlobWidth, mean + 3));
         }
         Layer layer = PlaceRows(rows);
         if (!layer.empty()) return layer;
