@@ -17,6 +17,7 @@ constexpr double kTileWidth = 2 * kColumn - 4, kTileHeight = 2 * kRow - 4, kCorn
 constexpr double kPanel = 300;  // pixels per chapter panel
 constexpr double kLabel = 28;
 constexpr int kColumns = 6;
+constexpr double kLabelFontSize = 15;
 
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_new_sub_path(cr);
@@ -69,7 +70,7 @@ bool ContactSheet::Render(const std::filesystem::path& dir, int level, const std
     cairo_set_source_rgb(cr, 0.16, 0.34, 0.27);
     cairo_paint(cr);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 18);
+    cairo_set_font_size(cr, kLabelFontSize);
     for (size_t i = 0; i < chapters.size(); ++i) {
         const double x = static_cast<double>(i % kColumns) * kPanel;
         const double y = static_cast<double>(i / kColumns) * (kPanel + kLabel);
