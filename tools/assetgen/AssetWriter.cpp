@@ -1,13 +1,30 @@
 #include "AssetWriter.h"
 
+#include "Backgrounds.h"
 #include "Canvas.h"
+#include "MusicLoop.h"
+#include "SoundEffects.h"
 #include "ThemeCatalog.h"
+#include "UiArt.h"
 
 #include <cstdio>
 #include <fstream>
+#include <future>
 
 bool AssetWriter::writeAll() const {
+    // Sound needs no fonts or cairo, so it is made alongside the pictures.
+    std::future<bool> sound = std::async(std::launch::async, [this] {
+        const bool effects = SoundEffects::writeAll(root_ / "StreamingAssets" / "Sound");
+        const bool music = MusicLoop::write(root_ / "Resources" / "Music" / "music_play.ogg");
+        return effects && music;
+    });
     bool ok = writePictureSets();
+    ok = Backgrounds::writeAll(root_ / "Resources") && ok;
+    ok = UiArt::writeAll(root_ / "Resources" / "UI") && ok;
+    ok = sound.get() && ok;
+    if (!ok) {
+        std::fprintf(stderr, "assetgen: some assets could not be written into %s\n", root_.c_str());
+    }
     return ok;
 }
 

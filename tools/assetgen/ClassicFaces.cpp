@@ -339,8 +339,8 @@ void bamboo(cairo_t* cr, int n, const FaceArea& a) {
 }
 
 void characters(cairo_t* cr, int n, const FaceArea& a) {
-    cjk(cr, kNumerals[n - 1], 74, a.cx(), a.y + a.h * 0.27, kInk, kCjkWeight);
-    cjk(cr, "萬", 84, a.cx(), a.y + a.h * 0.71, kRed, kCjkWeight);
+    cjk(cr, kNumerals[n - 1], 92, a.cx(), a.y + a.h * 0.28, kInk, kCjkWeight + 0.8);
+    cjk(cr, "萬", 74, a.cx(), a.y + a.h * 0.75, kRed, kCjkWeight);
     cornerIndex(cr, a, std::to_string(n), draw::mix(kInk, kWhite, 0.25));
 }
 
