@@ -229,7 +229,11 @@ DealAttempt BoardRules::DealOnce(const RandomSource& random) {
     const int n = Size();
     bool stopped = false;
     std::vector<int> free;
-    for (int pass = 0; n >= 2 && pass < n / 2 && !stopped && !working.empty(); ++pass) {
+    for (int pass = 0; n >= 2 && pass < n / 2 && !stopped; ++pass) {
+        if (working.empty()) {
+            attempt.emptyPass = true;
+            break;
+        }
         free.clear();
         int covered = 0;
         for (int tile : working) {

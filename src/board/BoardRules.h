@@ -40,6 +40,9 @@ struct DealAttempt {
     // Indexes point into the list that was dealt. Removing the pairs in this order clears the board.
     std::vector<std::pair<int, int>> pairs;
     int oddTile = -1;  // the tile left over for OddTile
+    // Cleared before the pass budget ran out, so one more pass began with no tile left (and, finding no
+    // free tile, stopped there).
+    bool emptyPass = false;
 };
 
 struct DealResult {

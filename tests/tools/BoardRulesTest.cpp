@@ -178,7 +178,14 @@ TEST(BoardRulesDeal, DealsAgainAfterADeadEndUntilCleared) {
     EXPECT_EQ(attemptsLeft, 8);
 }
 
-TEST(BoardRulesDeal, OddAndStuckEndings) {
+TEST(BoardRulesDeal, EndingsOtherThanADeadEnd) {
+    // Six free tiles in a column: two pairs, then the last pair, then a pass that finds nothing left.
+    std::vector<TilePos> six;
+    for (int r = 0; r <= 10; r += 2) six.push_back(At(0, r, 0));
+    const DealAttempt cleared = BoardRules::DealOnce(six, Script({0, 0, 0, 0}));
+    EXPECT_EQ(cleared.outcome, DealOutcome::Cleared);
+    EXPECT_TRUE(cleared.emptyPass);
+    EXPECT_FALSE(BoardRules::DealOnce({{At(0, 0, 0), At(0, 0, 2)}}, NoDraws()).emptyPass);
     // Three tiles in a column of one layer: no side neighbours, all free; one pass, one left over.
     EXPECT_EQ(BoardRules::DealOnce({{At(0, 0, 0), At(0, 2, 0), At(0, 4, 0)}}, Script({0, 0})).outcome,
               DealOutcome::Unfinished);

@@ -14,10 +14,11 @@ std::filesystem::path TempDir(const std::string& name) {
     return dir;
 }
 
-std::string Cells(int count, const std::string& cell) {
-    std::string line;
+// `first` and then `count` cells holding `cell`.
+std::string Cells(int count, const std::string& cell, const std::string& first = "") {
+    std::string line = first;
     for (int i = 0; i < count; ++i) {
-        if (i > 0) line += ',';
+        if (i > 0 || !first.empty()) line += ',';
         line += cell;
     }
     return line;
@@ -44,16 +45,18 @@ TEST(LayoutFile, ParseRefusesMalformedLines) {
     const Case cases[] = {
         {Cells(143, "0"), "143 cells"},
         {Cells(145, "0"), "145 cells"},
-        {"01a," + Cells(143, "0"), "holds 'a'"},
-        {"2," + Cells(143, "0"), "holds '2'"},
-        {std::string(37, '0') + "," + Cells(143, "0"), "longer than 36"},
+        {Cells(143, "0", "01a"), "holds 'a'"},
+        {Cells(143, "0", "2"), "holds '2'"},
+        {Cells(143, "0", std::string(37, '0')), "longer than 36"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(LayoutFile::Parse(c.line, &error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
-    EXPECT_TRUE(LayoutFile::Parse("," + Cells(143, "1"), nullptr)) << "an empty cell is an empty row";
+    std::string emptyFirst = Cells(143, "1");
+    emptyFirst.insert(emptyFirst.begin(), ',');
+    EXPECT_TRUE(LayoutFile::Parse(emptyFirst, nullptr)) << "an empty cell is an empty row";
 }
 
 TEST(LayoutFile, ReadLinesSkipsBlankLinesAndCarriageReturns) {
