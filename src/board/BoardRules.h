@@ -97,7 +97,10 @@ public:
     // Pairs dealt in a pass with this many free tiles: about half the free tiles.
     static int PairsPerPass(int freeTiles);
 
-    // One backward deal over the tiles, in their order, drawing with the random source.
+    // One backward deal over the tiles, in their order, drawing with the random source: per pass, pairs
+    // are drawn from that pass's free list, the first tile uniformly, the second uniformly from the rest
+    // (neighbours of the first are not avoided). Faces are the caller's: pair k gets face k, or the k-th
+    // entry of a shuffle's face list.
     static DealAttempt DealOnce(std::span<const TilePos> tiles, const RandomSource& random);
 
     // Deals again after every dead end while attempts are left. `attemptsLeft` is the shared budget
