@@ -15,7 +15,7 @@ using draw::Rgb;
 constexpr double kPi = std::numbers::pi;
 constexpr double kW = Backgrounds::kWidth;
 constexpr double kH = Backgrounds::kHeight;
-constexpr double kPatternAlpha = 0.045;
+constexpr double kPatternAlpha = 0.035;
 constexpr double kVignetteAlpha = 0.45;
 constexpr double kPreviewTileScale = 0.34;
 
@@ -43,7 +43,7 @@ void classic(cairo_t* cr) {
         for (double x = 0; x <= kW + step; x += step) {
             const double ox = (static_cast<int>(y / step) % 2) * step / 2;
             cairo_new_sub_path(cr);
-            cairo_arc(cr, x + ox, y, step * 0.42, 0, 2 * kPi);
+            cairo_arc(cr, x + ox, y, step * 0.58, 0, 2 * kPi);
         }
     }
     cairo_stroke(cr);
