@@ -32,7 +32,8 @@ bool AssetWriter::writePictureSets() const {
     bool ok = true;
     for (const Theme& theme : ThemeCatalog::all()) {
         const std::filesystem::path dir = root_ / "Resources" / theme.resource;
-        std::filesystem::create_directories(dir);
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
         std::ofstream index(dir / "index.txt");
         for (int i = -1; i < theme.faces->count(); ++i) {
             // The blank tile is written first but listed last, after the faces.

@@ -556,7 +556,8 @@ void writeBranding(Writer& w) {
 }  // namespace
 
 bool UiArt::writeAll(const std::filesystem::path& uiDir) {
-    std::filesystem::create_directories(uiDir);
+    std::error_code ec;
+    std::filesystem::create_directories(uiDir, ec);
     Writer w(uiDir);
     writeButtons(w);
     writeFrames(w);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 
 namespace {
@@ -34,11 +35,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     bool ok = true;
-    if (!sheet.empty()) {
-        ok = ContactSheet::render(sheet) && ok;
-    }
-    if (!out.empty()) {
-        ok = AssetWriter(out).writeAll() && ok;
+    try {
+        if (!sheet.empty()) {
+            ok = ContactSheet::render(sheet) && ok;
+        }
+        if (!out.empty()) {
+            ok = AssetWriter(out).writeAll() && ok;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "assetgen: %s\n", e.what());
+        ok = false;
     }
     return ok ? 0 : 1;
 }
