@@ -1,0 +1,80 @@
+// Fuzzes the command line and the small text parsers that read outside values: the input, split at NUL
+// bytes, is the argument list; each argument (and the whole input) also goes through the date, date-time,
+// integer and comma-list readers. Besides crashes it checks their promises: a date read back prints as the
+// same text, the comma list joins back to its input, a read integer reads the same from its own digits.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Utils.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+
+namespace {
+
+constexpr int kNoNumber = -7;   // the reader's fallback; any value works, the check reads it back
+
+void Check(bool ok) {
+    if (!ok) std::abort();
+}
+
+void ReadValue(const std::string& text) {
+    if (auto date = engine::Date::Parse(text)) {
+        Check(date->ToString() == text);
+        Check(date->DayOfWeek() >= 0 && date->DayOfWeek() < 7);
+        Check(date->AddDays(1) > *date && date->AddDays(-1) < *date);
+        Check(engine::Date::Parse(date->AddDays(1).ToString()) == date->AddDays(1) ||
+              date->AddDays(1).year > 9999);
+    }
+    if (auto moment = engine::LocalDateTime::Parse(text)) Check(moment->ToString() == text);
+
+    const int number = Utils::ParserInt(text, kNoNumber);
+    if (number != kNoNumber) {
+        Check(Utils::ParserInt(std::to_string(number), kNoNumber - 1) == number);
+        Check(Utils::ParserInt(" " + text + "\t", kNoNumber) == number);
+    }
+
+    const auto pieces = Utils::SplitStr(text);
+    Check(pieces.has_value() == !text.empty());
+    if (pieces) {
+        std::string joined;
+        for (size_t i = 0; i < pieces->size(); ++i) joined += (i ? "," : "") + (*pieces)[i];
+        Check(joined == text);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::Log::SetEchoToStderr(false);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> args;
+    size_t start = 0;
+    for (;;) {
+        size_t nul = text.find('\0', start);
+        args.push_back(text.substr(start, nul == std::string::npos ? std::string::npos : nul - start));
+        if (nul == std::string::npos) break;
+        start = nul + 1;
+    }
+
+    std::string error;
+    const auto parsed = CommandLine::Parse(args, error);
+    if (!parsed) {
+        Check(!error.empty());
+    } else {
+        if (parsed->date) Check(engine::Date::Parse(parsed->date->ToString()) == parsed->date);
+        Check(parsed->frames >= -1);
+        Check(!parsed->demo.empty() == (parsed->demo == "widgets"));
+    }
+
+    ReadValue(text);
+    for (const std::string& arg : args) ReadValue(arg);
+    return 0;
+}
