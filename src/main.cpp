@@ -10,9 +10,12 @@
 #include "app/GameScenes.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
+#include "engine/DemoWidgets.h"
+#include "engine/HeadlessRenderDisplay.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ScriptRunner.h"
+#include "engine/WindowDisplay.h"
 
 namespace {
 constexpr int kExitUsage = 2;
@@ -43,8 +46,27 @@ int RunGame(const CommandLine& cl) {
     }
     engine::Log::Info(std::string("Tilestack ") + TILESTACK_VERSION + " data folder " + config.dataDir.string());
 
+    if (cl.headless) {
+        engine::Application::SetDisplay(std::make_unique<engine::HeadlessRenderDisplay>());
+    } else {
+        std::string error;
+        auto window = engine::WindowDisplay::Open({}, &error);
+        if (!window) {
+            std::fprintf(stderr, "tilestack: cannot open a window (%s); use --headless to run without one\n",
+                         error.c_str());
+            engine::Application::Shutdown();
+            return kExitFailure;
+        }
+        engine::Application::SetDisplay(std::move(window));
+    }
+
     GameScenes::Register();
-    engine::SceneManager::LoadScene(GameScenes::kLoadingScene);
+    if (cl.demo == "widgets") {
+        engine::RegisterWidgetsDemo();
+        engine::SceneManager::LoadScene(engine::DemoWidgets::kSceneName);
+    } else {
+        engine::SceneManager::LoadScene(GameScenes::kLoadingScene);
+    }
 
     std::unique_ptr<engine::ScriptRunner> script;
     if (!cl.script.empty()) {

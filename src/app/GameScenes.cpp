@@ -5,6 +5,8 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ScriptRunner.h"
+#include "engine/SpriteCache.h"
+#include "engine/Widgets.h"
 
 namespace {
 void BuildLoadingScene() {
@@ -13,8 +15,10 @@ void BuildLoadingScene() {
 }
 
 void BuildMainScene() {
+    // The screens are placed under "Canvas"; until then the main scene shows the table.
     engine::GameObject* canvas = engine::GameObject::Create("Canvas");
-    canvas->transform.sizeDelta = {720, 1280};
+    canvas->transform.Stretch();
+    engine::ui::MakeImage(canvas, "Background", engine::SpriteCache::Get("Background/bg_1"), engine::ui::Box::Fill());
 }
 }  // namespace
 

@@ -1,13 +1,26 @@
 #include "app/UILoadingScene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "app/GameScenes.h"
 #include "data/DataLevelCsv.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SpriteCache.h"
+#include "engine/Widgets.h"
 
 namespace {
+namespace ui = engine::ui;
+constexpr float kBarWidth = 480.f;
+constexpr float kBarHeight = 28.f;
+constexpr float kBarY = -260.f;           // below the centre
+constexpr float kLabelY = -320.f;
+constexpr float kLogoY = 140.f;
+constexpr float kLabelSize = 40.f;
+constexpr engine::Color kLabelColor{1.f, 1.f, 1.f, 0.95f};
+
 struct LoadStep {
     const char* kind;
     std::vector<const char*> files;
@@ -33,12 +46,38 @@ const std::vector<LoadStep>& Steps() {
 }  // namespace
 
 UILoadingScene* UILoadingScene::Build(engine::GameObject* root) {
-    return root->AddComponent<UILoadingScene>();
+    using engine::SpriteCache;
+    root->transform.Stretch();
+    ui::MakeImage(root, "Background", SpriteCache::Get("Background/bg_1"), ui::Box::Fill());
+    auto* logo = ui::MakeImage(root, "Logo", SpriteCache::Get("UI/logo"), ui::Box::Center(0, kLogoY, 560, 300));
+    logo->preserveAspect = true;
+    ui::MakePanel(root, "BarTrack", SpriteCache::Get("UI/progress_track"),
+                  ui::Box::Center(0, kBarY, kBarWidth, kBarHeight));
+    // The fill grows from the bar's left end.
+    ui::Box fillBox = ui::Box::Center(-kBarWidth * 0.5f, kBarY, 0, kBarHeight);
+    fillBox.pivot = {0.f, 0.5f};
+    auto* fill = ui::MakePanel(root, "BarFill", SpriteCache::Get("UI/progress_fill"), fillBox);
+    auto* label = ui::MakeText(root, "Loading", "", ui::Box::Center(0, kLabelY, 400, 60), kLabelSize, kLabelColor);
+    label->bold = true;
+    label->shadow = true;
+
+    auto* scene = root->AddComponent<UILoadingScene>();
+    scene->uiLoading = label->RefAs<engine::Text>();
+    scene->uiBarFill = fill->RefAs<engine::Image>();
+    return scene;
 }
 
 void UILoadingScene::Start() { StartCoroutine(LoadRoutine()); }
 
-void UILoadingScene::SetLabel(const std::string& text) { uiLoading = text; }
+void UILoadingScene::SetLabel(const std::string& text) {
+    if (!uiLoading) return;
+    uiLoading->text = text;
+    engine::GameObject::MarkChanged();
+    if (uiBarFill) {
+        int percent = std::clamp(std::atoi(text.c_str()), 0, 100);
+        uiBarFill->gameObject()->transform.sizeDelta.x = kBarWidth * static_cast<float>(percent) / 100.f;
+    }
+}
 
 engine::Routine UILoadingScene::LoadRoutine() {
     for (const LoadStep& step : Steps()) {

@@ -24,7 +24,7 @@ std::vector<std::string> RunLoading(TestEnvironment& env, engine::SceneDefinitio
     for (int i = 0; i < maxFrames && engine::SceneManager::Active().name() != GameScenes::kMainScene; ++i) {
         env.StepFrames(1);
         if (auto* scene = engine::SceneManager::FindObjectOfType<UILoadingScene>())
-            if (labels.empty() || labels.back() != scene->uiLoading) labels.push_back(scene->uiLoading);
+            if (labels.empty() || labels.back() != scene->uiLoading->text) labels.push_back(scene->uiLoading->text);
     }
     return labels;
 }
@@ -66,7 +66,7 @@ TEST(UILoadingSceneTest, ProgressWhileTheMainSceneIsPreparedIsScaledFrom70) {
     for (int i = 0; i < 2000 && engine::SceneManager::Active().name() != GameScenes::kMainScene; ++i) {
         env.StepFrames(1);
         if (auto* scene = engine::SceneManager::FindObjectOfType<UILoadingScene>())
-            if (labels.empty() || labels.back() != scene->uiLoading) labels.push_back(scene->uiLoading);
+            if (labels.empty() || labels.back() != scene->uiLoading->text) labels.push_back(scene->uiLoading->text);
         if (labels.size() >= 7) {
             int before = static_cast<int>(released.load());
             released = before + 1;
