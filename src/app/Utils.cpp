@@ -1,5 +1,6 @@
 #include "app/Utils.h"
 
+#include <SDL_image.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -13,6 +14,9 @@
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
+#include "engine/WebRequest.h"
 #include "platform/InstalledApps.h"
 
 int Utils::GetRandomInt(int max) { return engine::Random::Range(0, max); }
@@ -109,6 +113,30 @@ bool Utils::isFileExists(const std::string& path) {
 void Utils::DeleteFile(const std::string& fileName) {
     std::error_code ec;
     if (std::filesystem::exists(fileName, ec)) std::filesystem::remove(fileName, ec);
+}
+
+engine::RoutineId Utils::SetTexture(engine::Image* uiImage, const std::string& textureLocalUrl) {
+    if (!uiImage) return 0;
+    return uiImage->StartCoroutine(SetTextureRoutine(uiImage->RefAs<engine::Image>(), textureLocalUrl));
+}
+
+engine::Routine Utils::SetTextureRoutine(engine::Ref<engine::Image> uiImage, std::string url) {
+    if (url.find("file:///") == std::string::npos) url = "file:///" + url;
+    auto request = engine::WebRequest::Get(url);
+    request->Send();
+    while (!request->isDone()) co_await engine::NextFrame{};
+    engine::Log::Info("SetTexture " + url + " error = " + request->error());
+    if (!request->error().empty() || !uiImage) co_return;
+    const auto& bytes = request->bytes();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    auto texture = engine::Texture::FromSurface(surface, url);
+    if (!texture) {
+        engine::Log::Error("SetTexture " + url + ": not a picture");
+        co_return;
+    }
+    uiImage->sprite = engine::Sprite::Create(texture, url);
+    engine::GameObject::MarkChanged();
 }
 
 std::vector<std::string> Utils::GetAllPackages() {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Image.h"
 #include "engine/Random.h"
+#include "engine/Routine.h"
 
 class Utils {
 public:
@@ -38,8 +40,16 @@ public:
     static bool isFileExists(const std::string& path);
     static void DeleteFile(const std::string& fileName);
 
+    // Shows a stored picture file in the image widget: a frame routine on the image's object that fetches
+    // the address ("file:///" is put in front unless it is already there), waits for it, logs the
+    // fetch's error text and, when there was none and the data is a picture, shows it.
+    static engine::RoutineId SetTexture(engine::Image* uiImage, const std::string& textureLocalUrl);
+
     // Refills allInstalledPackages from the device and returns it.
     static std::vector<std::string> GetAllPackages();
     // Whether the name is in the list as last fetched; does not fetch again.
     static bool IsPackageInstalled(const std::string& packageName);
+
+private:
+    static engine::Routine SetTextureRoutine(engine::Ref<engine::Image> uiImage, std::string url);
 };

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "app/Utils.h"
+#include "engine/Log.h"
+#include "engine/Widgets.h"
 #include "platform/InstalledApps.h"
 #include "support/TestEnvironment.h"
 
@@ -66,4 +74,33 @@ TEST(UtilsTest, InstalledPackagesAreOnlyKnownAfterFetching) {
     platform::InstalledApps::SetCurrent(nullptr);   // the desktop answers an empty list
     EXPECT_TRUE(Utils::GetAllPackages().empty());
     EXPECT_FALSE(Utils::IsPackageInstalled("a.b"));
+}
+
+TEST(UtilsTest, SetTextureShowsALocalPictureAndLeavesTheImageOnFailure) {
+    TestEnvironment env;
+    std::string file = (env.dataDir() / "pic.png").string();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 6, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(surface, nullptr, 0xFFFF0000);
+    ASSERT_EQ(IMG_SavePNG(surface, file.c_str()), 0);
+    SDL_FreeSurface(surface);
+    std::ofstream(env.dataDir() / "junk.png") << "not a picture";
+
+    struct Case { std::string address; std::string fetched; bool shows; };
+    for (const Case& c : std::vector<Case>{{file, "file:///" + file, true},        // "/x" gives four slashes
+                                           {"file:///" + file, "file:///" + file, true},
+                                           {(env.dataDir() / "missing.png").string(), "", false},
+                                           {(env.dataDir() / "junk.png").string(), "", false}}) {
+        auto* image = engine::ui::MakeImage(nullptr, "Pic", nullptr, engine::ui::Box::Center(0, 0, 10, 10));
+        engine::LogCapture log;
+        Utils::SetTexture(image, c.address);
+        for (int i = 0; i < 500 && !log.Contains("SetTexture "); ++i) {
+            env.StepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(image->sprite != nullptr, c.shows) << c.address;
+        if (c.shows) {
+            EXPECT_EQ(image->sprite->texture()->width(), 6);
+            EXPECT_TRUE(log.Contains("SetTexture " + c.fetched + " error = ")) << c.fetched;
+        }
+    }
 }
