@@ -21,6 +21,9 @@ namespace {
 constexpr float kScreenHeightShare = 0.9f;
 constexpr int kMinimumWidth = 180, kMinimumHeight = 320;
 constexpr double kHiddenTickSeconds = 0.1;
+// After this many frames without a change the loop ticks slower, until the next change or event.
+constexpr int kStillFramesBeforeIdle = 30;
+constexpr double kIdleTickSeconds = 0.05;
 constexpr int kFallbackFrameRate = 60;
 constexpr const char* kRendererVariable = "TILESTACK_RENDERER";
 
@@ -257,17 +260,16 @@ void WindowDisplay::Render() {
 double WindowDisplay::EndFrame() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kFallbackFrameRate;
-    double period = hidden_ ? kHiddenTickSeconds : 1.0 / fps;
-    auto elapsed = [&] { return (SDL_GetPerformanceCounter() - lastTick_) / frequency; };
-    // A present that waited for vsync has already paced this frame.
-    if (!(vsync_ && presented_)) {
-        double left = period - elapsed();
-        if (left > 0) {
-            if (hidden_)
-                SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000));   // a restore wakes it at once
-            else
-                SDL_Delay(static_cast<Uint32>(left * 1000));
-        }
+    stillFrames_ = presented_ ? 0 : stillFrames_ + 1;
+    bool idle = hidden_ || stillFrames_ >= kStillFramesBeforeIdle;
+    double period = hidden_ ? kHiddenTickSeconds : idle ? std::max(kIdleTickSeconds, 1.0 / fps) : 1.0 / fps;
+    // A present that waited for vsync has used up most of the period already; the cap covers the rest.
+    double left = period - (SDL_GetPerformanceCounter() - lastTick_) / frequency;
+    if (left > 0) {
+        if (idle)
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000));   // input or a restore wakes it at once
+        else
+            SDL_Delay(static_cast<Uint32>(left * 1000));
     }
     std::uint64_t now = SDL_GetPerformanceCounter();
     double delta = (now - lastTick_) / frequency;

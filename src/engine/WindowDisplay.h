@@ -3,9 +3,11 @@
 // size). Mouse and the first finger go to the EventSystem, keys to Input (Escape and the Android back
 // key are the back key, F11 also switches full screen). Losing focus or being minimised pauses the
 // application; getting them back resumes it. Closing the window asks to quit.
-// A frame that would look like the last one is not drawn, and between frames the loop sleeps until the
-// next frame tick (vsync where the renderer has it, the target frame rate otherwise), so a still screen
-// costs almost nothing. While minimised it ticks ten times a second and draws nothing.
+// A frame that would look like the last one is not drawn. Between frames the loop sleeps until the next
+// frame tick (the target frame rate; vsync too where the renderer has it). Once the screen has been
+// still for half a second it ticks 20 times a second instead, waking at once for input, and goes back
+// to the full rate with the next change; so a still screen costs almost nothing. While minimised it
+// ticks ten times a second and draws nothing.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,6 +72,7 @@ private:
     bool presented_ = false;
     bool fullscreen_ = false;
     std::int64_t finger_ = -1;
+    int stillFrames_ = 0;
     std::uint64_t lastTick_ = 0;
     std::uint64_t framesDrawn_ = 0;
 };
