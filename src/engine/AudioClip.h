@@ -1,0 +1,43 @@
+#pragma once
+// A sound loaded from a file. An effect clip is decoded once into memory so that playing it costs nothing
+// but a mixer channel; a streamed clip (music) is decoded while it plays and only one plays at a time.
+// Clips are shared: a playing sound keeps its clip alive until it ends or is stopped.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace engine {
+
+class AudioClip {
+public:
+    // Decodes a whole file (wav, mp3, ogg). Null, with a log line naming the file, when it is missing or
+    // does not decode.
+    static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file);
+    // Opens a file to be decoded while it plays (long music). Null with a log line as above.
+    static std::shared_ptr<AudioClip> LoadStreamed(const std::filesystem::path& file);
+
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    // The file name without its folder and extension ("se_btnclick").
+    const std::string& name() const { return name_; }
+    // Seconds of sound; 0 when the decoder cannot tell (some streamed files).
+    double length() const { return length_; }
+    bool isStreamed() const { return music_ != nullptr; }
+
+    Mix_Chunk* chunk() const { return chunk_; }
+    Mix_Music* music() const { return music_; }
+
+private:
+    AudioClip() = default;
+    std::string name_;
+    double length_ = 0;
+    Mix_Chunk* chunk_ = nullptr;
+    Mix_Music* music_ = nullptr;
+};
+
+}  // namespace engine
