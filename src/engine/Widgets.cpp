@@ -2,10 +2,6 @@
 
 namespace engine::ui {
 
-namespace {
-constexpr Color kLabelColor{1, 1, 1, 1};
-}
-
 void Box::ApplyTo(Transform& t) const {
     t.anchorMin = anchorMin;
     t.anchorMax = anchorMax;
@@ -45,7 +41,7 @@ Button* MakeButton(GameObject* parent, std::string name, std::shared_ptr<Sprite>
     Image* image = MakePanel(parent, std::move(name), std::move(sprite), box);
     GameObject* o = image->gameObject();
     if (!label.empty()) {
-        Text* text = MakeText(o, "Text", std::move(label), Box::Fill(8), fontSize, kLabelColor);
+        Text* text = MakeText(o, "Text", std::move(label), Box::Fill(Widgets::kButtonLabelInset), fontSize, Widgets::kLabelColor);
         text->bold = true;
         text->shadow = true;
         text->wrap = false;

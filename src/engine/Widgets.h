@@ -6,7 +6,6 @@
 // the widget it put there; the object is `widget->gameObject()`.
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -16,7 +15,17 @@
 #include "engine/Text.h"
 #include "engine/Toggle.h"
 
-namespace engine::ui {
+namespace engine {
+
+// The builders' defaults, named so that callers can refer to them.
+struct Widgets {
+    static constexpr float kTextSize = 32.f;
+    static constexpr float kButtonLabelSize = 34.f;
+    static constexpr float kButtonLabelInset = 8.f;
+    static constexpr Color kLabelColor = Color::White();
+};
+
+namespace ui {
 
 // A rectangle inside the parent: anchors, the pivot's offset from them and the size (design units).
 struct Box {
@@ -43,11 +52,12 @@ Image* MakeImage(GameObject* parent, std::string name, std::shared_ptr<Sprite> s
 // A sliced image: the sprite's border keeps its size.
 Image* MakePanel(GameObject* parent, std::string name, std::shared_ptr<Sprite> sprite, const Box& box,
                  Color color = Color::White());
-Text* MakeText(GameObject* parent, std::string name, std::string text, const Box& box, float fontSize = 32.f,
-               Color color = Color::White(), HorizontalAlign alignment = HorizontalAlign::Center);
+Text* MakeText(GameObject* parent, std::string name, std::string text, const Box& box,
+               float fontSize = Widgets::kTextSize, Color color = Widgets::kLabelColor,
+               HorizontalAlign alignment = HorizontalAlign::Center);
 // A sliced image that is the button, with an optional bold label in a child named "Text".
 Button* MakeButton(GameObject* parent, std::string name, std::shared_ptr<Sprite> sprite, const Box& box,
-                   std::string label = {}, float fontSize = 34.f);
+                   std::string label = {}, float fontSize = Widgets::kButtonLabelSize);
 // The off picture as background and the on picture (the toggle's graphic, child "Checkmark") over it.
 Toggle* MakeToggle(GameObject* parent, std::string name, const Box& box, std::shared_ptr<Sprite> offSprite,
                    std::shared_ptr<Sprite> onSprite, bool isOn = false);
@@ -59,4 +69,5 @@ struct ScrollView {
 // A clipped scroll view; its transparent image catches drags in the gaps between items.
 ScrollView MakeScrollView(GameObject* parent, std::string name, const Box& box, bool horizontal, bool vertical);
 
-}  // namespace engine::ui
+}  // namespace ui
+}  // namespace engine
