@@ -264,13 +264,11 @@ double WindowDisplay::EndFrame() {
     bool idle = hidden_ || stillFrames_ >= kStillFramesBeforeIdle;
     double period = hidden_ ? kHiddenTickSeconds : idle ? std::max(kIdleTickSeconds, 1.0 / fps) : 1.0 / fps;
     // A present that waited for vsync has used up most of the period already; the cap covers the rest.
-    double left = period - (SDL_GetPerformanceCounter() - lastTick_) / frequency;
-    if (left > 0) {
-        if (idle)
-            SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000));   // input or a restore wakes it at once
-        else
-            SDL_Delay(static_cast<Uint32>(left * 1000));
-    }
+    auto left = [&](double seconds) { return seconds - (SDL_GetPerformanceCounter() - lastTick_) / frequency; };
+    if (idle && left(period) > 0)
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(left(period) * 1000));   // input or a restore wakes it early
+    // Never faster than the frame rate, however many events arrive.
+    if (double rest = left(1.0 / fps); rest > 0) SDL_Delay(static_cast<Uint32>(rest * 1000));
     std::uint64_t now = SDL_GetPerformanceCounter();
     double delta = (now - lastTick_) / frequency;
     lastTick_ = now;
