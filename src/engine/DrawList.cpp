@@ -46,7 +46,8 @@ int DrawList::LevelFor(float ratio) {
 
 void DrawList::AddQuad(const Affine2& toCanvas, const Rect& localRect, const std::shared_ptr<Texture>& texture,
                        const Rect& src, const Color& color, int level) {
-    if (color.a <= 0 || clip_.Empty()) return;
+    // A rectangle turned inside out (insets larger than its parent) shows nothing, not a mirror image.
+    if (color.a <= 0 || clip_.Empty() || localRect.w <= 0 || localRect.h <= 0) return;
     Affine2 m = toOutput_ * toCanvas;
     Vec2 center = m.Apply(localRect.Center());
     Vec2 ex = m.ApplyVector({localRect.w, 0});

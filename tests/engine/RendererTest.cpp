@@ -44,6 +44,7 @@ TEST_F(RendererTest, RotationMaskAndGroupAlphaApply) {
     GameObject* faded = ui::MakeObject(canvas, "Faded", ui::Box::Center(0, -300, 100, 100));
     faded->AddComponent<CanvasGroup>()->alpha = 0.5f;
     ui::MakeImage(faded, "White", nullptr, ui::Box::Fill(), {1, 1, 1, 0.5f});
+    ui::MakeImage(faded, "InsideOut", nullptr, ui::Box::Fill(80), {1, 0, 0, 1});   // insets wider than the parent
     out.Render();
 
     EXPECT_TRUE(IsRed(At(360, 940 + 80)));    // the bar stands upright
