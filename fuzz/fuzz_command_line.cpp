@@ -4,10 +4,10 @@
 // same text, the comma list joins back to its input, a read integer reads the same from its own digits.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "app/CommandLine.h"
 #include "app/Utils.h"
 #include "engine/Clock.h"
@@ -17,32 +17,28 @@ namespace {
 
 constexpr int kNoNumber = -7;   // the reader's fallback; any value works, the check reads it back
 
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
-
 void ReadValue(const std::string& text) {
     if (auto date = engine::Date::Parse(text)) {
-        Check(date->ToString() == text);
-        Check(date->DayOfWeek() >= 0 && date->DayOfWeek() < 7);
-        Check(date->AddDays(1) > *date && date->AddDays(-1) < *date);
-        Check(engine::Date::Parse(date->AddDays(1).ToString()) == date->AddDays(1) ||
+        FUZZ_CHECK(date->ToString() == text);
+        FUZZ_CHECK(date->DayOfWeek() >= 0 && date->DayOfWeek() < 7);
+        FUZZ_CHECK(date->AddDays(1) > *date && date->AddDays(-1) < *date);
+        FUZZ_CHECK(engine::Date::Parse(date->AddDays(1).ToString()) == date->AddDays(1) ||
               date->AddDays(1).year > 9999);
     }
-    if (auto moment = engine::LocalDateTime::Parse(text)) Check(moment->ToString() == text);
+    if (auto moment = engine::LocalDateTime::Parse(text)) FUZZ_CHECK(moment->ToString() == text);
 
     const int number = Utils::ParserInt(text, kNoNumber);
     if (number != kNoNumber) {
-        Check(Utils::ParserInt(std::to_string(number), kNoNumber - 1) == number);
-        Check(Utils::ParserInt(" " + text + "\t", kNoNumber) == number);
+        FUZZ_CHECK(Utils::ParserInt(std::to_string(number), kNoNumber - 1) == number);
+        FUZZ_CHECK(Utils::ParserInt(" " + text + "\t", kNoNumber) == number);
     }
 
     const auto pieces = Utils::SplitStr(text);
-    Check(pieces.has_value() == !text.empty());
+    FUZZ_CHECK(pieces.has_value() == !text.empty());
     if (pieces) {
         std::string joined;
         for (size_t i = 0; i < pieces->size(); ++i) joined += (i ? "," : "") + (*pieces)[i];
-        Check(joined == text);
+        FUZZ_CHECK(joined == text);
     }
 }
 
@@ -67,11 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     const auto parsed = CommandLine::Parse(args, error);
     if (!parsed) {
-        Check(!error.empty());
+        FUZZ_CHECK(!error.empty());
     } else {
-        if (parsed->date) Check(engine::Date::Parse(parsed->date->ToString()) == parsed->date);
-        Check(parsed->frames >= -1);
-        Check(!parsed->demo.empty() == (parsed->demo == "widgets"));
+        if (parsed->date) FUZZ_CHECK(engine::Date::Parse(parsed->date->ToString()) == parsed->date);
+        FUZZ_CHECK(parsed->frames >= -1);
+        FUZZ_CHECK(!parsed->demo.empty() == (parsed->demo == "widgets"));
     }
 
     ReadValue(text);

@@ -4,10 +4,10 @@
 // a deal that reports a cleared board really clears it pair by pair.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "board/BoardRules.h"
 #include "data/DataLevelCsv.h"
 #include "engine/Log.h"
@@ -16,10 +16,6 @@ namespace {
 
 // Deals only the first layouts of an input: each is a full board's work, and more of them teach nothing new.
 constexpr int kMaxDealtLayouts = 8;
-
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
 
 // splitmix64 seeded from the input, so a test case always deals the same way.
 class InputRandom {
@@ -42,45 +38,45 @@ private:
 void CheckGrid(const std::string& line, const BoardRules::Grid& grid) {
     size_t commas = 0;
     for (char c : line) commas += c == ',';
-    Check(grid.size() == commas + 1);
+    FUZZ_CHECK(grid.size() == commas + 1);
     for (const auto& row : grid)
-        for (int value : row) Check(value >= 0 && value <= 9);
+        for (int value : row) FUZZ_CHECK(value >= 0 && value <= 9);
 }
 
 void CheckBoard(const BoardRules::Grid& grid, const std::string& text) {
     const std::vector<TilePos> tiles = BoardRules::BuildTiles(grid);
-    for (const TilePos& t : tiles) Check(t.layer >= 0 && t.layer < BoardRules::kLayers && t.row >= 0 && t.column >= 0);
+    for (const TilePos& t : tiles) FUZZ_CHECK(t.layer >= 0 && t.layer < BoardRules::kLayers && t.row >= 0 && t.column >= 0);
 
     const std::vector<TileMask> marks = BoardRules::CheckMask(tiles);
-    Check(marks.size() == tiles.size());
+    FUZZ_CHECK(marks.size() == tiles.size());
     BoardRules rules(tiles);
     for (int i = 0; i < rules.Size(); ++i) {
-        Check(marks[i].free == rules.IsFree(i));
-        Check(marks[i].blockers.size() <= 3);
-        for (int b : marks[i].blockers) Check(b >= 0 && b < rules.Size() && b != i);
+        FUZZ_CHECK(marks[i].free == rules.IsFree(i));
+        FUZZ_CHECK(marks[i].blockers.size() <= 3);
+        for (int b : marks[i].blockers) FUZZ_CHECK(b >= 0 && b < rules.Size() && b != i);
     }
 
     InputRandom random(text);
     const DealAttempt deal = rules.DealOnce([&random](int max) { return random(max); });
-    Check(rules.PresentCount() == rules.Size());
+    FUZZ_CHECK(rules.PresentCount() == rules.Size());
     std::vector<char> dealt(tiles.size(), 0);
     for (auto [a, b] : deal.pairs) {
-        Check(a >= 0 && a < rules.Size() && b >= 0 && b < rules.Size() && a != b);
-        Check(!dealt[a] && !dealt[b]);
+        FUZZ_CHECK(a >= 0 && a < rules.Size() && b >= 0 && b < rules.Size() && a != b);
+        FUZZ_CHECK(!dealt[a] && !dealt[b]);
         dealt[a] = dealt[b] = 1;
     }
     if (deal.outcome == DealOutcome::Cleared) {
-        Check(deal.pairs.size() * 2 == tiles.size());
+        FUZZ_CHECK(deal.pairs.size() * 2 == tiles.size());
         // Taking the pairs off in deal order must always find both tiles free.
         for (auto [a, b] : deal.pairs) {
-            Check(rules.IsPresent(a) && rules.IsPresent(b));
-            Check(rules.IsFree(a) && rules.IsFree(b));
+            FUZZ_CHECK(rules.IsPresent(a) && rules.IsPresent(b));
+            FUZZ_CHECK(rules.IsFree(a) && rules.IsFree(b));
             rules.Remove(a);
             rules.Remove(b);
         }
-        Check(rules.PresentCount() == 0);
+        FUZZ_CHECK(rules.PresentCount() == 0);
     }
-    if (deal.outcome == DealOutcome::OddTile) Check(deal.oddTile >= 0 && deal.oddTile < rules.Size());
+    if (deal.outcome == DealOutcome::OddTile) FUZZ_CHECK(deal.oddTile >= 0 && deal.oddTile < rules.Size());
 }
 
 }  // namespace
@@ -93,7 +89,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::vector<std::string> lines = DataLevelCsv::SplitLines(text);
-    for (const std::string& line : lines) Check(!line.empty() && line.find('\n') == std::string::npos);
+    for (const std::string& line : lines) FUZZ_CHECK(!line.empty() && line.find('\n') == std::string::npos);
 
     DataLevelCsv* store = DataLevelCsv::Instance();
     store->normalLevelData.clear();
@@ -102,10 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Levels and chapters just outside the chapter answer with an empty grid.
     const int count = static_cast<int>(lines.size());
-    Check(store->GetLevelData("normal", 1, 0).empty());
-    Check(store->GetLevelData("normal", 1, count + 1).empty());
-    Check(store->GetLevelData("normal", 2, 1).empty());
-    Check(store->GetLevelData("daily", 1, 1).empty());
+    FUZZ_CHECK(store->GetLevelData("normal", 1, 0).empty());
+    FUZZ_CHECK(store->GetLevelData("normal", 1, count + 1).empty());
+    FUZZ_CHECK(store->GetLevelData("normal", 2, 1).empty());
+    FUZZ_CHECK(store->GetLevelData("daily", 1, 1).empty());
 
     for (int level = 1; level <= count; ++level) {
         const BoardRules::Grid grid = store->GetLevelData("normal", 1, level);

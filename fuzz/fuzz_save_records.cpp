@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "FuzzScratch.h"
-#include "app/Define.h"
 #include "app/GameSaveData.h"
+#include "data/DataGameModeSave.h"
+#include "data/DataGameUserSave.h"
+#include "data/DataSetting.h"
+#include "data/DataStatistics.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 
@@ -20,33 +24,11 @@ namespace {
 constexpr const char* kKey = "FuzzRecord";
 constexpr const char* kRoundTripKey = "FuzzRecordAgain";
 
-// Every member kind the records use (numbers, switches, text, enumerations, an empty-able nested record, a
-// list of records), so the reader is covered whatever records exist at the time.
-struct ProbeLevel {
-    int id = 0;
-    Define::LevelState levelState = Define::LevelState::isLock;
-};
-TS_JSON_RECORD(ProbeLevel, id, levelState)
-
-struct ProbeRecord {
-    int count = 0;
-    bool flag = false;
-    std::string name;
-    double ratio = 0;
-    std::optional<ProbeLevel> task;
-    std::vector<ProbeLevel> levels;
-};
-TS_JSON_RECORD(ProbeRecord, count, flag, name, ratio, task, levels)
-
 template <class... T>
 struct RecordList {};
 
 // The persisted record types, each as it is stored; a new record type is one more entry (and its header).
-using Records = RecordList<ProbeRecord, std::vector<ProbeRecord>>;
-
-void Check(bool ok) {
-    if (!ok) std::abort();
-}
+using Records = RecordList<std::vector<DataGameModeSave>, DataGameUserSave, DataSettingSave, DataStatisticsSave>;
 
 template <class T>
 void LoadAs(GameSaveData& saves, engine::PreferenceStore& store, const std::string& text) {
@@ -54,19 +36,19 @@ void LoadAs(GameSaveData& saves, engine::PreferenceStore& store, const std::stri
     std::optional<T> record = saves.Load<T>(kKey, &error);
     if (!record) {
         if (text.empty()) return;
-        Check(!error.empty());
+        FUZZ_CHECK(!error.empty());
         // The unreadable text is kept, byte for byte, under the backup key the store names.
         const std::string backup = saves.BackupKeyOf(kKey);
-        Check(!backup.empty());
-        Check(store.GetString(backup) == text);
+        FUZZ_CHECK(!backup.empty());
+        FUZZ_CHECK(store.GetString(backup) == text);
         return;
     }
     saves.Save(kRoundTripKey, *record);
     const std::string first = saves.GetData(kRoundTripKey);
     std::optional<T> again = saves.Load<T>(kRoundTripKey);
-    Check(again.has_value());
+    FUZZ_CHECK(again.has_value());
     saves.Save(kRoundTripKey, *again);
-    Check(saves.GetData(kRoundTripKey) == first);
+    FUZZ_CHECK(saves.GetData(kRoundTripKey) == first);
 }
 
 template <class... T>
@@ -86,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     auto& store = engine::PreferenceStore::Shared();
     GameSaveData* saves = GameSaveData::Instance();
-    Check(store.SetString(kKey, text));
+    FUZZ_CHECK(store.SetString(kKey, text));
     LoadAll(Records{}, *saves, store, text);
     // Start every input from an empty store, or the backup keys would pile up.
     for (const std::string& key : store.Keys()) store.DeleteKey(key);
