@@ -1,0 +1,288 @@
+#include "data/DataGameProgress.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "app/GameSaveData.h"
+#include "engine/Log.h"
+
+namespace {
+constexpr int kLevelsPerMode = 60;
+constexpr int kOpenModeCount = 5;   // the start-up opens the first five modes whatever the stars
+constexpr int kFirstThresholdMode = 5;   // modes from the sixth on are unlocked by stars
+
+struct ModeInfo {
+    const char* name;
+    int gameToUnLock;
+    bool isLock;
+};
+// The twenty modes in order; the mode number is the position + 1 (also its layout chapter).
+constexpr std::array<ModeInfo, 20> kModes{{
+    {"Adorable", 0, false},     {"Beautiful", 0, false},  {"Cute", 0, false},       {"Delightful", 50, true},
+    {"Elegant", 100, true},     {"Fashionable", 150, true}, {"Gorgeous", 200, true}, {"Harmonic", 250, true},
+    {"Immaculate", 300, true},  {"Joyful", 350, true},    {"Knowledgeable", 400, true}, {"Lovely", 450, true},
+    {"Mysterious", 500, true},  {"Nimble", 550, true},    {"Oceanic", 600, true},   {"Pretty", 650, true},
+    {"Queenly", 700, true},     {"Romantic", 750, true},  {"Splendent", 800, true}, {"Titanic", 850, true},
+}};
+
+using Json = GameSaveData::Json;
+using engine::Log;
+
+DataGameModeSave FreshMode(size_t index) {
+    const ModeInfo& m = kModes[index];
+    return DataGameModeSave(static_cast<int>(index) + 1, m.name, m.gameToUnLock, m.isLock, kLevelsPerMode);
+}
+
+int ModeIndex(const std::string& name) {
+    for (size_t i = 0; i < kModes.size(); ++i)
+        if (name == kModes[i].name) return static_cast<int>(i);
+    return -1;
+}
+
+bool KnownState(Define::LevelState state) {
+    auto v = static_cast<int>(state);
+    return v >= static_cast<int>(Define::LevelState::isLock) && v <= static_cast<int>(Define::LevelState::isFinish);
+}
+
+int FinishedIn(const DataGameModeSave& mode) {
+    return static_cast<int>(std::count_if(mode.levels.begin(), mode.levels.end(), [](const DataGameLevelSave& l) {
+        return l.levelState == Define::LevelState::isFinish;
+    }));
+}
+
+std::string Quoted(const std::string& name) { return "'" + name + "'"; }
+
+// Reads what can be read of a mode object whose members do not all have the right types.
+std::optional<DataGameModeSave> ReadModeLeniently(const Json& j) {
+    if (!j.is_object()) return std::nullopt;
+    DataGameModeSave mode;
+    auto take = [&j](const char* key, auto& member) {
+        auto it = j.find(key);
+        if (it == j.end()) return;
+        try {
+            it->get_to(member);
+        } catch (const std::exception&) {
+        }
+    };
+    take("id", mode.id);
+    take("gameModeName", mode.gameModeName);
+    take("gameToUnLock", mode.gameToUnLock);
+    take("isLock", mode.isLock);
+    take("levelNum", mode.levelNum);
+    if (auto it = j.find("levels"); it != j.end() && it->is_array()) {
+        for (size_t p = 0; p < it->size(); ++p) {
+            DataGameLevelSave level(static_cast<int>(p) + 1, Define::LevelState::isLock);
+            try {
+                (*it)[p].get_to(level);
+            } catch (const std::exception&) {
+                level = DataGameLevelSave(static_cast<int>(p) + 1, Define::LevelState::isLock);
+            }
+            mode.levels.push_back(level);
+        }
+    }
+    return mode;
+}
+
+std::optional<std::vector<DataGameModeSave>> SalvageModes(const std::string& text) {
+    Json j = Json::parse(text, nullptr, false);
+    if (!j.is_array()) return std::nullopt;
+    std::vector<DataGameModeSave> modes;
+    for (const Json& element : j)
+        if (auto mode = ReadModeLeniently(element)) modes.push_back(std::move(*mode));
+    Log::Warning("DataGameProgress InitData: read " + std::to_string(modes.size()) + " of " +
+                 std::to_string(j.size()) + " stored modes member by member");
+    return modes;
+}
+
+// Makes a stored list safe to start from: every one of the twenty modes present once, under its own
+// number, with at least 60 levels in known states. Finished levels are never lost in a repair; a list
+// that needs none is kept exactly, order included. Returns whether anything changed.
+bool RepairModes(std::vector<DataGameModeSave>& modes) {
+    bool changed = false;
+    for (DataGameModeSave& mode : modes) {
+        int unknown = 0;
+        for (DataGameLevelSave& level : mode.levels)
+            if (!KnownState(level.levelState)) {
+                level.levelState = Define::LevelState::unLock;
+                ++unknown;
+            }
+        if (unknown) {
+            Log::Warning("DataGameProgress repair: " + std::to_string(unknown) + " levels of mode " +
+                         Quoted(mode.gameModeName) + " had an unknown state, now open");
+            changed = true;
+        }
+    }
+
+    // Which stored modes stand for which of the twenty: by name, else by number when that mode's name is
+    // nowhere in the list.
+    std::array<std::vector<size_t>, kModes.size()> owners;
+    std::vector<size_t> unmatched;
+    for (size_t i = 0; i < modes.size(); ++i) {
+        int index = ModeIndex(modes[i].gameModeName);
+        if (index >= 0) owners[index].push_back(i);
+        else unmatched.push_back(i);
+    }
+    bool wellFormed = unmatched.empty();
+    for (size_t k = 0; k < kModes.size() && wellFormed; ++k)
+        wellFormed = owners[k].size() == 1 && modes[owners[k][0]].id == static_cast<int>(k) + 1 &&
+                     modes[owners[k][0]].levels.size() >= static_cast<size_t>(kLevelsPerMode);
+    if (wellFormed) return changed;
+
+    for (size_t i : unmatched) {
+        const DataGameModeSave& mode = modes[i];
+        size_t k = static_cast<size_t>(mode.id - 1);
+        if (mode.id >= 1 && mode.id <= static_cast<int>(kModes.size()) && owners[k].empty()) {
+            Log::Warning("DataGameProgress repair: mode " + std::to_string(mode.id) + " was stored as " +
+                         Quoted(mode.gameModeName) + ", renamed " + Quoted(kModes[k].name));
+            owners[k].push_back(i);
+        } else {
+            Log::Warning("DataGameProgress repair: dropped the unknown mode " + Quoted(mode.gameModeName) +
+                         " (number " + std::to_string(mode.id) + ", " + std::to_string(FinishedIn(mode)) +
+                         " finished levels)");
+        }
+    }
+
+    std::vector<DataGameModeSave> repaired;
+    for (size_t k = 0; k < kModes.size(); ++k) {
+        const std::string name = kModes[k].name;
+        if (owners[k].empty()) {
+            Log::Warning("DataGameProgress repair: mode " + Quoted(name) + " was missing, added with " +
+                         std::to_string(kLevelsPerMode) + " levels");
+            repaired.push_back(FreshMode(k));
+            continue;
+        }
+        DataGameModeSave mode = modes[owners[k][0]];
+        if (mode.id != static_cast<int>(k) + 1)
+            Log::Warning("DataGameProgress repair: mode " + Quoted(name) + " had the number " +
+                         std::to_string(mode.id) + ", now " + std::to_string(k + 1));
+        mode.id = static_cast<int>(k) + 1;
+        mode.gameModeName = name;
+        // A mode stored twice: a level finished (or open) in either copy stays so.
+        for (size_t d = 1; d < owners[k].size(); ++d) {
+            const DataGameModeSave& twin = modes[owners[k][d]];
+            mode.isLock = mode.isLock && twin.isLock;
+            for (size_t p = 0; p < twin.levels.size(); ++p) {
+                if (p >= mode.levels.size()) {
+                    mode.levels.push_back(twin.levels[p]);
+                    continue;
+                }
+                auto& mine = mode.levels[p].levelState;
+                mine = static_cast<Define::LevelState>(
+                    std::max(static_cast<int>(mine), static_cast<int>(twin.levels[p].levelState)));
+            }
+            Log::Warning("DataGameProgress repair: mode " + Quoted(name) + " was stored twice, merged");
+        }
+        if (mode.levels.size() < static_cast<size_t>(kLevelsPerMode)) {
+            Log::Warning("DataGameProgress repair: mode " + Quoted(name) + " had " +
+                         std::to_string(mode.levels.size()) + " levels, filled up to " +
+                         std::to_string(kLevelsPerMode));
+            for (int n = static_cast<int>(mode.levels.size()) + 1; n <= kLevelsPerMode; ++n)
+                mode.levels.emplace_back(n, Define::LevelState::isLock);
+        }
+        repaired.push_back(std::move(mode));
+    }
+    modes = std::move(repaired);
+    return true;
+}
+}  // namespace
+
+void DataGameProgress::Awake() {
+    InitData();
+    CreateGameModeDic();
+    OpenFiveGameMode();
+    OpenAllLevels();
+    CheckGameModeLock();
+}
+
+void DataGameProgress::Save() { GameSaveData::Instance()->Save(NormalDataGameModeSaveName, normalDataGameModeSave); }
+
+void DataGameProgress::InitData() {
+    GameSaveData* store = GameSaveData::Instance();
+    std::string error;
+    auto stored = store->Load<std::vector<DataGameModeSave>>(NormalDataGameModeSaveName, &error);
+    // Unreadable text: keep whatever modes can still be read rather than losing every star.
+    if (!stored && !error.empty()) stored = SalvageModes(store->GetData(NormalDataGameModeSaveName));
+    if (stored) {
+        normalDataGameModeSave = std::move(*stored);
+        if (RepairModes(normalDataGameModeSave)) Save();
+        return;
+    }
+    normalDataGameModeSave.clear();
+    for (size_t k = 0; k < kModes.size(); ++k) normalDataGameModeSave.push_back(FreshMode(k));
+    Save();
+}
+
+void DataGameProgress::CreateGameModeDic() {
+    for (size_t k = kFirstThresholdMode; k < kModes.size(); ++k) gameModeDic[kModes[k].gameToUnLock] = kModes[k].name;
+}
+
+void DataGameProgress::OpenFiveGameMode() {
+    const size_t count = std::min<size_t>(kOpenModeCount, normalDataGameModeSave.size());
+    for (size_t i = 0; i < count; ++i) normalDataGameModeSave[i].isLock = false;
+    Save();
+}
+
+void DataGameProgress::OpenAllLevels() {
+    for (DataGameModeSave& mode : normalDataGameModeSave) {
+        if (mode.levels.size() > static_cast<size_t>(kLevelsPerMode)) mode.levels.resize(kLevelsPerMode);
+        for (DataGameLevelSave& level : mode.levels)
+            if (level.levelState == Define::LevelState::isLock) level.levelState = Define::LevelState::unLock;
+    }
+    Save();
+}
+
+void DataGameProgress::CheckGameModeLock() {
+    const int stars = GetStarTotal();
+    for (const auto& [threshold, name] : gameModeDic)
+        if (stars >= threshold) OpenGameMode(name);
+}
+
+int DataGameProgress::GetStarTotal() const {
+    int stars = 0;
+    for (const DataGameModeSave& mode : normalDataGameModeSave) stars += FinishedIn(mode);
+    return stars;
+}
+
+std::vector<DataGameModeSave*> DataGameProgress::GetAllDataGameModeList() {
+    std::vector<DataGameModeSave*> list;
+    for (DataGameModeSave& mode : normalDataGameModeSave) list.push_back(&mode);
+    return list;
+}
+
+DataGameModeSave* DataGameProgress::GetGameModeData(const std::string& modename) {
+    for (DataGameModeSave& mode : normalDataGameModeSave)
+        if (mode.gameModeName == modename) return &mode;
+    return nullptr;
+}
+
+DataGameLevelSave* DataGameProgress::GetGameLevelData(const std::string& modename, int levelid) {
+    DataGameModeSave* mode = GetGameModeData(modename);
+    if (!mode || levelid < 1 || mode->levels.size() < static_cast<size_t>(levelid)) return nullptr;
+    return &mode->levels[levelid - 1];
+}
+
+void DataGameProgress::SetGameModeLevelState(const std::string& modename, int levelid, Define::LevelState state) {
+    DataGameLevelSave* level = GetGameLevelData(modename, levelid);
+    if (!level) {
+        if (GetGameModeData(modename))
+            Log::Warning("DataGameProgress SetGameModeLevelState: mode " + Quoted(modename) + " has no level " +
+                         std::to_string(levelid));
+        return;
+    }
+    level->levelState = state;
+    Save();
+}
+
+void DataGameProgress::OpenNextLevel(const std::string& modename, int levelid) {
+    DataGameModeSave* mode = GetGameModeData(modename);
+    if (!mode || levelid < 0 || mode->levels.size() < static_cast<size_t>(levelid) + 1) return;
+    DataGameLevelSave& next = mode->levels[levelid];
+    if (next.levelState == Define::LevelState::isLock) next.levelState = Define::LevelState::unLock;
+    Save();
+}
+
+void DataGameProgress::OpenGameMode(const std::string& modename) {
+    if (DataGameModeSave* mode = GetGameModeData(modename); mode && mode->isLock) mode->isLock = false;
+    Save();
+}

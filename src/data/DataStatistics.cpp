@@ -1,0 +1,33 @@
+#include "data/DataStatistics.h"
+
+#include "engine/Log.h"
+
+void DataStatistics::Awake() {
+    std::string error;
+    auto stored = GameSaveData::Instance()->Load<DataStatisticsSave>(keyData, &error);
+    if (!stored && !error.empty()) engine::Log::Error("InitData exception = " + error);
+    if (stored) {
+        dataSave = *stored;
+        return;
+    }
+    dataSave = DataStatisticsSave();
+    Save();
+}
+
+void DataStatistics::Save() { GameSaveData::Instance()->Save(keyData, dataSave); }
+
+void DataStatistics::StartBattle(const std::string& /*modename*/) {
+    engine::Log::Info("StartBattle playtimes: " + std::to_string(dataSave.playtimes));
+    dataSave.playtimes += 1;
+    Save();
+}
+
+void DataStatistics::WinBattle(const std::string& /*modename*/) {
+    dataSave.wintimes += 1;
+    Save();
+}
+
+void DataStatistics::SetRated() {
+    dataSave.isRated = true;
+    Save();
+}
