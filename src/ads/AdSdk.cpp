@@ -1,0 +1,3 @@
+#include "ads/AdSdk.h"
+
+void AdSdk::SetMute() { mute = true; }
