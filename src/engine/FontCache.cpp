@@ -17,10 +17,16 @@ namespace engine {
 namespace {
 constexpr int kMaxPixelSize = 512;
 
+void CloseFonts(std::map<std::pair<bool, int>, TTF_Font*>& fonts) {
+    for (auto& [key, font] : fonts)
+        if (font) TTF_CloseFont(font);
+    fonts.clear();
+}
 struct FontState {
     std::filesystem::path root;
     std::map<std::pair<bool, int>, TTF_Font*> fonts;
     std::set<std::string> reported;
+    ~FontState() { CloseFonts(fonts); }
 };
 FontState& State() {
     static FontState state;
@@ -34,11 +40,7 @@ bool InitTtf() {
     }();
     return ok;
 }
-void CloseAll(FontState& s) {
-    for (auto& [key, font] : s.fonts)
-        if (font) TTF_CloseFont(font);
-    s.fonts.clear();
-}
+void CloseAll(FontState& s) { CloseFonts(s.fonts); }
 }  // namespace
 
 TTF_Font* FontCache::Get(bool bold, int pixelSize) {
