@@ -7,6 +7,7 @@
 #include "engine/ScriptRunner.h"
 #include "engine/SpriteCache.h"
 #include "engine/Widgets.h"
+#include "services/Speaker.h"
 
 namespace {
 void BuildLoadingScene() {
@@ -19,6 +20,7 @@ void BuildMainScene() {
     engine::GameObject* canvas = engine::GameObject::Create("Canvas");
     canvas->transform.Stretch();
     engine::ui::MakeImage(canvas, "Background", engine::SpriteCache::Get("Background/bg_1"), engine::ui::Box::Fill());
+    Speaker::CreateObject(nullptr);
 }
 }  // namespace
 

@@ -4,10 +4,7 @@
 
 #include "engine/Input.h"
 #include "engine/Log.h"
-#if __has_include("services/Speaker.h")
 #include "services/Speaker.h"
-#define TS_HAVE_SPEAKER 1
-#endif
 
 void UIDialog::Show(bool playAni, UIDialog* last, Callback callback) {
     gameObject()->SetActive(true);
@@ -80,9 +77,7 @@ void UIDialog::AfterClose() {
 }
 
 void UIDialog::DoClose() {
-#ifdef TS_HAVE_SPEAKER
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
-#endif
     Close(true, true, nullptr);
 }
 
