@@ -25,7 +25,10 @@ bool Loadable(const std::filesystem::path& file) {
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
     if (!Loadable(file)) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    // The file is opened and closed here: the mixer does not close it when decoding fails.
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!chunk) {
         Log::Warning("AudioClip: cannot decode " + file.string() + ": " + Mix_GetError());
         return nullptr;

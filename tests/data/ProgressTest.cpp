@@ -118,7 +118,7 @@ TEST_F(ProgressTest, OpenNextLevelOpensTheFollowingLevelOnly) {
     progress().OpenNextLevel("Lovely", 59);
     EXPECT_EQ(levels[59].levelState, State::unLock);
     env.Restart();
-    levels[58].levelState = State::isFinish;
+    progress().GetGameModeData("Lovely")->levels[58].levelState = State::isFinish;
     progress().OpenNextLevel("Lovely", 59);   // an open or finished level stays as it is
     EXPECT_EQ(progress().GetGameLevelData("Lovely", 60)->levelState, State::unLock);
 }
