@@ -41,7 +41,7 @@ public:
 
     // Starts `clip` from its beginning. A streamed clip takes the music track and ends the music before
     // it; an effect takes a free channel, or the one playing longest when all are busy.
-    static PlaybackId Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop);
+    [[nodiscard]] static PlaybackId Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop);
     // Ignores an id that has ended or was never given.
     static void Stop(PlaybackId id);
     static void SetVolume(PlaybackId id, float volume);
