@@ -28,7 +28,7 @@ std::string GameSaveData::BackupKeyOf(const std::string& name) const {
     }
 }
 
-void GameSaveData::KeepUnreadable(const std::string& name, const std::string& text, const std::string& reason) {
+std::string GameSaveData::StoreBackup(const std::string& name, const std::string& text) {
     auto& store = engine::PreferenceStore::Shared();
     // Never overwrite an earlier backup: each damaged text gets a key of its own.
     std::string key;
@@ -38,7 +38,19 @@ void GameSaveData::KeepUnreadable(const std::string& name, const std::string& te
         if (!existing || *existing == text) break;
     }
     store.SetString(key, text);
+    return key;
+}
+
+void GameSaveData::KeepUnreadable(const std::string& name, const std::string& text, const std::string& reason) {
+    std::string key = StoreBackup(name, text);
     std::string quoted = text.size() > kQuoteLimit ? text.substr(0, kQuoteLimit) + "..." : text;
     engine::Log::Error("GameSaveData Load " + name + ": unreadable text \"" + quoted + "\" (" + reason +
                        "); kept under " + key + ", starting fresh");
+}
+
+void GameSaveData::KeepBackup(const std::string& name, const std::string& reason) {
+    std::string text = GetData(name);
+    if (text.empty()) return;
+    std::string key = StoreBackup(name, text);
+    engine::Log::Warning("GameSaveData " + name + " " + reason + "; the stored text is kept under " + key);
 }

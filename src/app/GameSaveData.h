@@ -76,8 +76,12 @@ public:
     bool Exist(const std::string& name) const;
     // The backup key a damaged text under `name` was copied to last ("" when none).
     std::string BackupKeyOf(const std::string& name) const;
+    // Copies the text now under `name` to a backup key of its own before an owner rewrites a record it
+    // had to repair (logged with `reason`); a text already kept is not copied again.
+    void KeepBackup(const std::string& name, const std::string& reason);
 
 private:
     void SaveText(const std::string& name, const std::string& text);
     void KeepUnreadable(const std::string& name, const std::string& text, const std::string& reason);
+    std::string StoreBackup(const std::string& name, const std::string& text);
 };

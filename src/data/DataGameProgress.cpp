@@ -205,7 +205,10 @@ void DataGameProgress::InitData() {
     if (!stored && !error.empty()) stored = SalvageModes(store->GetData(NormalDataGameModeSaveName));
     if (stored) {
         normalDataGameModeSave = std::move(*stored);
-        if (RepairModes(normalDataGameModeSave)) Save();
+        if (RepairModes(normalDataGameModeSave)) {
+            store->KeepBackup(NormalDataGameModeSaveName, "was repaired");
+            Save();
+        }
         return;
     }
     normalDataGameModeSave.clear();

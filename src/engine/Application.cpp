@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Audio.h"
 #include "engine/Component.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -136,6 +137,7 @@ void Application::Quit(int exitCode) {
 void Application::Shutdown() {
     WebRequest::WaitAll(2.0);
     SceneManager::Reset();
+    Audio::Close();
     PreferenceStore::Shared().Close();
     Log::SetFile({});
 }

@@ -178,6 +178,9 @@ TEST_F(ProgressTest, DamagedListsAreRepairedKeepingEveryFinishedLevel) {
         RestartWith(modes);
         progress();
         EXPECT_TRUE(log.Contains(c.logged)) << c.what;
+        // The damaged list itself is kept beside the repaired one.
+        std::string backup = GameSaveData::Instance()->BackupKeyOf(kKey);
+        EXPECT_EQ(GameSaveData::Instance()->GetData(backup), GameSaveData::Json(modes).dump()) << c.what;
         const auto& repaired = progress().normalDataGameModeSave;
         ASSERT_EQ(repaired.size(), 20u) << c.what;
         for (size_t m = 0; m < repaired.size(); ++m) {
