@@ -3,14 +3,63 @@
 // Records declare their members with TS_JSON_RECORD: members in declaration order, no white space,
 // enumerations as numbers, empty references (std::optional) as null, absent members keep their
 // defaults, unknown members are ignored.
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Singleton.h"
 
+namespace ts_json {
+// Reads a number into an integer, enumeration or float member only when it fits: a stored 1e300 or 2.5
+// for an int makes the text unreadable (and so backed up) instead of an undefined conversion.
+template <class J, class T>
+void Read(const J& j, T& out) {
+    if constexpr (std::is_same_v<T, bool>) {
+        out = j.template get<bool>();
+    } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+        using U = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+        constexpr auto lo = static_cast<long double>(std::numeric_limits<U>::min());
+        constexpr auto hi = static_cast<long double>(std::numeric_limits<U>::max());
+        long double v;
+        if (j.is_number_unsigned())
+            v = static_cast<long double>(j.template get<std::uint64_t>());
+        else if (j.is_number_integer())
+            v = static_cast<long double>(j.template get<std::int64_t>());
+        else if (j.is_number_float())
+            v = static_cast<long double>(j.template get<double>());
+        else
+            throw std::invalid_argument("expected a number, found " + std::string(j.type_name()));
+        if (!std::isfinite(v) || v != std::trunc(v) || v < lo || v > hi)
+            throw std::out_of_range("number " + j.dump() + " does not fit");
+        out = static_cast<T>(static_cast<U>(v));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!j.is_number()) throw std::invalid_argument("expected a number, found " + std::string(j.type_name()));
+        double v = j.template get<double>();
+        if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max()))
+            throw std::out_of_range("number " + j.dump() + " does not fit");
+        out = static_cast<T>(v);
+    } else {
+        j.get_to(out);
+    }
+}
+}  // namespace ts_json
+
 namespace nlohmann {
+// Whole numbers in lists go through the same check as members.
+template <>
+struct adl_serializer<int> {
+    template <class J>
+    static void to_json(J& j, int value) { j = static_cast<typename J::number_integer_t>(value); }
+    template <class J>
+    static void from_json(const J& j, int& value) { ts_json::Read(j, value); }
+};
+
 template <class T>
 struct adl_serializer<std::optional<T>> {
     template <class J>
@@ -22,17 +71,20 @@ struct adl_serializer<std::optional<T>> {
     }
     template <class J>
     static void from_json(const J& j, std::optional<T>& value) {
-        if (j.is_null())
+        if (j.is_null()) {
             value.reset();
-        else
-            value = j.template get<T>();
+        } else {
+            T inner{};
+            ts_json::Read(j, inner);
+            value = std::move(inner);
+        }
     }
 };
 }  // namespace nlohmann
 
 #define TS_JSON_TO_MEMBER(m) ts_json_j[#m] = ts_json_t.m;
 #define TS_JSON_FROM_MEMBER(m) \
-    if (auto ts_it = ts_json_j.find(#m); ts_it != ts_json_j.end()) ts_it->get_to(ts_json_t.m);
+    if (auto ts_it = ts_json_j.find(#m); ts_it != ts_json_j.end()) ts_json::Read(*ts_it, ts_json_t.m);
 #define TS_JSON_RECORD(Type, ...)                                                                           \
     template <class J, std::enable_if_t<nlohmann::detail::is_basic_json<J>::value, int> = 0>                \
     void to_json(J& ts_json_j, const Type& ts_json_t) {                                                     \

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <initializer_list>
 
 namespace engine {
 
@@ -47,11 +48,18 @@ std::string Date::ToString() const {
     return buf;
 }
 
+// Digits only at the given places: sscanf alone would take signs and blanks inside a field.
+static bool DigitsAt(const std::string& text, std::initializer_list<size_t> positions) {
+    for (size_t p : positions)
+        if (p >= text.size() || text[p] < '0' || text[p] > '9') return false;
+    return true;
+}
+
 std::optional<Date> Date::Parse(const std::string& text) {
     int y, m, d;
-    char tail;
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3) return std::nullopt;
+    if (!DigitsAt(text, {0, 1, 2, 3, 5, 6, 8, 9})) return std::nullopt;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d", &y, &m, &d) != 3) return std::nullopt;
     if (!IsRealDay(y, m, d)) return std::nullopt;
     return Date{y, m, d};
 }
@@ -73,8 +81,8 @@ std::optional<LocalDateTime> LocalDateTime::Parse(const std::string& text) {
     if (text.size() != 19 || text[10] != ' ') return std::nullopt;
     auto date = Date::Parse(text.substr(0, 10));
     int h, mi, s;
-    char tail;
-    if (!date || std::sscanf(text.c_str() + 11, "%2d:%2d:%2d%c", &h, &mi, &s, &tail) != 3) return std::nullopt;
+    if (!date || text[13] != ':' || text[16] != ':' || !DigitsAt(text, {11, 12, 14, 15, 17, 18})) return std::nullopt;
+    if (std::sscanf(text.c_str() + 11, "%2d:%2d:%2d", &h, &mi, &s) != 3) return std::nullopt;
     if (h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return std::nullopt;
     return LocalDateTime{*date, h, mi, s};
 }

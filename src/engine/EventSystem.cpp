@@ -1,5 +1,7 @@
 #include "engine/EventSystem.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <sstream>
 
@@ -192,7 +194,10 @@ void EventSystem::RegisterScriptCommands() {
     });
     ScriptRunner::AddCommand("drag", [](ScriptRunner& runner, const std::string& args) -> std::string {
         std::vector<float> v;
-        if (!ParseFloats(args, v, 5) || v[4] < 1) return "usage: drag X1 Y1 X2 Y2 STEPS";
+        // A whole number of steps, bounded: each one runs a frame inside this command.
+        constexpr float kMaxDragSteps = 600;
+        if (!ParseFloats(args, v, 5) || !(v[4] >= 1 && v[4] <= kMaxDragSteps) || v[4] != std::floor(v[4]))
+            return "usage: drag X1 Y1 X2 Y2 STEPS (1 to 600 steps)";
         Vec2 from{v[0], v[1]}, to{v[2], v[3]};
         int steps = static_cast<int>(v[4]);
         // Each move gets a frame of its own, as a real hand's would, so speed and inertia are real.

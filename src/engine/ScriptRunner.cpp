@@ -34,6 +34,10 @@ std::string Trim(const std::string& s) {
     size_t b = s.find_last_not_of(" \t\r");
     return s.substr(a, b - a + 1);
 }
+// JSON text even when stored values are not valid UTF-8 (they are shown with replacement characters).
+std::string DumpText(const nlohmann::ordered_json& value) {
+    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
 // The log lines of the whole run, for "expect log".
 LogCapture& RunLog() {
     static LogCapture capture;
@@ -158,15 +162,15 @@ std::string ScriptRunner::Execute(const std::string& line) {
             } catch (const std::exception&) {
                 want = valueText;   // a bare word compares as text
             }
-            nlohmann::ordered_json doc = Dump();
-            nlohmann::ordered_json::json_pointer ptr;
+            // Pointers and values come from the script: anything they throw is the script's fault.
             try {
-                ptr = nlohmann::ordered_json::json_pointer(pointer);
-            } catch (const std::exception&) {
-                return "usage: expect json POINTER VALUE (bad pointer " + pointer + ")";
+                nlohmann::ordered_json doc = Dump();
+                nlohmann::ordered_json::json_pointer ptr(pointer);
+                if (!doc.contains(ptr)) return pointer + " is not in the dump";
+                if (doc.at(ptr) != want) return pointer + " is " + DumpText(doc.at(ptr)) + ", expected " + DumpText(want);
+            } catch (const std::exception& e) {
+                return "usage: expect json POINTER VALUE (" + std::string(e.what()) + ")";
             }
-            if (!doc.contains(ptr)) return pointer + " is not in the dump";
-            if (doc.at(ptr) != want) return pointer + " is " + doc.at(ptr).dump() + ", expected " + want.dump();
             return "";
         }
         return "unknown expectation '" + what + "'";
@@ -220,7 +224,7 @@ std::string ScriptRunner::Execute(const std::string& line) {
         return "";
     }
     if (word == "dump") {
-        out_ << Dump().dump() << std::endl;
+        out_ << DumpText(Dump()) << std::endl;
         return "";
     }
     if (word == "screenshot") {
@@ -265,6 +269,8 @@ nlohmann::ordered_json ScriptRunner::Dump() const {
     doc["stores"] = stores;
     return doc;
 }
+
+void ScriptRunner::ResetRunLog() { RunLog().Clear(); }
 
 void ScriptRunner::AddCommand(const std::string& name, Command command) { ExtraCommands()[name] = std::move(command); }
 

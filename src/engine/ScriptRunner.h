@@ -42,6 +42,9 @@ public:
     // Shared by the "tap" command and the C++ test harness.
     static std::string Tap(const std::string& path);
 
+    // Forgets the log lines that "expect log" looks through (they are kept from the first runner on).
+    static void ResetRunLog();
+
     // Extension points for the game: further commands ("expect text" is a two-word name) and dump sections.
     static void AddCommand(const std::string& name, Command command);
     static void AddDumpSection(const std::string& name, std::function<nlohmann::ordered_json()> section);

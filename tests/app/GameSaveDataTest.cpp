@@ -47,6 +47,15 @@ TEST_F(GameSaveDataTest, RoundTripKeepsEveryMemberAndNullStaysEmpty) {
     EXPECT_FALSE(back->list.has_value());
 }
 
+TEST_F(GameSaveDataTest, WholeNumbersWrittenAsFloatsStillRead) {
+    engine::PreferenceStore::Shared().SetString("k", R"({"id":3.0,"state":2.0,"list":[4.0]})");
+    auto s = store().Load<Sample>("k");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->id, 3);
+    EXPECT_EQ(s->state, Define::LevelState::isFinish);
+    EXPECT_EQ(s->list, (std::vector<int>{4}));
+}
+
 TEST_F(GameSaveDataTest, AbsentMembersKeepDefaultsAndUnknownOnesAreIgnored) {
     engine::PreferenceStore::Shared().SetString("k", R"({"name":"y","extra":[1,2],"state":1})");
     auto s = store().Load<Sample>("k");
@@ -72,7 +81,8 @@ TEST_F(GameSaveDataTest, TextIsStoredAsAJsonString) {
 
 TEST_F(GameSaveDataTest, UnreadableTextIsBackedUpLoggedAndGivesNoRecord) {
     struct Case { const char* text; };
-    for (const char* text : {"{not json", "[1,2,3]", R"({"id":"seven"})"}) {
+    for (const char* text : {"{not json", "[1,2,3]", R"({"id":"seven"})", R"({"id":1e300})", R"({"id":2.5})",
+                             R"({"state":4294967296})", R"({"list":[1,-1e40]})"}) {
         engine::PreferenceStore::Shared().SetString("k", text);
         engine::LogCapture log;
         std::string error;
@@ -83,8 +93,8 @@ TEST_F(GameSaveDataTest, UnreadableTextIsBackedUpLoggedAndGivesNoRecord) {
         EXPECT_EQ(store().GetData(backup), text);
         EXPECT_TRUE(log.Contains(text)) << "the damaged text is quoted in the log";
     }
-    // Three different damaged texts, three backups: none overwrote another.
-    EXPECT_EQ(store().BackupKeyOf("k"), "k.unreadable.3");
+    // Seven different damaged texts, seven backups: none overwrote another.
+    EXPECT_EQ(store().BackupKeyOf("k"), "k.unreadable.7");
     EXPECT_EQ(store().GetData("k.unreadable"), "{not json");
 }
 

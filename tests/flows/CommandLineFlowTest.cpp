@@ -66,7 +66,11 @@ TEST_F(FlowTest, ScriptDumpPrintsParseableStateAndExpectationsGate) {
 
     EXPECT_EQ(Tilestack("--headless " + DataDir() + " --script -", "step 1\nexpect json /scene \"Nope\"\n").code, 1);
     EXPECT_EQ(Tilestack("--headless " + DataDir() + " --script -", "step 1\nexpect active Canvas/Nothing\n").code, 1);
-    EXPECT_EQ(Tilestack("--headless " + DataDir() + " --script -", "step 1\nfrobnicate\n").code, 2);
+    // Bad scripts end with status 2 and a line number, whatever they hold.
+    for (const char* script : {"step 1\nfrobnicate\n", "expect json /dialogs/99999999999999999999 1\n",
+                               "expect json nopointer 1\n", "drag 0 0 1 1 1e30\n", "drag 0 0 1 1 0\n", "step -3\n",
+                               "wait forever\n", "date 2026-+2-23\n"})
+        EXPECT_EQ(Tilestack("--headless " + DataDir() + " --script -", script).code, 2) << script;
 }
 
 TEST_F(FlowTest, BadOptionsExitWithStatusTwo) {
