@@ -12,12 +12,13 @@ struct Define {
     enum class GiftType : std::int32_t { hint = 0, shuffle = 1 };
 };
 
-// The kind's name as the level store and analytics spell it ("normal", "daily", "rotate").
+// The kind's name as the level store and analytics spell it ("normal", "daily", "rotate"); a value
+// outside the enumeration is "unknown", which has no layouts.
 inline const char* GameModeName(Define::GameMode mode) {
     switch (mode) {
         case Define::GameMode::normal: return "normal";
         case Define::GameMode::daily: return "daily";
         case Define::GameMode::rotate: return "rotate";
     }
-    return "normal";
+    return "unknown";
 }

@@ -10,12 +10,22 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Singleton.h"
 
 namespace ts_json {
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
 // Reads a number into an integer, enumeration or float member only when it fits: a stored 1e300 or 2.5
 // for an int makes the text unreadable (and so backed up) instead of an undefined conversion.
 template <class J, class T>
@@ -44,22 +54,38 @@ void Read(const J& j, T& out) {
         if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max()))
             throw std::out_of_range("number " + j.dump() + " does not fit");
         out = static_cast<T>(v);
+    } else if constexpr (IsVector<T>::value) {
+        if (!j.is_array()) throw std::invalid_argument("expected a list, found " + std::string(j.type_name()));
+        T list;
+        for (const auto& element : j) {
+            typename T::value_type value{};
+            Read(element, value);
+            list.push_back(std::move(value));
+        }
+        out = std::move(list);
+    } else if constexpr (IsOptional<T>::value) {
+        if (j.is_null()) {
+            out.reset();
+        } else {
+            typename T::value_type value{};
+            Read(j, value);
+            out = std::move(value);
+        }
     } else {
         j.get_to(out);
     }
 }
+
+// The whole record, through the same checks (a list of records read with Load goes through here).
+template <class T, class J>
+T ReadAs(const J& j) {
+    T value{};
+    Read(j, value);
+    return value;
+}
 }  // namespace ts_json
 
 namespace nlohmann {
-// Whole numbers in lists go through the same check as members.
-template <>
-struct adl_serializer<int> {
-    template <class J>
-    static void to_json(J& j, int value) { j = static_cast<typename J::number_integer_t>(value); }
-    template <class J>
-    static void from_json(const J& j, int& value) { ts_json::Read(j, value); }
-};
-
 template <class T>
 struct adl_serializer<std::optional<T>> {
     template <class J>
@@ -105,7 +131,8 @@ public:
     template <class T>
     void Save(const std::string& name, const T& data) {
         Json j = data;
-        SaveText(name, j.dump());
+        // A text member that is not valid UTF-8 is stored with replacement characters rather than lost.
+        SaveText(name, j.dump(-1, ' ', false, Json::error_handler_t::replace));
     }
 
     // The record under `name`; no record when the key is missing or empty. Text that does not read as a
@@ -116,7 +143,7 @@ public:
         std::string text = GetData(name);
         if (text.empty()) return std::nullopt;
         try {
-            return Json::parse(text).get<T>();
+            return ts_json::ReadAs<T>(Json::parse(text));
         } catch (const std::exception& e) {
             KeepUnreadable(name, text, e.what());
             if (error) *error = e.what();

@@ -50,10 +50,11 @@ public:
                 return s._instance.get();
             }
             if (!s._instance) {
-                engine::GameObject* object = engine::GameObject::Create("(singleton) " + engine::TypeName<T>());
-                engine::SceneManager::DontDestroyOnLoad(object);
+                engine::GameObject* object = engine::GameObject::Create("New Game Object");
                 T* created = object->AddComponent<T>();
                 if (!s._instance) s._instance = engine::Ref<T>::FromRaw(created);
+                object->name = "(singleton) " + engine::TypeName<T>();
+                engine::SceneManager::DontDestroyOnLoad(object);
                 engine::Log::Info("[Singleton] An instance of " + engine::TypeName<T>() +
                                   " is needed in the scene, so '" + object->name + "' was created with DontDestroyOnLoad.");
             } else {

@@ -7,12 +7,13 @@
 #include "services/Speaker.h"
 
 void UIDialog::Show(bool playAni, UIDialog* last, Callback callback) {
+    StopTransition();
     gameObject()->SetActive(true);
     BeforeShow();
     uiLastDialog = engine::Ref<UIDialog>::FromRaw(last);
     cbDialogShow = std::move(callback);
     if (playAni && aniDialog)
-        StartCoroutine(OpeningRoutine());
+        transition_ = StartCoroutine(OpeningRoutine());
     else
         AfterShow();
 }
@@ -21,10 +22,16 @@ void UIDialog::Close(bool playAni, bool showlast, Callback callback) {
     ShowLast = showlast;
     cbDialogClose = std::move(callback);
     if (!gameObject()->activeSelf()) return;
+    StopTransition();
     if (playAni && aniDialog)
-        StartCoroutine(ClosingRoutine());
+        transition_ = StartCoroutine(ClosingRoutine());
     else
         AfterClose();
+}
+
+void UIDialog::StopTransition() {
+    if (transition_) StopCoroutine(transition_);
+    transition_ = 0;
 }
 
 bool UIDialog::IsShow() const { return gameObject()->activeSelf(); }

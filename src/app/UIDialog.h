@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Tweener.h"
 #include "engine/TypeName.h"
@@ -44,7 +45,13 @@ public:
         object->transform.anchoredPosition = {};
         object->transform.localScale = {1, 1, 1};
         object->transform.sizeDelta = {0, 0};
-        return object->GetComponent<T>();
+        T* dialog = object->GetComponent<T>();
+        if (!dialog) {
+            engine::Log::Error("UIDialog Create: the template Prefabs/" + templateName + " has no " +
+                               engine::SimpleTypeName<T>());
+            engine::GameObject::Destroy(object);
+        }
+        return dialog;
     }
 
     // Every frame while shown: the back key calls DoClose. Dialogs that watch the key themselves override.
@@ -58,4 +65,7 @@ protected:
 private:
     engine::Routine OpeningRoutine();
     engine::Routine ClosingRoutine();
+    // A new Show or Close ends the opening or closing still under way, so each callback runs at most once.
+    void StopTransition();
+    engine::RoutineId transition_ = 0;
 };

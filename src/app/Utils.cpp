@@ -14,6 +14,7 @@
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/WebRequest.h"
@@ -24,9 +25,13 @@ int Utils::GetRandomInt(int max) { return engine::Random::Range(0, max); }
 int Utils::GetUnixTime() { return static_cast<int>(engine::Clock::UnixTime()); }
 
 std::string Utils::FormatTime(int time) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", time / 60, time % 60);
-    return buf;
+    // Each part at least two digits after its sign, as "D2" formats: -75 gives "-01:-15".
+    auto part = [](int v) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, v < 0 ? "-%02lld" : "%02lld", v < 0 ? -static_cast<long long>(v) : static_cast<long long>(v));
+        return std::string(buf);
+    };
+    return part(time / 60) + ":" + part(time % 60);
 }
 
 int Utils::ParserInt(const std::string& text, int defVal) {
@@ -96,13 +101,20 @@ void Utils::CreateFile(const std::string& filePath, const std::vector<unsigned c
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
         if (!out) {
+            out.close();
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
             engine::Log::Error("CreateFile could not write " + filePath);
             return;
         }
     }
     std::error_code ec;
     std::filesystem::rename(temp, filePath, ec);
-    if (ec) engine::Log::Error("CreateFile could not replace " + filePath + ": " + ec.message());
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        engine::Log::Error("CreateFile could not replace " + filePath + ": " + ec.message());
+    }
 }
 
 bool Utils::isFileExists(const std::string& path) {
@@ -112,12 +124,20 @@ bool Utils::isFileExists(const std::string& path) {
 
 void Utils::DeleteFile(const std::string& fileName) {
     std::error_code ec;
-    if (std::filesystem::exists(fileName, ec)) std::filesystem::remove(fileName, ec);
+    if (std::filesystem::is_regular_file(fileName, ec)) std::filesystem::remove(fileName, ec);
 }
 
 engine::RoutineId Utils::SetTexture(engine::Image* uiImage, const std::string& textureLocalUrl) {
     if (!uiImage) return 0;
-    return uiImage->StartCoroutine(SetTextureRoutine(uiImage->RefAs<engine::Image>(), textureLocalUrl));
+    // The routine runs on an object of its own, kept across scene loads, so that a picture can be filled
+    // in while its dialog is still hidden; the image is held weakly and may go away meanwhile.
+    static engine::Ref<engine::GameObject> runner;
+    if (!runner) {
+        engine::GameObject* object = engine::GameObject::Create("(routines) Utils");
+        engine::SceneManager::DontDestroyOnLoad(object);
+        runner = engine::Ref<engine::GameObject>::FromRaw(object);
+    }
+    return engine::Routines::Start(runner.get(), SetTextureRoutine(uiImage->RefAs<engine::Image>(), textureLocalUrl));
 }
 
 engine::Routine Utils::SetTextureRoutine(engine::Ref<engine::Image> uiImage, std::string url) {

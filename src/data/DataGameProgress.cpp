@@ -61,7 +61,7 @@ std::optional<DataGameModeSave> ReadModeLeniently(const Json& j) {
         auto it = j.find(key);
         if (it == j.end()) return;
         try {
-            it->get_to(member);
+            ts_json::Read(*it, member);
         } catch (const std::exception&) {
         }
     };
@@ -74,7 +74,7 @@ std::optional<DataGameModeSave> ReadModeLeniently(const Json& j) {
         for (size_t p = 0; p < it->size(); ++p) {
             DataGameLevelSave level(static_cast<int>(p) + 1, Define::LevelState::isLock);
             try {
-                (*it)[p].get_to(level);
+                ts_json::Read((*it)[p], level);
             } catch (const std::exception&) {
                 level = DataGameLevelSave(static_cast<int>(p) + 1, Define::LevelState::isLock);
             }

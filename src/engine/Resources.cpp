@@ -49,7 +49,10 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return text.str();
+    std::string content = text.str();
+    // Editors may save a UTF-8 byte-order mark; it is not part of the text.
+    if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);
+    return content;
 }
 
 void Resources::RegisterTemplate(const std::string& path, TemplateBuilder builder) {

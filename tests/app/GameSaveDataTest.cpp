@@ -115,3 +115,19 @@ TEST_F(GameSaveDataTest, SingletonFoundInTheSceneIsUsedAndDuplicatesReported) {
     EXPECT_EQ(GameSaveData::Instance(), placed);
     EXPECT_TRUE(log.Contains("[Singleton] Using instance already created: Placed"));
 }
+
+TEST(SingletonTest, MoreThanOneInTheSceneIsReportedAndTheFirstUsed) {
+    TestEnvironment env;
+    engine::LogCapture log;
+    auto* first = engine::GameObject::Create("First")->AddComponent<GameSaveData>();
+    auto* second = engine::GameObject::Create("Second")->AddComponent<GameSaveData>();
+    EXPECT_EQ(GameSaveData::Instance(), first);
+    EXPECT_TRUE(log.Contains("[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
+                             "Reopenning the scene might fix it."));
+    EXPECT_FALSE(second->IsDestroyed());   // never destroys the extra one
+}
+
+TEST_F(GameSaveDataTest, TextThatIsNotUtf8IsSavedNotThrown) {
+    store().Save("t", std::string("ab\xFF"));
+    EXPECT_TRUE(store().Load<std::string>("t").has_value());
+}

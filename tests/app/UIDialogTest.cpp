@@ -6,6 +6,7 @@
 #include "app/UIDialog.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/TweenScale.h"
 #include "support/TestEnvironment.h"
@@ -167,4 +168,47 @@ TEST_F(UIDialogTest, BackKeyReachesEveryActiveDialogInOneFrame) {
     EXPECT_EQ(screen->doCloses, 1);
     EXPECT_EQ(notice->doCloses, 1);
     EXPECT_EQ(hidden->doCloses, 0);
+}
+
+TEST_F(UIDialogTest, AShowOrCloseDuringAnOpeningEndsThatOpening) {
+    TestDialog* d = Make("A", {0.3f});
+    int first = 0, second = 0;
+    d->Show(true, nullptr, [&] { ++first; });
+    env.StepFrames(5);
+    d->Show(true, nullptr, [&] { ++second; });
+    env.AdvanceSeconds(1);
+    EXPECT_EQ(first, 0);    // replaced before the opening ended
+    EXPECT_EQ(second, 1);   // and the new one runs once
+
+    int shown = 0, closed = 0;
+    d->Show(true, nullptr, [&] { ++shown; });
+    env.StepFrames(5);
+    d->Close(true, false, [&] { ++closed; });
+    env.AdvanceSeconds(1);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(d->IsShow());
+}
+
+TEST_F(UIDialogTest, CreateMakesTheDialogFromItsTemplateAtTheParentsOrigin) {
+    engine::Resources::RegisterTemplate("Prefabs/TestDialog", [](GameObject* parent) {
+        GameObject* o = GameObject::Create("TestDialog", parent);
+        o->transform.anchoredPosition = {40, 50, 0};
+        o->transform.localScale = {2, 2, 2};
+        o->AddComponent<TestDialog>();
+        return o;
+    });
+    engine::Resources::RegisterTemplate("Prefabs/Plain", [](GameObject* parent) { return GameObject::Create("Plain", parent); });
+    GameObject* canvas = GameObject::Create("Canvas");
+    TestDialog* d = UIDialog::Create<TestDialog>(canvas);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->gameObject()->parent(), canvas);
+    EXPECT_EQ(d->gameObject()->transform.anchoredPosition, (engine::Vec3{0, 0, 0}));
+    EXPECT_EQ(d->gameObject()->transform.localScale, (engine::Vec3{1, 1, 1}));
+    EXPECT_EQ(d->gameObject()->transform.sizeDelta, (engine::Vec2{0, 0}));
+    engine::LogCapture log;
+    EXPECT_EQ(UIDialog::Create<TestDialog>(canvas, "Plain"), nullptr);   // a template without the dialog
+    EXPECT_EQ(UIDialog::Create<TestDialog>(canvas, "Missing"), nullptr);
+    env.StepFrames(1);
+    EXPECT_EQ(canvas->children().size(), 1u);   // nothing half-made is left behind
 }

@@ -33,6 +33,8 @@ TEST(UtilsTest, FormatTimeAndMd5) {
     EXPECT_EQ(Utils::FormatTime(75), "01:15");
     EXPECT_EQ(Utils::FormatTime(3600), "60:00");
     EXPECT_EQ(Utils::FormatTime(5), "00:05");
+    EXPECT_EQ(Utils::FormatTime(-75), "-01:-15");
+    EXPECT_EQ(Utils::FormatTime(-5), "00:-05");
     EXPECT_EQ(Utils::Md5Sum(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(Utils::Md5Sum("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
 }
