@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -111,6 +112,15 @@ struct adl_serializer<std::optional<T>> {
 #define TS_JSON_TO_MEMBER(m) ts_json_j[#m] = ts_json_t.m;
 #define TS_JSON_FROM_MEMBER(m) \
     if (auto ts_it = ts_json_j.find(#m); ts_it != ts_json_j.end()) ts_json::Read(*ts_it, ts_json_t.m);
+#define TS_JSON_SALVAGE_MEMBER(m)                                                    \
+    if (auto ts_it = ts_json_j.find(#m); ts_it != ts_json_j.end()) {                \
+        ++ts_found;                                                                  \
+        try {                                                                        \
+            ts_json::Read(*ts_it, ts_json_t.m);                                      \
+            ++ts_read;                                                               \
+        } catch (const std::exception&) {                                           \
+        }                                                                            \
+    }
 #define TS_JSON_RECORD(Type, ...)                                                                           \
     template <class J, std::enable_if_t<nlohmann::detail::is_basic_json<J>::value, int> = 0>                \
     void to_json(J& ts_json_j, const Type& ts_json_t) {                                                     \
@@ -121,6 +131,14 @@ struct adl_serializer<std::optional<T>> {
     void from_json(const J& ts_json_j, Type& ts_json_t) {                                                   \
         if (!ts_json_j.is_object()) throw std::invalid_argument(std::string(#Type) + " is not a JSON object"); \
         NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TS_JSON_FROM_MEMBER, __VA_ARGS__))                         \
+    }                                                                                                       \
+    /* Member by member, keeping what reads; returns {members read, members present}. */                  \
+    template <class J, std::enable_if_t<nlohmann::detail::is_basic_json<J>::value, int> = 0>                \
+    std::pair<int, int> ts_json_salvage(const J& ts_json_j, Type& ts_json_t) {                              \
+        int ts_read = 0, ts_found = 0;                                                                      \
+        if (!ts_json_j.is_object()) return {0, 0};                                                          \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TS_JSON_SALVAGE_MEMBER, __VA_ARGS__))                      \
+        return {ts_read, ts_found};                                                                         \
     }
 
 class GameSaveData : public Singleton<GameSaveData> {
@@ -149,6 +167,18 @@ public:
             if (error) *error = e.what();
             return std::nullopt;
         }
+    }
+
+    // For a record whose stored text did not read whole: `fresh` with every member that still reads taken
+    // from the text, and a log line saying how many. No record when the text is not a JSON object.
+    template <class T>
+    std::optional<T> Salvage(const std::string& name, T fresh) {
+        Json j = Json::parse(GetData(name), nullptr, false);
+        if (!j.is_object()) return std::nullopt;
+        auto [read, found] = ts_json_salvage(j, fresh);
+        engine::Log::Warning("GameSaveData " + name + ": salvaged " + std::to_string(read) + " of " +
+                             std::to_string(found) + " stored members");
+        return fresh;
     }
 
     std::string GetData(const std::string& name) const;

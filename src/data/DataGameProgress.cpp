@@ -57,6 +57,7 @@ std::string Quoted(const std::string& name) { return "'" + name + "'"; }
 std::optional<DataGameModeSave> ReadModeLeniently(const Json& j) {
     if (!j.is_object()) return std::nullopt;
     DataGameModeSave mode;
+    mode.isLock = true;   // a lock that cannot be read stays shut; the stars open it again at start
     auto take = [&j](const char* key, auto& member) {
         auto it = j.find(key);
         if (it == j.end()) return;
@@ -158,6 +159,15 @@ bool RepairModes(std::vector<DataGameModeSave>& modes) {
                          std::to_string(mode.id) + ", now " + std::to_string(k + 1));
         mode.id = static_cast<int>(k) + 1;
         mode.gameModeName = name;
+        // The threshold and level count are the game's, not the player's: take them from the table.
+        if (mode.gameToUnLock != kModes[k].gameToUnLock || mode.levelNum != kLevelsPerMode) {
+            Log::Warning("DataGameProgress repair: mode " + Quoted(name) + " had the threshold " +
+                         std::to_string(mode.gameToUnLock) + " and " + std::to_string(mode.levelNum) +
+                         " levels, now " + std::to_string(kModes[k].gameToUnLock) + " and " +
+                         std::to_string(kLevelsPerMode));
+            mode.gameToUnLock = kModes[k].gameToUnLock;
+            mode.levelNum = kLevelsPerMode;
+        }
         // A mode stored twice: a level finished (or open) in either copy stays so.
         for (size_t d = 1; d < owners[k].size(); ++d) {
             const DataGameModeSave& twin = modes[owners[k][d]];
@@ -271,6 +281,10 @@ void DataGameProgress::SetGameModeLevelState(const std::string& modename, int le
         if (GetGameModeData(modename))
             Log::Warning("DataGameProgress SetGameModeLevelState: mode " + Quoted(modename) + " has no level " +
                          std::to_string(levelid));
+        return;
+    }
+    if (!KnownState(state)) {
+        Log::Warning("DataGameProgress SetGameModeLevelState: no level state " + std::to_string(static_cast<int>(state)));
         return;
     }
     level->levelState = state;

@@ -14,14 +14,20 @@ int WrapIntoRange(int value, int count) { return ((value - 1) % count + count) %
 }  // namespace
 
 void DataGameUser::Awake() {
-    auto stored = GameSaveData::Instance()->Load<DataGameUserSave>(DataGameUserSaveName);
+    GameSaveData* store = GameSaveData::Instance();
+    std::string error;
+    auto stored = store->Load<DataGameUserSave>(DataGameUserSaveName, &error);
+    DataGameUserSave fresh;
+    const int today = TodayDay();
+    fresh.loginTime = today - 1;
+    fresh.shareTime = today - 1;
+    // One damaged member must not cost the player the hints and streak the others still hold.
+    if (!stored && !error.empty()) stored = store->Salvage(DataGameUserSaveName, fresh);
     if (stored) {
         dataGameUserSave = *stored;
         Repair();
     } else {
-        dataGameUserSave = DataGameUserSave();
-        dataGameUserSave.loginTime = TodayDay() - 1;
-        dataGameUserSave.shareTime = TodayDay() - 1;
+        dataGameUserSave = fresh;
     }
     Save();
 }
@@ -38,6 +44,11 @@ void DataGameUser::Repair() {
         Log::Warning("DataGameUser repair: daily counter " + std::to_string(u.finishDailyTimes) + " is outside 0 to " +
                      std::to_string(kDailyLevels) + ", now " + std::to_string(wrapped));
         u.finishDailyTimes = wrapped;
+    }
+    if (u.continuousLoginTimes < 0 || u.continuousLoginTimes > kStreakDays) {
+        Log::Warning("DataGameUser repair: login streak " + std::to_string(u.continuousLoginTimes) +
+                     " is outside 0 to " + std::to_string(kStreakDays) + ", now 1");
+        u.continuousLoginTimes = 1;
     }
     const int fallbackId = u.finishDailyTimes >= 1 ? u.finishDailyTimes : 1;
     auto repairTask = [&](std::optional<DataGameLevelSave>& task, const char* which) {

@@ -165,6 +165,12 @@ TEST_F(ProgressTest, DamagedListsAreRepairedKeepingEveryFinishedLevel) {
         {"unknown state", [](auto& m) { m[1].levels[40].levelState = static_cast<State>(7); },
          "1 levels of mode 'Beautiful' had an unknown state", 60},
         {"wrong number", [](auto& m) { m[4].id = 9; }, "mode 'Elegant' had the number 9, now 5", 60},
+        {"renamed with a wrong threshold",
+         [](auto& m) {
+             m[3].gameModeName = "x";
+             m[3].gameToUnLock = 9999;
+         },
+         "mode 'Delightful' had the threshold 9999 and 60 levels, now 50 and 60", 60},
         {"a stranger", [](auto& m) { m.push_back(DataGameModeSave(30, "Zesty", 0, false, 60)); },
          "dropped the unknown mode 'Zesty'", 60},
     };

@@ -141,6 +141,7 @@ TEST_F(UserTest, OutOfRangeStoredValuesAreRepairedAndLogged) {
              {R"({"finishDailyTimes":7,"dailyEasyTask":{"id":121,"levelState":1}})", "task level 121", 1, 7, 7},
              {R"({"finishDailyTimes":0,"dailyEasyTask":{"id":0,"levelState":2}})", "task level 0", 1, 0, 1},
              {R"({"finishDailyTimes":130})", "daily counter 130 is outside 0 to 120, now 10", 1, 10, 0},
+             {R"({"continuousLoginTimes":-3,"Theme":2})", "login streak -3 is outside 0 to 7, now 1", 2, 0, 0},
          }) {
         engine::PreferenceStore::Shared().SetString(kKey, c.json);
         engine::LogCapture log;
@@ -151,6 +152,20 @@ TEST_F(UserTest, OutOfRangeStoredValuesAreRepairedAndLogged) {
         EXPECT_EQ(record().finishDailyTimes, c.counter) << c.json;
         EXPECT_EQ(user().GetUserEasyDailyTask() ? user().GetUserEasyDailyTask()->id : 0, c.easyId) << c.json;
     }
+}
+
+TEST_F(UserTest, OneDamagedMemberCostsOnlyThatMember) {
+    engine::PreferenceStore::Shared().SetString(
+        kKey, R"({"loginTime":8,"Hints":42,"Theme":3,"Shuffle":"x","dailyEasyTask":{"id":"seven","levelState":1}})");
+    engine::LogCapture log;
+    env.Restart();
+    user();
+    EXPECT_EQ(record().Hints, 42);
+    EXPECT_EQ(record().Theme, 3);
+    EXPECT_EQ(record().loginTime, 8);
+    EXPECT_EQ(record().Shuffle, 0);               // the damaged members keep their fresh values
+    EXPECT_TRUE(log.Contains("salvaged 3 of 5"));
+    EXPECT_FALSE(GameSaveData::Instance()->BackupKeyOf(kKey).empty());   // and the text is kept
 }
 
 TEST_F(UserTest, FinishingAMissingTaskIsLoggedAndChangesNothing) {
