@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include "support/HttpTestServer.h"
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -55,84 +57,7 @@ int ConnectNonBlocking(int port) {
     return fd;
 }
 
-// A small HTTP/1.1 server on 127.0.0.1: each path answers with a fixed reply, optionally after a pause.
-class TestServer {
-public:
-    struct Reply {
-        int status = 200;
-        std::string body;
-        std::string headers;  // extra header lines, each ending in \r\n
-        bool stall = false;   // never answers (until the server stops)
-    };
-
-    explicit TestServer(std::map<std::string, Reply> routes) : routes_(std::move(routes)) {
-        listen_ = ListeningSocket(16);
-        acceptor_ = std::thread([this] { AcceptLoop(); });
-    }
-    ~TestServer() {
-        stop_ = true;
-        acceptor_.join();
-        for (std::thread& handler : handlers_) handler.join();
-        close(listen_);
-    }
-
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(PortOf(listen_)) + path;
-    }
-
-    // Blocks until a request for `path` has arrived (false if none within the bound).
-    bool WaitForHit(const std::string& path) {
-        std::unique_lock lock(mutex_);
-        return hitArrived_.wait_for(lock, std::chrono::seconds(10), [&] { return hits_[path] > 0; });
-    }
-
-private:
-    void AcceptLoop() {
-        while (!stop_) {
-            pollfd ready{listen_, POLLIN, 0};
-            if (poll(&ready, 1, 20) <= 0) continue;
-            int client = accept(listen_, nullptr, nullptr);
-            if (client >= 0) handlers_.emplace_back([this, client] { Serve(client); });
-        }
-    }
-
-    void Serve(int client) {
-        std::string request;
-        char buffer[4096];
-        while (!stop_ && request.find("\r\n\r\n") == std::string::npos) {
-            pollfd ready{client, POLLIN, 0};
-            if (poll(&ready, 1, 20) <= 0) continue;
-            ssize_t got = read(client, buffer, sizeof buffer);
-            if (got <= 0) break;
-            request.append(buffer, static_cast<size_t>(got));
-        }
-        size_t start = request.find(' ') + 1;
-        std::string path = request.substr(start, request.find(' ', start) - start);
-        {
-            std::lock_guard lock(mutex_);
-            ++hits_[path];
-        }
-        hitArrived_.notify_all();
-
-        auto route = routes_.find(path);
-        Reply reply = route != routes_.end() ? route->second : Reply{404, "unknown path", "", false};
-        while (reply.stall && !stop_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " Status\r\n" + reply.headers +
-                               "Content-Length: " + std::to_string(reply.body.size()) +
-                               "\r\nConnection: close\r\n\r\n" + reply.body;
-        (void)!write(client, response.data(), response.size());
-        close(client);
-    }
-
-    std::map<std::string, Reply> routes_;
-    int listen_ = -1;
-    std::atomic<bool> stop_{false};
-    std::thread acceptor_;
-    std::vector<std::thread> handlers_;  // touched by the acceptor thread only, joined after it
-    std::mutex mutex_;
-    std::condition_variable hitArrived_;
-    std::map<std::string, int> hits_;
-};
+using TestServer = HttpTestServer;
 
 class WebRequestTest : public ::testing::Test {
 protected:
@@ -152,13 +77,13 @@ struct HttpCase {
 
 TEST_F(WebRequestTest, HttpAnswersMapToResults) {
     TestServer server({
-        {"/hello", {200, "hello world", "", false}},
-        {"/missing", {404, "no such page", "", false}},
-        {"/broken", {500, "oops", "", false}},
-        {"/moved", {302, "", "Location: /hello\r\n", false}},
-        {"/to-ftp", {302, "", "Location: ftp://127.0.0.1/secret\r\n", false}},
-        {"/to-file", {302, "", "Location: file:///etc/passwd\r\n", false}},
-        {"/loop", {302, "", "Location: /loop\r\n", false}},
+        {"/hello", {200, "hello world", {}, false}},
+        {"/missing", {404, "no such page", {}, false}},
+        {"/broken", {500, "oops", {}, false}},
+        {"/moved", {302, "", {{"Location", "/hello"}}, false}},
+        {"/to-ftp", {302, "", {{"Location", "ftp://127.0.0.1/secret"}}, false}},
+        {"/to-file", {302, "", {{"Location", "file:///etc/passwd"}}, false}},
+        {"/loop", {302, "", {{"Location", "/loop"}}, false}},
     });
     const std::vector<HttpCase> cases = {
         {"/hello", WebResult::Success, 200, "hello world", ""},
@@ -190,7 +115,7 @@ TEST_F(WebRequestTest, HttpAnswersMapToResults) {
 }
 
 TEST_F(WebRequestTest, RefusedConnectionAndTimeoutsAreTold) {
-    TestServer server({{"/stall", {200, "late", "", true}}});
+    TestServer server({{"/stall", {200, "late", {}, true}}});
     int closedPort = 0;
     {
         int fd = ListeningSocket(1);
@@ -223,7 +148,7 @@ TEST_F(WebRequestTest, RefusedConnectionAndTimeoutsAreTold) {
 }
 
 TEST_F(WebRequestTest, AbortEndsTheRequestAsAborted) {
-    TestServer server({{"/stall", {200, "late", "", true}}});
+    TestServer server({{"/stall", {200, "late", {}, true}}});
     auto inFlight = WebRequest::Get(server.Url("/stall"));
     inFlight->SetTimeout(0);
     inFlight->Send();

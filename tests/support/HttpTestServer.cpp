@@ -1,0 +1,49 @@
+#include "support/HttpTestServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+namespace {
+constexpr auto kStallPoll = std::chrono::milliseconds(10);
+constexpr auto kHitWait = std::chrono::seconds(10);
+}  // namespace
+
+HttpTestServer::HttpTestServer(std::map<std::string, Reply> routes) : server_(std::make_unique<httplib::Server>()) {
+    server_->Get(".*", [this, routes = std::move(routes)](const httplib::Request& request, httplib::Response& response) {
+        {
+            std::lock_guard lock(mutex_);
+            ++hits_[request.path];
+        }
+        hitArrived_.notify_all();
+        auto route = routes.find(request.path);
+        Reply reply = route != routes.end() ? route->second : Reply{404, "unknown path", {}, false};
+        while (reply.stall && !stopping_) std::this_thread::sleep_for(kStallPoll);
+        response.status = reply.status;
+        for (const auto& [name, value] : reply.headers) response.set_header(name, value);
+        response.set_content(reply.body, "text/plain");
+    });
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    for (int i = 0; i < 500 && !server_->is_running(); ++i) std::this_thread::sleep_for(kStallPoll);
+}
+
+HttpTestServer::~HttpTestServer() {
+    stopping_ = true;
+    server_->stop();
+    thread_.join();
+}
+
+std::string HttpTestServer::Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+bool HttpTestServer::WaitForHit(const std::string& path) {
+    std::unique_lock lock(mutex_);
+    return hitArrived_.wait_for(lock, kHitWait, [&] { return hits_[path] > 0; });
+}
+
+int HttpTestServer::Hits(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    return hits_[path];
+}

@@ -1,0 +1,45 @@
+#pragma once
+// A real HTTP server on 127.0.0.1 for tests (cpp-httplib on a free port, its own thread). Each path
+// answers with a fixed reply, optionally never (a stall, released when the server stops). Unknown paths
+// answer 404. The server stops and joins its thread when destroyed.
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+class HttpTestServer {
+public:
+    struct Reply {
+        int status = 200;
+        std::string body;
+        std::map<std::string, std::string> headers;
+        bool stall = false;
+    };
+
+    explicit HttpTestServer(std::map<std::string, Reply> routes);
+    ~HttpTestServer();
+    HttpTestServer(const HttpTestServer&) = delete;
+    HttpTestServer& operator=(const HttpTestServer&) = delete;
+
+    std::string Url(const std::string& path) const;
+    int port() const { return port_; }
+    // Blocks until a request for `path` has arrived; false if none within ten seconds.
+    bool WaitForHit(const std::string& path);
+    int Hits(const std::string& path);
+
+private:
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
+    std::condition_variable hitArrived_;
+    std::map<std::string, int> hits_;
+};
