@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -81,4 +82,39 @@ TEST_F(FlowTest, BadOptionsExitWithStatusTwo) {
     ProcessResult version = Tilestack("--version");
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out.rfind("tilestack ", 0), 0u);
+}
+
+TEST_F(FlowTest, AStoreFileThatIsNotADatabaseIsKeptAsideAndTheGameStarts) {
+    std::filesystem::create_directories(dir);
+    const std::string garbage = "this is not a database, but it is the player's file";
+    std::ofstream(dir / "prefs.sqlite") << garbage;
+    ProcessResult run = Tilestack("--headless --frames 30 " + DataDir());
+    EXPECT_EQ(run.code, 0);
+    int kept = 0;
+    for (auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().filename().string().rfind("prefs.sqlite.corrupt-", 0) != 0) continue;
+        std::ifstream in(entry.path());
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes, garbage);
+        ++kept;
+    }
+    EXPECT_EQ(kept, 1);
+    engine::PreferenceStore store;
+    EXPECT_TRUE(store.Open(dir / "prefs.sqlite"));
+}
+
+TEST_F(FlowTest, ADamagedRecordIsBackedUpAndItsOwnerStartsFresh) {
+    ASSERT_EQ(Tilestack("--headless --frames 30 " + DataDir()).code, 0);   // writes the settings record
+    {
+        engine::PreferenceStore store;
+        ASSERT_TRUE(store.Open(dir / "prefs.sqlite"));
+        ASSERT_TRUE(store.GetString("DataSettingSave").has_value());
+        store.SetString("DataSettingSave", "{\"sound\":fals");
+    }
+    ProcessResult run = Tilestack("--headless " + DataDir() + " --script -",
+                                  "step 30\n"
+                                  "expect json /stores/DataSettingSave.unreadable \"{\\\"sound\\\":fals\"\n"
+                                  "expect json /stores/DataSettingSave/sound true\n"
+                                  "expect log kept under DataSettingSave.unreadable\n");
+    EXPECT_EQ(run.code, 0);
 }
