@@ -66,6 +66,7 @@ public:
 
     static bool applicationIsQuitting() { return statics().applicationIsQuitting; }
 
+    // A manager that overrides OnDestroy calls this too, or Instance() would hand out a dead object.
     void OnDestroy() override { statics().applicationIsQuitting = true; }
 
 private:

@@ -54,7 +54,8 @@ public:
         return dialog;
     }
 
-    // Every frame while shown: the back key calls DoClose. Dialogs that watch the key themselves override.
+    // Every frame while shown: the back key calls DoClose. Dialogs that watch the key themselves override
+    // it; any other override of Update calls this one too.
     void Update() override;
 
 protected:
