@@ -47,15 +47,18 @@ void BuildBoard() {
         ui::MakeText(canvas, "Label", "Level " + std::to_string(i + 1), ui::Box::Top(-250 + (i % 4) * 170, -60 - (i / 4) * 50, 160, 44), 28);
 }
 
+// Arguments: the output's width and height in pixels.
 void BM_SoftwareFrame(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     BuildBoard();
-    SurfaceRenderer out(720, 1280);
+    SurfaceRenderer out(w, h);
     out.Render();   // uploads pictures and lays out texts once
     for (auto _ : state) out.Render();
-    state.counters["commands"] = static_cast<double>(Renderer::BuildFrame(720, 1280).commands().size());
+    state.counters["commands"] = static_cast<double>(Renderer::BuildFrame(w, h).commands().size());
     SceneManager::Reset();
 }
-BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);
+// The design size, and the default window on a 1080-pixel screen (9:16 within 90 % of its height).
+BENCHMARK(BM_SoftwareFrame)->Args({720, 1280})->Args({546, 972})->Unit(benchmark::kMillisecond);
 
 void BM_StillFrameCheck(benchmark::State& state) {
     BuildBoard();
