@@ -60,6 +60,9 @@ int RunGame(const CommandLine& cl) {
         engine::Application::SetDisplay(std::move(window));
     }
 
+    if (cl.device == "android-sim")
+        engine::Log::Warning("--device android-sim: the simulated phone services are not built yet; running as the desktop");
+
     GameScenes::Register();
     if (cl.demo == "widgets") {
         engine::RegisterWidgetsDemo();

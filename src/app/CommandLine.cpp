@@ -26,6 +26,7 @@ std::string CommandLine::Usage() {
            "  --script FILE        run automation commands from FILE ('-' for standard input)\n"
            "  --demo widgets       show the widget gallery instead of the game\n"
            "  --device NAME        'desktop' (default) or 'android-sim', the simulated phone services\n"
+           "                       (not built yet: runs as the desktop)\n"
            "  --assets-dir DIR     read the game's content from DIR (default: beside the binary)\n";
 }
 
