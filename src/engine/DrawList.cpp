@@ -12,6 +12,7 @@ constexpr float kMinDrawnPixels = 0.01f;
 constexpr float kLevelSlack = 0.01f;   // a picture drawn at exactly half size uses the half-size copy
 
 std::uint8_t Channel(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+constexpr float kSnapBias = 1e-3f;
 }  // namespace
 
 ClipRect ClipRect::Intersect(const ClipRect& o) const {
@@ -59,9 +60,12 @@ void DrawList::AddQuad(const Affine2& toCanvas, const Rect& localRect, const std
     cmd.angle = std::atan2(ex.y, ex.x) * kDegreesPerRadian;
     cmd.flip = ex.x * ey.y - ex.y * ey.x > 0;   // y is down on the output: an unmirrored map has a negative cross
     if (std::fabs(cmd.angle) < 1e-3f && !cmd.flip) {
-        // Axis-aligned: snap the edges to whole pixels so neighbouring pieces meet without seams.
-        float left = std::round(center.x - w * 0.5f), right = std::round(center.x + w * 0.5f);
-        float top = std::round(center.y - h * 0.5f), bottom = std::round(center.y + h * 0.5f);
+        // Axis-aligned: snap the edges themselves to whole pixels, so two pieces that share an edge meet
+        // without a seam. The small bias keeps equal edges computed along different paths on one side of .5.
+        Vec2 a = m.Apply({localRect.x, localRect.y}), b = m.Apply({localRect.x + localRect.w, localRect.y + localRect.h});
+        auto snap = [](float v) { return std::floor(v + 0.5f - kSnapBias); };
+        float left = snap(std::min(a.x, b.x)), right = snap(std::max(a.x, b.x));
+        float top = snap(std::min(a.y, b.y)), bottom = snap(std::max(a.y, b.y));
         if (right <= left || bottom <= top) return;
         cmd.angle = 0;
         cmd.x = left;

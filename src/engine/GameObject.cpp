@@ -144,8 +144,9 @@ int GameObject::GetSiblingIndex() const {
 }
 
 void GameObject::SetSiblingIndex(int index) {
-    if (!parent_) return;
-    auto& siblings = parent_->children_;
+    if (!parent_ && !scene_) return;
+    // Roots are siblings within their scene, and are drawn in that order too.
+    auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
     if (it == siblings.end()) return;
     auto self = *it;

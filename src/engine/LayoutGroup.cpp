@@ -16,7 +16,9 @@ std::vector<GameObject*> LayoutGroup::ActiveChildren() const {
 void LayoutGroup::LateUpdate() {
     if (!dirty_) {
         auto children = ActiveChildren();
-        if (children.size() == arranged_.size() && std::equal(children.begin(), children.end(), arranged_.begin()))
+        if (children.size() == arranged_.size() &&
+            std::equal(children.begin(), children.end(), arranged_.begin(),
+                       [](GameObject* child, const std::weak_ptr<GameObject>& was) { return was.lock().get() == child; }))
             return;
     }
     Rebuild();
@@ -25,7 +27,8 @@ void LayoutGroup::LateUpdate() {
 void LayoutGroup::Rebuild() {
     dirty_ = false;
     auto children = ActiveChildren();
-    arranged_.assign(children.begin(), children.end());
+    arranged_.clear();
+    for (GameObject* child : children) arranged_.push_back(child->SharedFromThis());
     Vec2 size = Placement::Of(gameObject()).size;
     float needed = Arrange(children, size);
     if (fitHeight) transform().sizeDelta.y += needed - size.y;

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 // Base of the helpers that arrange an object's active children. They arrange again late in any frame
 // in which the set of active children changed, and at once on Rebuild(); after changing a setting,
 // call Rebuild() or SetDirty(). With `fitHeight` the object's own height follows its children, which is
@@ -30,7 +31,8 @@ protected:
 
 private:
     std::vector<GameObject*> ActiveChildren() const;
-    std::vector<const GameObject*> arranged_;
+    // Weak, so a new child that reuses a destroyed one's address is still seen as new.
+    std::vector<std::weak_ptr<GameObject>> arranged_;
     bool dirty_ = true;
 };
 

@@ -113,7 +113,8 @@ void Renderer::Draw(const DrawList& list) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const Letterbox& box = list.letterbox();
-    ClipRect view = list.OutputRect(Canvas::DesignRect());
+    // The same pixels the content is clipped to, so no bar pixel takes the canvas colour.
+    const ClipRect& view = list.clip();
     SDL_Rect viewRect{view.x, view.y, view.w, view.h};
     SDL_SetRenderDrawColor(renderer_, Byte(kCanvasBackground.r), Byte(kCanvasBackground.g), Byte(kCanvasBackground.b), 255);
     if (box.scale > 0) SDL_RenderFillRect(renderer_, &viewRect);

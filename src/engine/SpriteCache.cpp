@@ -86,17 +86,31 @@ const std::map<std::string, SpriteBorder>& BordersOf(CacheState& s, const std::s
     return table;
 }
 
-// Mutex held.
-std::shared_ptr<Sprite> LoadLocked(CacheState& s, const std::string& path, bool logMissing = true) {
-    auto it = s.sprites.find(path);
-    if (it != s.sprites.end()) return it->second;
-    std::shared_ptr<Sprite> sprite;
-    std::filesystem::path file = s.root / "Resources" / (path + kPictureExtension);
+// Takes the mutex only to look up and to insert: decoding runs unlocked, so a main-thread look-up of a
+// cached picture never waits for a preparation job's decode.
+std::shared_ptr<Sprite> Load(CacheState& s, const std::string& path, bool logMissing = true) {
+    std::filesystem::path root;
+    {
+        std::lock_guard lock(s.mutex);
+        CheckRoot(s);
+        if (auto it = s.sprites.find(path); it != s.sprites.end()) return it->second;
+        root = s.root;
+    }
+    std::shared_ptr<Texture> texture;
+    std::filesystem::path file = root / "Resources" / (path + kPictureExtension);
     if (path.empty() || path.find("..") != std::string::npos) {
         Log::Error("SpriteCache: bad picture path '" + path + "'");
     } else if (std::error_code ec; !std::filesystem::is_regular_file(file, ec)) {
         if (logMissing) Log::Error("SpriteCache: no picture at '" + path + "' (" + file.string() + ")");
-    } else if (auto texture = Texture::Load(file)) {
+    } else {
+        texture = Texture::Load(file);
+    }
+    std::lock_guard lock(s.mutex);
+    CheckRoot(s);
+    if (s.root != root) return nullptr;   // the assets folder moved while decoding
+    if (auto it = s.sprites.find(path); it != s.sprites.end()) return it->second;   // another thread won
+    std::shared_ptr<Sprite> sprite;
+    if (texture) {
         SpriteBorder border;
         const auto& borders = BordersOf(s, FolderOf(path));
         if (auto b = borders.find(NameOf(path)); b != borders.end()) border = b->second;
@@ -107,49 +121,45 @@ std::shared_ptr<Sprite> LoadLocked(CacheState& s, const std::string& path, bool 
 }
 }  // namespace
 
-std::shared_ptr<Sprite> SpriteCache::Get(std::string_view path) {
-    auto& s = State();
-    std::lock_guard lock(s.mutex);
-    CheckRoot(s);
-    return LoadLocked(s, Normalize(path));
-}
+std::shared_ptr<Sprite> SpriteCache::Get(std::string_view path) { return Load(State(), Normalize(path)); }
 
 std::vector<std::shared_ptr<Sprite>> SpriteCache::GetSet(std::string_view setName) {
     auto& s = State();
-    std::lock_guard lock(s.mutex);
-    CheckRoot(s);
     std::string name(setName);
-    if (auto it = s.sets.find(name); it != s.sets.end()) return it->second;
-    auto& set = s.sets[name];
-    std::filesystem::path index = s.root / "Resources" / name / kSetIndexFile;
+    std::filesystem::path index;
+    {
+        std::lock_guard lock(s.mutex);
+        CheckRoot(s);
+        if (auto it = s.sets.find(name); it != s.sets.end()) return it->second;
+        index = s.root / "Resources" / name / kSetIndexFile;
+    }
+    std::vector<std::shared_ptr<Sprite>> set;
     std::ifstream in(index);
     if (name.empty() || name.find("..") != std::string::npos || !in) {
         Log::Error("SpriteCache: no picture set '" + name + "' (" + index.string() + ")");
-        return set;
-    }
-    int lineNo = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++lineNo;
-        size_t a = line.find_first_not_of(" \t\r");
-        if (a == std::string::npos) continue;
-        size_t b = line.find_last_not_of(" \t\r");
-        std::string picture = line.substr(a, b - a + 1);
-        if (picture.find('/') != std::string::npos || picture.find("..") != std::string::npos) {
-            Log::Error("SpriteCache: " + index.string() + ":" + std::to_string(lineNo) + ": bad picture name '" +
-                       picture + "', skipped");
-            continue;
+    } else {
+        int lineNo = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++lineNo;
+            size_t a = line.find_first_not_of(" \t\r");
+            if (a == std::string::npos) continue;
+            size_t b = line.find_last_not_of(" \t\r");
+            std::string picture = line.substr(a, b - a + 1);
+            if (picture.find('/') != std::string::npos || picture.find("..") != std::string::npos) {
+                Log::Error("SpriteCache: " + index.string() + ":" + std::to_string(lineNo) + ": bad picture name '" +
+                           picture + "', skipped");
+                continue;
+            }
+            if (auto sprite = Load(s, name + "/" + picture)) set.push_back(sprite);
         }
-        if (auto sprite = LoadLocked(s, name + "/" + picture)) set.push_back(sprite);
     }
-    return set;
-}
-
-std::shared_ptr<Sprite> SpriteCache::TryGet(std::string_view path) {
-    auto& s = State();
     std::lock_guard lock(s.mutex);
     CheckRoot(s);
-    return LoadLocked(s, Normalize(path), false);
+    auto [it, inserted] = s.sets.emplace(name, std::move(set));
+    return it->second;
 }
+
+std::shared_ptr<Sprite> SpriteCache::TryGet(std::string_view path) { return Load(State(), Normalize(path), false); }
 
 void SpriteCache::Register(const std::string& path, std::shared_ptr<Sprite> sprite) {
     auto& s = State();

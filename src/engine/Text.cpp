@@ -108,7 +108,9 @@ Vec2 Text::PreferredSize(float width) const {
 
 const Text::Rendered* Text::Prepare(float pixelScale, float rectWidth) {
     int pixelSize = PixelSize(fontSize, pixelScale);
-    int wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(rectWidth * pixelScale))) : kNoWrap;
+    // Lines are broken once, at the design size, and drawn as they are at any output size: a window and a
+    // screenshot show the same lines, and PreferredSize agrees with both. No width means no wrapping.
+    int wrapWidth = wrap && rectWidth > 0 ? static_cast<int>(std::floor(rectWidth)) : kNoWrap;
     ++uses_;
     for (Rendered& r : cache_)
         if (r.texture && r.pixelSize == pixelSize && r.wrapWidth == wrapWidth && r.bold == bold &&
@@ -117,9 +119,10 @@ const Text::Rendered* Text::Prepare(float pixelScale, float rectWidth) {
             return &r;
         }
     TTF_Font* font = FontCache::Get(bold, pixelSize);
-    if (!font) return nullptr;
+    TTF_Font* designFont = FontCache::Get(bold, PixelSize(fontSize, 1.f));
+    if (!font || !designFont) return nullptr;
 
-    std::vector<std::string> lines = Layout(font, text, wrapWidth);
+    std::vector<std::string> lines = Layout(designFont, text, wrapWidth);
     int widest = 1;
     for (auto& line : lines) widest = std::max(widest, TextWidth(font, line));
     float lineStep = TTF_FontLineSkip(font) * lineSpacing;

@@ -173,6 +173,7 @@ void WindowDisplay::PumpEvents() {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         focused_ = false;
                         EventSystem::CancelPointer();
+                        finger_ = -1;   // its lift may never arrive
                         UpdatePause();
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; UpdatePause(); break;
@@ -180,6 +181,7 @@ void WindowDisplay::PumpEvents() {
                     case SDL_WINDOWEVENT_HIDDEN:
                         hidden_ = true;
                         EventSystem::CancelPointer();
+                        finger_ = -1;
                         UpdatePause();
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
@@ -196,8 +198,10 @@ void WindowDisplay::PumpEvents() {
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                    finger_ = -1;   // the mouse takes the pointer over from a finger
                     EventSystem::PointerDown(WindowToDesign(e.button.x, e.button.y));
+                }
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
@@ -208,7 +212,7 @@ void WindowDisplay::PumpEvents() {
                     EventSystem::PointerUp(WindowToDesign(e.button.x, e.button.y));
                 break;
             case SDL_FINGERDOWN:
-                if (finger_ < 0) {
+                if (finger_ < 0 || !EventSystem::isPressed()) {
                     finger_ = e.tfinger.fingerId;
                     EventSystem::PointerDown(NormalizedToDesign(e.tfinger.x, e.tfinger.y));
                 }
@@ -268,7 +272,7 @@ double WindowDisplay::EndFrame() {
     if (idle && left(period) > 0)
         SDL_WaitEventTimeout(nullptr, static_cast<int>(left(period) * 1000));   // input or a restore wakes it early
     // Never faster than the frame rate, however many events arrive.
-    if (double rest = left(1.0 / fps); rest > 0) SDL_Delay(static_cast<Uint32>(rest * 1000));
+    if (double rest = left(1.0 / fps); rest > 0) SDL_Delay(static_cast<Uint32>(std::ceil(rest * 1000)));
     std::uint64_t now = SDL_GetPerformanceCounter();
     double delta = (now - lastTick_) / frequency;
     lastTick_ = now;

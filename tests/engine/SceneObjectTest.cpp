@@ -55,6 +55,19 @@ TEST_F(SceneObjectTest, HooksFollowActivityAndDestroyIsDeferred) {
     EXPECT_EQ(g_hooks, (std::vector<std::string>{"h:Start", "h:OnDisable", "h:OnEnable", "h:OnDisable", "h:OnDestroy"}));
 }
 
+TEST_F(SceneObjectTest, SiblingOrderCanChangeForChildrenAndRoots) {
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    GameObject* c1 = GameObject::Create("C1", a);
+    GameObject* c2 = GameObject::Create("C2", a);
+    a->SetAsLastSibling();
+    c1->SetAsLastSibling();
+    EXPECT_EQ(a->GetSiblingIndex(), 1);
+    EXPECT_EQ(b->GetSiblingIndex(), 0);
+    EXPECT_EQ(c2->GetSiblingIndex(), 0);
+    EXPECT_EQ(SceneManager::AllRoots().back(), a);
+}
+
 TEST_F(SceneObjectTest, AwakeWaitsForTheObjectToBecomeActive) {
     GameObject* o = GameObject::Create("O");
     o->SetActive(false);

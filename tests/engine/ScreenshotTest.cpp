@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <memory>
+#include <utility>
 #include <sstream>
 
 #include "engine/Application.h"
+#include "engine/Canvas.h"
 #include "engine/DemoWidgets.h"
 #include "engine/HeadlessRenderDisplay.h"
 #include "engine/Renderer.h"
@@ -112,4 +115,24 @@ TEST_F(ScreenshotTest, TheWidgetsDemoDrawsAndAnswersScriptedInput) {
     Png png(file);
     ASSERT_NE(png.surface, nullptr);
     EXPECT_EQ(png.surface->w, 720);
+}
+
+TEST_F(ScreenshotTest, PiecesThatShareAnEdgeMeetWithoutASeam) {
+    // Cells of 17.3 units put edges on fractions of a pixel; in a 721-pixel window, on other fractions too.
+    for (auto [w, h] : {std::pair{720, 1280}, std::pair{721, 1280}, std::pair{723, 1286}}) {
+        SceneManager::Reset();
+        SetUp();
+        Use(w, h);
+        for (int i = 0; i < 30; ++i) Put(10 + 17.3f * i, 600, 17.3f, 40, {1, 0, 0, 1});
+        ASSERT_TRUE(Application::display().SaveScreenshot(file));
+        Png png(file);
+        ASSERT_NE(png.surface, nullptr);
+        const Letterbox box = Canvas::Fit(w, h);
+        int row = static_cast<int>(box.DesignToOutput({0, 620}).y);
+        int first = static_cast<int>(std::ceil(box.DesignToOutput({10, 0}).x)) + 1;
+        int last = static_cast<int>(box.DesignToOutput({10 + 17.3f * 30, 0}).x) - 1;
+        for (int x = first; x <= last; ++x) EXPECT_EQ(png.At(x, row), kRed) << "a gap at column " << x << " in " << w << "x" << h;
+        // The bars stay black: the canvas colour is clipped to the same pixels as the content.
+        if (box.x >= 1) EXPECT_EQ(png.At(0, row), 0xFF000000u) << w << "x" << h;
+    }
 }
