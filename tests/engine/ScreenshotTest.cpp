@@ -133,6 +133,8 @@ TEST_F(ScreenshotTest, PiecesThatShareAnEdgeMeetWithoutASeam) {
         int last = static_cast<int>(box.DesignToOutput({10 + 17.3f * 30, 0}).x) - 1;
         for (int x = first; x <= last; ++x) EXPECT_EQ(png.At(x, row), kRed) << "a gap at column " << x << " in " << w << "x" << h;
         // The bars stay black: the canvas colour is clipped to the same pixels as the content.
-        if (box.x >= 1) EXPECT_EQ(png.At(0, row), 0xFF000000u) << w << "x" << h;
+        if (box.x >= 1) {
+            EXPECT_EQ(png.At(0, row), 0xFF000000u) << w << "x" << h;
+        }
     }
 }
