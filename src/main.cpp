@@ -11,7 +11,6 @@
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/DemoWidgets.h"
-#include "engine/HeadlessRenderDisplay.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ScriptRunner.h"
@@ -46,9 +45,7 @@ int RunGame(const CommandLine& cl) {
     }
     engine::Log::Info(std::string("Tilestack ") + TILESTACK_VERSION + " data folder " + config.dataDir.string());
 
-    if (cl.headless) {
-        engine::Application::SetDisplay(std::make_unique<engine::HeadlessRenderDisplay>());
-    } else {
+    if (!cl.headless) {
         std::string error;
         auto window = engine::WindowDisplay::Open({}, &error);
         if (!window) {

@@ -5,6 +5,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Component.h"
+#include "engine/HeadlessRenderDisplay.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -59,7 +60,8 @@ bool Application::Configure(const AppConfig& config) {
     if (!config.assetsDir.empty()) Resources::SetRoot(config.assetsDir);
     if (config.seed) Random::Seed(*config.seed);
     SystemUrl::SetRecordOnly(config.headless);
-    if (config.headless) SetDisplay(std::make_unique<HeadlessDisplay>());
+    // Headless with pictures: screenshots and the pointer commands work without a window.
+    if (config.headless) SetDisplay(std::make_unique<HeadlessRenderDisplay>());
     return PreferenceStore::Shared().Open(config.dataDir / kStoreFileName);
 }
 

@@ -29,7 +29,8 @@ public:
     static constexpr const char* kStoreFileName = "prefs.sqlite";
     static constexpr const char* kLogFileName = "tilestack.log";
 
-    // Creates the data folder, opens the log file and the preference store, seeds the random generator.
+    // Creates the data folder, opens the log file and the preference store, seeds the random generator;
+    // headless, installs the display that draws only for screenshots.
     static bool Configure(const AppConfig& config);
     static void SetDisplay(std::unique_ptr<Display> display);
     static Display& display();

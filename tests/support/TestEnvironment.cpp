@@ -7,7 +7,6 @@
 
 #include "app/Singleton.h"
 #include "engine/Application.h"
-#include "engine/HeadlessRenderDisplay.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -55,8 +54,6 @@ void TestEnvironment::Start() {
     engine::Time::Reset();
     engine::Input::Reset();
     engine::Application::Configure(config);
-    // Headless with pictures, as `tilestack --headless`: screenshots and pointer commands work.
-    engine::Application::SetDisplay(std::make_unique<engine::HeadlessRenderDisplay>());
     engine::SystemUrl::ClearRecorded();
 }
 
