@@ -3,9 +3,9 @@
 
 #include "app/Singleton.h"
 #include "data/DataLevelCsv.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+#include "engine/core/Scene.h"
 
 namespace {
 const char* const kNormal[] = {DataLevelCsv::nconf1,  DataLevelCsv::nconf2,  DataLevelCsv::nconf3,  DataLevelCsv::nconf4,

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/Renderer.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "engine/SurfaceRenderer.h"
-#include "engine/Widgets.h"
+#include "engine/render/Renderer.h"
+#include "engine/io/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SurfaceRenderer.h"
+#include "engine/ui/Widgets.h"
 
 using namespace engine;
 

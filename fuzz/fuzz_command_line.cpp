@@ -10,8 +10,8 @@
 #include "FuzzCheck.h"
 #include "app/CommandLine.h"
 #include "app/Utils.h"
-#include "engine/Clock.h"
-#include "engine/Log.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 
 namespace {
 

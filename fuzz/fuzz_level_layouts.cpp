@@ -10,7 +10,7 @@
 #include "FuzzCheck.h"
 #include "board/BoardRules.h"
 #include "data/DataLevelCsv.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "data/DataGameUserSave.h"
 #include "data/DataSetting.h"
 #include "data/DataStatistics.h"
-#include "engine/Log.h"
-#include "engine/PreferenceStore.h"
+#include "engine/core/Log.h"
+#include "engine/io/PreferenceStore.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 
 #include "FuzzScratch.h"
 #include "engine/Application.h"
-#include "engine/Clock.h"
-#include "engine/Display.h"
-#include "engine/EventSystem.h"
-#include "engine/Log.h"
-#include "engine/PreferenceStore.h"
-#include "engine/ScriptRunner.h"
-#include "engine/Time.h"
+#include "engine/core/Clock.h"
+#include "engine/display/Display.h"
+#include "engine/input/EventSystem.h"
+#include "engine/core/Log.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/core/Time.h"
 
 namespace {
 

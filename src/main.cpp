@@ -9,12 +9,12 @@
 #include "app/CommandLine.h"
 #include "app/GameScenes.h"
 #include "engine/Application.h"
-#include "engine/Clock.h"
-#include "engine/DemoWidgets.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/ScriptRunner.h"
-#include "engine/WindowDisplay.h"
+#include "engine/core/Clock.h"
+#include "engine/ui/DemoWidgets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/display/WindowDisplay.h"
 
 namespace {
 constexpr int kExitUsage = 2;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Clock.h"
+#include "engine/core/Clock.h"
 
 struct CommandLine {
     bool help = false;

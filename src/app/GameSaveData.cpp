@@ -1,6 +1,6 @@
 #include "app/GameSaveData.h"
 
-#include "engine/PreferenceStore.h"
+#include "engine/io/PreferenceStore.h"
 
 namespace {
 constexpr const char* kBackupSuffix = ".unreadable";

@@ -2,11 +2,11 @@
 
 #include "app/UIDialog.h"
 #include "app/UILoadingScene.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/ScriptRunner.h"
-#include "engine/SpriteCache.h"
-#include "engine/Widgets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/render/SpriteCache.h"
+#include "engine/ui/Widgets.h"
 #include "services/Speaker.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/TypeName.h"
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TypeName.h"
 
 // Lets tests and the harness forget every singleton between runs.
 class SingletonRegistry {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Input.h"
-#include "engine/Log.h"
+#include "engine/input/Input.h"
+#include "engine/core/Log.h"
 #include "services/Speaker.h"
 
 void UIDialog::Show(bool playAni, UIDialog* last, Callback callback) {

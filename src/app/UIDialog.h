@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Tweener.h"
-#include "engine/TypeName.h"
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+#include "engine/tween/Tweener.h"
+#include "engine/core/TypeName.h"
 
 class UIDialog : public engine::Component {
 public:

@@ -6,10 +6,10 @@
 
 #include "app/GameScenes.h"
 #include "data/DataLevelCsv.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SpriteCache.h"
-#include "engine/Widgets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteCache.h"
+#include "engine/ui/Widgets.h"
 
 namespace {
 namespace ui = engine::ui;

@@ -3,9 +3,9 @@
 // percentage label, then loads the main scene in the background and switches to it.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Image.h"
-#include "engine/Text.h"
+#include "engine/core/Component.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 class UILoadingScene : public engine::Component {
 public:

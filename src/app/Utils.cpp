@@ -12,12 +12,12 @@
 #include <fstream>
 
 #include "engine/Application.h"
-#include "engine/Clock.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
-#include "engine/WebRequest.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/io/WebRequest.h"
 #include "platform/InstalledApps.h"
 
 int Utils::GetRandomInt(int max) { return engine::Random::Range(0, max); }

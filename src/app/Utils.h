@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Image.h"
-#include "engine/Random.h"
-#include "engine/Routine.h"
+#include "engine/ui/Image.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
 
 class Utils {
 public:

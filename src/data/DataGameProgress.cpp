@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/GameSaveData.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 constexpr int kLevelsPerMode = 60;

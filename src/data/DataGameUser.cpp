@@ -1,8 +1,8 @@
 #include "data/DataGameUser.h"
 
 #include "app/GameSaveData.h"
-#include "engine/Clock.h"
-#include "engine/Log.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 
 namespace {
 using engine::Log;

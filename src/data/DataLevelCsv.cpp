@@ -1,6 +1,6 @@
 #include "data/DataLevelCsv.h"
 
-#include "engine/Resources.h"
+#include "engine/io/Resources.h"
 
 namespace {
 constexpr int kCellsPerLayout = 144;

@@ -1,6 +1,6 @@
 #include "data/DataStatistics.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 void DataStatistics::Awake() {
     std::string error;

@@ -3,20 +3,22 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/Component.h"
-#include "engine/HeadlessRenderDisplay.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/PreferenceStore.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
-#include "engine/Routine.h"
-#include "engine/Scene.h"
-#include "engine/SystemUrl.h"
-#include "engine/Time.h"
-#include "engine/Tweener.h"
-#include "engine/WebRequest.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Component.h"
+#include "engine/display/HeadlessRenderDisplay.h"
+#include "engine/input/Input.h"
+#include "engine/core/Log.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/core/Random.h"
+#include "engine/io/Resources.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/io/SystemUrl.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tweener.h"
+#include "engine/ui/FrameBuilder.h"
+#include "engine/render/Renderer.h"
+#include "engine/io/WebRequest.h"
 
 namespace engine {
 
@@ -60,6 +62,7 @@ bool Application::Configure(const AppConfig& config) {
     if (!config.assetsDir.empty()) Resources::SetRoot(config.assetsDir);
     if (config.seed) Random::Seed(*config.seed);
     SystemUrl::SetRecordOnly(config.headless);
+    Renderer::SetFrameSource(&FrameBuilder::Build);
     // Headless with pictures: screenshots and the pointer commands work without a window.
     if (config.headless) SetDisplay(std::make_unique<HeadlessRenderDisplay>());
     return PreferenceStore::Shared().Open(config.dataDir / kStoreFileName);
@@ -67,6 +70,7 @@ bool Application::Configure(const AppConfig& config) {
 
 void Application::SetDisplay(std::unique_ptr<Display> display) {
     DisplaySlot() = display ? std::move(display) : std::make_unique<HeadlessDisplay>();
+    Audio::UseNullDevice(DisplaySlot()->IsHeadless());
 }
 
 Display& Application::display() { return *DisplaySlot(); }

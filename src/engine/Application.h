@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Display.h"
+#include "engine/display/Display.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/Application.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace {
 constexpr const char* kSoundFolder = "Sound";

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/Singleton.h"
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
-#include "engine/Ref.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Ref.h"
 
 class SoundManager : public Singleton<SoundManager> {
 public:

@@ -4,9 +4,9 @@
 
 #include "ads/AdSdk.h"
 #include "data/DataSetting.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
 #include "services/SoundManager.h"
 
 namespace {

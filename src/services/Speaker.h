@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "app/Singleton.h"
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
-#include "engine/Ref.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Ref.h"
 
 class Speaker : public Singleton<Speaker> {
 public:

@@ -6,8 +6,8 @@
 
 #include "app/Define.h"
 #include "app/GameSaveData.h"
-#include "engine/Log.h"
-#include "engine/PreferenceStore.h"
+#include "engine/core/Log.h"
+#include "engine/io/PreferenceStore.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "app/UIDialog.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
-#include "engine/TweenScale.h"
+#include "engine/input/Input.h"
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/tween/TweenScale.h"
 #include "support/TestEnvironment.h"
 
 using namespace engine;

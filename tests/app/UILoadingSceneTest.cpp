@@ -9,8 +9,8 @@
 #include "app/GameScenes.h"
 #include "app/UILoadingScene.h"
 #include "data/DataLevelCsv.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <SDL_image.h>
 
 #include "app/Utils.h"
-#include "engine/Log.h"
-#include "engine/Widgets.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Widgets.h"
 #include "platform/InstalledApps.h"
 #include "support/TestEnvironment.h"
 

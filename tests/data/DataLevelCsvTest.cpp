@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "data/DataLevelCsv.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/DataSetting.h"
-#include "engine/PreferenceStore.h"
+#include "engine/io/PreferenceStore.h"
 #include "support/TestEnvironment.h"
 
 namespace {

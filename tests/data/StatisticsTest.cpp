@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "data/DataStatistics.h"
-#include "engine/Log.h"
-#include "engine/PreferenceStore.h"
+#include "engine/core/Log.h"
+#include "engine/io/PreferenceStore.h"
 #include "support/TestEnvironment.h"
 
 namespace {

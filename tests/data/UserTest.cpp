@@ -5,8 +5,8 @@
 
 #include "app/GameSaveData.h"
 #include "data/DataGameUser.h"
-#include "engine/Log.h"
-#include "engine/PreferenceStore.h"
+#include "engine/core/Log.h"
+#include "engine/io/PreferenceStore.h"
 #include "support/TestEnvironment.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/PreferenceStore.h"
+#include "engine/io/PreferenceStore.h"
 
 namespace {
 struct ProcessResult {

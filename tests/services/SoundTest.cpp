@@ -6,9 +6,9 @@
 
 #include "ads/AdSdk.h"
 #include "data/DataSetting.h"
-#include "engine/Audio.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
 #include "services/SoundManager.h"
 #include "services/Speaker.h"
 #include "support/TestEnvironment.h"

@@ -6,9 +6,9 @@
 
 #include "app/GameScenes.h"
 #include "engine/Application.h"
-#include "engine/Input.h"
-#include "engine/Scene.h"
-#include "engine/ScriptRunner.h"
+#include "engine/input/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/automation/ScriptRunner.h"
 
 namespace {
 constexpr int kMaxBootFrames = 600;

@@ -7,11 +7,11 @@
 
 #include "app/Singleton.h"
 #include "engine/Application.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Scene.h"
-#include "engine/SystemUrl.h"
-#include "engine/Time.h"
+#include "engine/input/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/io/SystemUrl.h"
+#include "engine/core/Time.h"
 
 namespace {
 std::filesystem::path MakeTempDir() {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "engine/Clock.h"
+#include "engine/core/Clock.h"
 
 class TestEnvironment {
 public:

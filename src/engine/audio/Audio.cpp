@@ -1,0 +1,251 @@
+#include "engine/audio/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <map>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+constexpr int kSampleRate = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kChunkFrames = 512;   // about 12 ms at 44.1 kHz: a tap is heard at once
+constexpr const char* kSilentDriver = "dummy";
+
+struct Playback {
+    std::shared_ptr<const AudioClip> clip;
+    AudioKind kind = AudioKind::Effect;
+    bool loop = false;
+    int channel = -1;      // mixer channel of an effect on the real device
+    double endTime = 0;    // game time at which a sound on the null device ends
+};
+
+struct State {
+    bool tried = false;
+    bool mixer = false;          // the mixer is open (on a real or the silent driver)
+    bool nullDevice = true;
+    bool ownsSubsystem = false;  // we initialised SDL's audio and quit it on Close
+    bool headless = true;        // no real device is tried (set by the frame loop's display)
+    Audio::PlaybackId nextId = 1;
+    std::map<Audio::PlaybackId, Playback> playing;
+    std::array<Audio::PlaybackId, Audio::kEffectChannels> channelOwner{};
+    Audio::PlaybackId musicOwner = 0;
+    std::deque<AudioRecord> record;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+int MixerVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+
+void Record(const Playback& p, AudioAction action, float volume) {
+    auto& record = S().record;
+    record.push_back({p.clip->name(), p.kind, action, std::clamp(volume, 0.0f, 1.0f), p.loop});
+    while (record.size() > Audio::kRecordLimit) record.pop_front();
+}
+
+// Opens the mixer, on `driver` when given, else on SDL's choice.
+bool OpenMixer(const char* driver, std::string& error) {
+    State& s = S();
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+        int rc = SDL_InitSubSystem(SDL_INIT_AUDIO);
+        if (driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (rc != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        s.ownsSubsystem = true;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, kOutputChannels, kChunkFrames, nullptr, 0) != 0) {
+        error = Mix_GetError();
+        Mix_Quit();
+        if (s.ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        s.ownsSubsystem = false;
+        return false;
+    }
+    Mix_AllocateChannels(Audio::kEffectChannels);
+    return true;
+}
+
+bool Alive(Audio::PlaybackId id, const Playback& p) {
+    const State& s = S();
+    if (s.nullDevice || !s.mixer) return p.loop || Time::time() < p.endTime;
+    if (p.kind == AudioKind::Music) return s.musicOwner == id && Mix_PlayingMusic();
+    return p.channel >= 0 && s.channelOwner[p.channel] == id && Mix_Playing(p.channel);
+}
+
+// Ends a playback on the mixer (the caller forgets it).
+void Halt(Audio::PlaybackId id, const Playback& p) {
+    State& s = S();
+    if (p.kind == AudioKind::Music) {
+        if (s.musicOwner != id) return;
+        s.musicOwner = 0;
+        if (!s.nullDevice && s.mixer) Mix_HaltMusic();
+    } else if (p.channel >= 0 && s.channelOwner[p.channel] == id) {
+        s.channelOwner[p.channel] = 0;
+        if (!s.nullDevice && s.mixer) Mix_HaltChannel(p.channel);
+    }
+}
+
+void Sweep() {
+    auto& playing = S().playing;
+    for (auto it = playing.begin(); it != playing.end();)
+        it = Alive(it->first, it->second) ? std::next(it) : playing.erase(it);
+}
+
+// A free effect channel, else the one that has played longest (it is cut off).
+int PickChannel() {
+    for (int ch = 0; ch < Audio::kEffectChannels; ++ch)
+        if (!Mix_Playing(ch)) return ch;
+    int oldest = Mix_GroupOldest(-1);
+    return oldest >= 0 ? oldest : 0;
+}
+}  // namespace
+
+void Audio::UseNullDevice(bool headless) { S().headless = headless; }
+
+bool Audio::EnsureOpen() {
+    State& s = S();
+    if (s.tried) return s.mixer;
+    s.tried = true;
+    std::string error;
+    if (!S().headless) {
+        if (OpenMixer(nullptr, error)) {
+            s.mixer = true;
+            s.nullDevice = false;
+            Log::Info(std::string("Audio: playing through ") + SDL_GetCurrentAudioDriver());
+            return true;
+        }
+        Log::Warning("Audio: no audio device opened (" + error + "); sounds are recorded, not played");
+    } else {
+        Log::Info("Audio: headless, sounds are recorded, not played");
+    }
+    s.nullDevice = true;
+    s.mixer = OpenMixer(kSilentDriver, error);
+    if (!s.mixer) Log::Warning("Audio: the mixer does not open (" + error + "); no sound can be loaded");
+    return s.mixer;
+}
+
+bool Audio::IsNullDevice() {
+    EnsureOpen();
+    return S().nullDevice;
+}
+
+void Audio::Close() {
+    State& s = S();
+    for (auto& [id, p] : s.playing) Halt(id, p);
+    s.playing.clear();
+    if (s.mixer) {
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (s.ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s.ownsSubsystem = false;
+    s.mixer = false;
+    s.tried = false;
+    s.nullDevice = true;
+}
+
+Audio::PlaybackId Audio::Play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
+    if (!clip) return 0;
+    EnsureOpen();
+    Sweep();
+    State& s = S();
+    Playback p;
+    p.clip = std::move(clip);
+    p.kind = p.clip->isStreamed() ? AudioKind::Music : AudioKind::Effect;
+    p.loop = loop;
+    const PlaybackId id = s.nextId++;
+    if (p.kind == AudioKind::Music && s.musicOwner) {
+        // One music at a time: the new one ends the old.
+        if (auto old = s.playing.find(s.musicOwner); old != s.playing.end()) {
+            Record(old->second, AudioAction::Stop, 0);
+            Halt(old->first, old->second);
+            s.playing.erase(old);
+        }
+        s.musicOwner = 0;
+    }
+    if (s.nullDevice || !s.mixer) {
+        p.endTime = Time::time() + p.clip->length();
+        if (p.kind == AudioKind::Music) s.musicOwner = id;
+    } else if (p.kind == AudioKind::Music) {
+        Mix_VolumeMusic(MixerVolume(volume));
+        if (Mix_PlayMusic(p.clip->music(), loop ? -1 : 1) != 0) {
+            Log::Warning("Audio: cannot play " + p.clip->name() + ": " + Mix_GetError());
+            return 0;
+        }
+        s.musicOwner = id;
+    } else {
+        int ch = PickChannel();
+        Mix_HaltChannel(ch);
+        Mix_Volume(ch, MixerVolume(volume));
+        if (Mix_PlayChannel(ch, p.clip->chunk(), loop ? -1 : 0) < 0) {
+            Log::Warning("Audio: cannot play " + p.clip->name() + ": " + Mix_GetError());
+            return 0;
+        }
+        p.channel = ch;
+        s.channelOwner[ch] = id;
+    }
+    Record(p, AudioAction::Play, volume);
+    s.playing.emplace(id, std::move(p));
+    return id;
+}
+
+void Audio::Stop(PlaybackId id) {
+    State& s = S();
+    auto it = s.playing.find(id);
+    if (it == s.playing.end()) return;
+    if (Alive(id, it->second)) {
+        Record(it->second, AudioAction::Stop, 0);
+        Halt(id, it->second);
+    }
+    s.playing.erase(it);
+}
+
+void Audio::SetVolume(PlaybackId id, float volume) {
+    State& s = S();
+    auto it = s.playing.find(id);
+    if (it == s.playing.end() || !Alive(id, it->second)) return;
+    const Playback& p = it->second;
+    if (!s.nullDevice && s.mixer) {
+        if (p.kind == AudioKind::Music)
+            Mix_VolumeMusic(MixerVolume(volume));
+        else
+            Mix_Volume(p.channel, MixerVolume(volume));
+    }
+    Record(p, AudioAction::Volume, volume);
+}
+
+bool Audio::IsPlaying(PlaybackId id) {
+    State& s = S();
+    auto it = s.playing.find(id);
+    if (it == s.playing.end()) return false;
+    if (Alive(id, it->second)) return true;
+    if (s.musicOwner == id) s.musicOwner = 0;
+    s.playing.erase(it);
+    return false;
+}
+
+std::vector<AudioRecord> Audio::Recorded() { return {S().record.begin(), S().record.end()}; }
+
+int Audio::PlayCount(std::string_view clip) {
+    return static_cast<int>(std::count_if(S().record.begin(), S().record.end(), [&](const AudioRecord& r) {
+        return r.action == AudioAction::Play && r.clip == clip;
+    }));
+}
+
+void Audio::ClearRecorded() { S().record.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,286 @@
+#include "engine/automation/ScriptRunner.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Component.h"
+#include "engine/input/Input.h"
+#include "engine/core/Log.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+constexpr int kExitExpectFailed = 1;
+constexpr int kExitBadScript = 2;
+
+std::map<std::string, ScriptRunner::Command>& ExtraCommands() {
+    static std::map<std::string, ScriptRunner::Command> commands;
+    return commands;
+}
+std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>>& DumpSections() {
+    static std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>> sections;
+    return sections;
+}
+std::string Trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+// JSON text even when stored values are not valid UTF-8 (they are shown with replacement characters).
+std::string DumpText(const nlohmann::ordered_json& value) {
+    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+// The log lines of the whole run, for "expect log".
+LogCapture& RunLog() {
+    static LogCapture capture;
+    return capture;
+}
+std::string ActiveCheck(const std::string& path, bool wantActive) {
+    GameObject* object = SceneManager::FindPath(path);
+    if (!object) return "no object at " + path;
+    if (object->activeInHierarchy() != wantActive)
+        return path + (wantActive ? " is not active" : " is active");
+    return "";
+}
+}  // namespace
+
+ScriptRunner::ScriptRunner(std::ostream& out) : out_(out) { RunLog(); }
+
+bool ScriptRunner::LoadFile(const std::string& pathOrDash) {
+    std::stringstream text;
+    if (pathOrDash == "-") {
+        text << std::cin.rdbuf();
+    } else {
+        std::ifstream in(pathOrDash);
+        if (!in) return false;
+        text << in.rdbuf();
+    }
+    LoadText(text.str(), pathOrDash == "-" ? "stdin" : pathOrDash);
+    return true;
+}
+
+void ScriptRunner::LoadText(const std::string& text, std::string sourceName) {
+    source_ = std::move(sourceName);
+    lines_.clear();
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines_.push_back(line);
+    next_ = 0;
+    finished_ = false;
+}
+
+void ScriptRunner::RunSeconds(double seconds) { waitUntil_ = Time::time() + seconds; }
+
+void ScriptRunner::Fail(int code, const std::string& message) {
+    std::string text = source_ + ":" + std::to_string(currentLine_) + ": " + message;
+    std::cerr << text << std::endl;
+    Log::Error(text);
+    exitCode_ = code;
+    finished_ = true;
+    Application::Quit(code);
+}
+
+void ScriptRunner::BetweenFrames() {
+    if (finished_) {
+        Application::Quit(exitCode_);
+        return;
+    }
+    if (framesLeft_ > 0) {
+        --framesLeft_;
+        return;
+    }
+    if (waitUntil_ >= 0) {
+        if (Time::time() + 1e-9 < waitUntil_) return;
+        waitUntil_ = -1;
+    }
+    while (next_ < lines_.size() && !finished_) {
+        currentLine_ = static_cast<int>(next_) + 1;
+        std::string line = Trim(lines_[next_++]);
+        if (line.empty() || line[0] == '#') continue;
+        std::string error = Execute(line);
+        if (finished_) return;
+        if (!error.empty()) {
+            bool expectation = line.rfind("expect", 0) == 0 && error.rfind("usage", 0) != 0 &&
+                               error.rfind("unknown", 0) != 0;
+            Fail(expectation ? kExitExpectFailed : kExitBadScript, error);
+            return;
+        }
+        if (framesLeft_ > 0) {
+            --framesLeft_;
+            return;
+        }
+        if (waitUntil_ >= 0) return;
+    }
+    finished_ = true;
+    Application::Quit(exitCode_);
+}
+
+std::string ScriptRunner::Execute(const std::string& line) {
+    std::istringstream in(line);
+    std::string word;
+    in >> word;
+    std::string rest;
+    std::getline(in, rest);
+    rest = Trim(rest);
+
+    if (word == "expect") {
+        std::istringstream e(rest);
+        std::string what;
+        e >> what;
+        std::string args;
+        std::getline(e, args);
+        args = Trim(args);
+        auto extra = ExtraCommands().find("expect " + what);
+        if (extra != ExtraCommands().end()) return extra->second(*this, args);
+        if (what == "active" || what == "inactive") {
+            if (args.empty()) return "usage: expect " + what + " PATH";
+            return ActiveCheck(args, what == "active");
+        }
+        if (what == "missing") {
+            if (SceneManager::FindPath(args)) return "an object exists at " + args;
+            return "";
+        }
+        if (what == "log") {
+            if (args.empty()) return "usage: expect log TEXT";
+            return RunLog().Contains(args) ? "" : "no log line contains \"" + args + "\"";
+        }
+        if (what == "json") {
+            size_t space = args.find(' ');
+            if (space == std::string::npos) return "usage: expect json POINTER VALUE";
+            std::string pointer = args.substr(0, space);
+            std::string valueText = Trim(args.substr(space + 1));
+            nlohmann::ordered_json want;
+            try {
+                want = nlohmann::ordered_json::parse(valueText);
+            } catch (const std::exception&) {
+                want = valueText;   // a bare word compares as text
+            }
+            // Pointers and values come from the script: anything they throw is the script's fault.
+            try {
+                nlohmann::ordered_json doc = Dump();
+                nlohmann::ordered_json::json_pointer ptr(pointer);
+                if (!doc.contains(ptr)) return pointer + " is not in the dump";
+                if (doc.at(ptr) != want) return pointer + " is " + DumpText(doc.at(ptr)) + ", expected " + DumpText(want);
+            } catch (const std::exception& e) {
+                return "usage: expect json POINTER VALUE (" + std::string(e.what()) + ")";
+            }
+            return "";
+        }
+        return "unknown expectation '" + what + "'";
+    }
+    if (word == "step") {
+        long n = 1;
+        if (!rest.empty()) {
+            try {
+                size_t used = 0;
+                n = std::stol(rest, &used);
+                if (used != rest.size() || n < 0) return "usage: step N";
+            } catch (const std::exception&) {
+                return "usage: step N";
+            }
+        }
+        RunFrames(n);
+        return "";
+    }
+    if (word == "wait") {
+        try {
+            size_t used = 0;
+            double s = std::stod(rest, &used);
+            if (used != rest.size() || s < 0) return "usage: wait SECONDS";
+            RunSeconds(s);
+        } catch (const std::exception&) {
+            return "usage: wait SECONDS";
+        }
+        return "";
+    }
+    if (word == "tap") {
+        if (rest.empty()) return "usage: tap PATH";
+        std::string error = Tap(rest);
+        if (error.empty()) RunFrames(1);
+        return error;
+    }
+    if (word == "back") {
+        Input::QueueKeyDown(KeyCode::Escape);
+        Input::QueueKeyUp(KeyCode::Escape);
+        RunFrames(1);
+        return "";
+    }
+    if (word == "date") {
+        auto date = Date::Parse(rest);
+        if (!date) return "usage: date YYYY-MM-DD";
+        Clock::SetDate(date);
+        return "";
+    }
+    if (word == "pause" || word == "resume") {
+        Application::SetPaused(word == "pause");
+        RunFrames(1);
+        return "";
+    }
+    if (word == "dump") {
+        out_ << DumpText(Dump()) << std::endl;
+        return "";
+    }
+    if (word == "screenshot") {
+        if (rest.empty()) return "usage: screenshot FILE";
+        if (!Application::display().SaveScreenshot(rest)) return "screenshot: could not write " + rest;
+        return "";
+    }
+    auto extra = ExtraCommands().find(word);
+    if (extra != ExtraCommands().end()) return extra->second(*this, rest);
+    return "unknown command '" + word + "'";
+}
+
+std::string ScriptRunner::Tap(const std::string& path) {
+    GameObject* object = SceneManager::FindPath(path);
+    if (!object) return "tap: no object at " + path;
+    if (!object->activeInHierarchy()) return "tap: " + path + " is not active";
+    for (auto& c : object->components()) {
+        if (auto* handler = dynamic_cast<IPointerClickHandler*>(c.get()); handler && c->isActiveAndEnabled()) {
+            handler->OnPointerClick(PointerEventData{});
+            return "";
+        }
+    }
+    return "tap: " + path + " has no button or toggle";
+}
+
+nlohmann::ordered_json ScriptRunner::Dump() const {
+    nlohmann::ordered_json doc;
+    doc["frame"] = Time::frameCount();
+    doc["time"] = Time::time();
+    doc["date"] = Clock::Today().ToString();
+    for (auto& [name, section] : DumpSections()) doc[name] = section();
+    nlohmann::ordered_json stores = nlohmann::ordered_json::object();
+    auto& prefs = PreferenceStore::Shared();
+    for (const std::string& key : prefs.Keys()) {
+        std::string text = prefs.GetString(key).value_or("");
+        try {
+            stores[key] = nlohmann::ordered_json::parse(text);
+        } catch (const std::exception&) {
+            stores[key] = text;   // not JSON: shown as stored
+        }
+    }
+    doc["stores"] = stores;
+    return doc;
+}
+
+void ScriptRunner::ResetRunLog() { RunLog().Clear(); }
+
+void ScriptRunner::AddCommand(const std::string& name, Command command) { ExtraCommands()[name] = std::move(command); }
+
+void ScriptRunner::AddDumpSection(const std::string& name, std::function<nlohmann::ordered_json()> section) {
+    for (auto& entry : DumpSections())
+        if (entry.first == name) {
+            entry.second = std::move(section);
+            return;
+        }
+    DumpSections().emplace_back(name, std::move(section));
+}
+
+}  // namespace engine

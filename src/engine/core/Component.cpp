@@ -1,0 +1,30 @@
+#include "engine/core/Component.h"
+
+namespace engine {
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    GameObject::MarkChanged();
+    if (awoken_) RefreshEnabledState();
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+}
+
+void Component::RefreshEnabledState() {
+    bool should = isActiveAndEnabled();
+    if (should == effectivelyEnabled_) return;
+    effectivelyEnabled_ = should;
+    if (should)
+        OnEnable();
+    else
+        OnDisable();
+}
+
+RoutineId Component::StartCoroutine(Routine routine) { return Routines::Start(owner_, std::move(routine)); }
+void Component::StopCoroutine(RoutineId id) { Routines::Stop(id); }
+void Component::StopAllCoroutines() { Routines::StopAllOf(owner_); }
+
+}  // namespace engine

@@ -1,0 +1,290 @@
+#include "engine/display/WindowDisplay.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Application.h"
+#include "engine/render/Canvas.h"
+#include "engine/automation/PointerCommands.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SurfaceRenderer.h"
+
+namespace engine {
+
+namespace {
+constexpr float kScreenHeightShare = 0.9f;
+constexpr int kMinimumWidth = 180, kMinimumHeight = 320;
+constexpr double kHiddenTickSeconds = 0.1;
+// After this many frames without a change the loop ticks slower, until the next change or event.
+constexpr int kStillFramesBeforeIdle = 30;
+constexpr double kIdleTickSeconds = 0.05;
+constexpr int kFallbackFrameRate = 60;
+constexpr const char* kRendererVariable = "TILESTACK_RENDERER";
+
+bool MachineHasGpu() {
+#ifdef __linux__
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator("/dev/dri", ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+        if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+bool MapKey(SDL_Keycode key, KeyCode& out) {
+    switch (key) {
+        case SDLK_ESCAPE: case SDLK_AC_BACK: out = KeyCode::Escape; return true;
+        case SDLK_RETURN: case SDLK_KP_ENTER: out = KeyCode::Return; return true;
+        case SDLK_SPACE: out = KeyCode::Space; return true;
+        case SDLK_BACKSPACE: out = KeyCode::Backspace; return true;
+        case SDLK_LEFT: out = KeyCode::Left; return true;
+        case SDLK_RIGHT: out = KeyCode::Right; return true;
+        case SDLK_UP: out = KeyCode::Up; return true;
+        case SDLK_DOWN: out = KeyCode::Down; return true;
+        case SDLK_h: out = KeyCode::H; return true;
+        case SDLK_u: out = KeyCode::U; return true;
+        case SDLK_s: out = KeyCode::S; return true;
+        case SDLK_m: out = KeyCode::M; return true;
+        case SDLK_F11: out = KeyCode::F11; return true;
+        default: return false;
+    }
+}
+}  // namespace
+
+WindowDisplay::RendererKind WindowDisplay::ChooseRenderer(const std::string& setting, const char* environment,
+                                                          bool machineHasGpu) {
+    for (const std::string& word : {setting, std::string(environment ? environment : "")}) {
+        if (word == "software") return RendererKind::Software;
+        if (word == "accelerated") return RendererKind::Accelerated;
+        if (!word.empty()) Log::Warning("Window: unknown renderer '" + word + "' (software or accelerated), ignored");
+    }
+    return machineHasGpu ? RendererKind::Accelerated : RendererKind::Software;
+}
+
+void WindowDisplay::DefaultSize(int screenHeight, int& width, int& height) {
+    height = std::max(kMinimumHeight, static_cast<int>(std::floor(screenHeight * kScreenHeightShare)));
+    width = static_cast<int>(std::lround(height * Canvas::kWidth / Canvas::kHeight));
+}
+
+std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options, std::string* error) {
+    auto fail = [error](const std::string& why) -> std::unique_ptr<WindowDisplay> {
+        Log::Error("Window: " + why);
+        if (error) *error = why;
+        return nullptr;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(std::string("cannot start the video system: ") + SDL_GetError());
+    std::unique_ptr<WindowDisplay> display(new WindowDisplay());
+    display->kind_ = ChooseRenderer(options.renderer, std::getenv(kRendererVariable), MachineHasGpu());
+
+    int width = options.width, height = options.height;
+    if (width <= 0 || height <= 0) {
+        SDL_Rect usable{0, 0, 0, 1280};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+        DefaultSize(usable.h, width, height);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Touches arrive as touches; the copies SDL would make as mouse events are not wanted.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (display->kind_ == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+    display->window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!display->window_) {
+        std::string why = std::string("cannot open a window: ") + SDL_GetError();
+        display.reset();
+        return fail(why);
+    }
+    SDL_SetWindowMinimumSize(display->window_, kMinimumWidth, kMinimumHeight);
+
+    if (display->kind_ == RendererKind::Accelerated) {
+        Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        display->sdl_ = SDL_CreateRenderer(display->window_, -1, flags);
+        if (!display->sdl_) {
+            Log::Warning(std::string("Window: no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+            display->kind_ = RendererKind::Software;
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+    }
+    if (!display->sdl_) display->sdl_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!display->sdl_) {
+        std::string why = std::string("cannot make a renderer: ") + SDL_GetError();
+        display.reset();
+        return fail(why);
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(display->sdl_, &info);
+    display->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    display->renderer_ = std::make_unique<Renderer>(display->sdl_);
+    int dw = 0, dh = 0;
+    SDL_GetRendererOutputSize(display->sdl_, &dw, &dh);
+    Log::Info("Window: " + std::to_string(width) + " x " + std::to_string(height) + " (drawing " + std::to_string(dw) +
+              " x " + std::to_string(dh) + "), renderer " + (info.name ? info.name : "?") +
+              (display->vsync_ ? " with vsync" : ""));
+
+    SDL_Window* window = display->window_;
+    Application::SetMinimizeHandler([window] { SDL_MinimizeWindow(window); });
+    PointerCommands::Register();
+    display->lastTick_ = SDL_GetPerformanceCounter();
+    return display;
+}
+
+WindowDisplay::~WindowDisplay() {
+    if (window_) Application::SetMinimizeHandler({});
+    EventSystem::Reset();
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Vec2 WindowDisplay::WindowToDesign(float x, float y) const {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(sdl_, &dw, &dh);
+    float sx = ww > 0 ? static_cast<float>(dw) / ww : 1.f, sy = wh > 0 ? static_cast<float>(dh) / wh : 1.f;
+    return Canvas::Fit(dw, dh).OutputToDesign({(x + 0.5f) * sx, (y + 0.5f) * sy});
+}
+
+Vec2 WindowDisplay::NormalizedToDesign(float x, float y) const {
+    int dw = 1, dh = 1;
+    SDL_GetRendererOutputSize(sdl_, &dw, &dh);
+    return Canvas::Fit(dw, dh).OutputToDesign({x * dw, y * dh});
+}
+
+void WindowDisplay::UpdatePause() { Application::SetPaused(hidden_ || !focused_); }
+
+void WindowDisplay::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focused_ = false;
+                        EventSystem::CancelPointer();
+                        finger_ = -1;   // its lift may never arrive
+                        UpdatePause();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; UpdatePause(); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        hidden_ = true;
+                        EventSystem::CancelPointer();
+                        finger_ = -1;
+                        UpdatePause();
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        hidden_ = false;
+                        forceRedraw_ = true;
+                        UpdatePause();
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_EXPOSED: forceRedraw_ = true; break;
+                    default: break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                    finger_ = -1;   // the mouse takes the pointer over from a finger
+                    EventSystem::PointerDown(WindowToDesign(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+                    EventSystem::PointerMove(WindowToDesign(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    EventSystem::PointerUp(WindowToDesign(e.button.x, e.button.y));
+                break;
+            case SDL_FINGERDOWN:
+                if (finger_ < 0 || !EventSystem::isPressed()) {
+                    finger_ = e.tfinger.fingerId;
+                    EventSystem::PointerDown(NormalizedToDesign(e.tfinger.x, e.tfinger.y));
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (e.tfinger.fingerId == finger_) EventSystem::PointerMove(NormalizedToDesign(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (e.tfinger.fingerId == finger_) {
+                    finger_ = -1;
+                    EventSystem::PointerUp(NormalizedToDesign(e.tfinger.x, e.tfinger.y));
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                KeyCode key;
+                if (e.key.repeat || !MapKey(e.key.keysym.sym, key)) break;
+                if (e.type == SDL_KEYUP) {
+                    Input::QueueKeyUp(key);
+                    break;
+                }
+                Input::QueueKeyDown(key);
+                if (key == KeyCode::F11) {
+                    fullscreen_ = !fullscreen_;
+                    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                }
+                break;
+            }
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                renderer_->ForgetTextures();
+                forceRedraw_ = true;
+                break;
+            default: break;
+        }
+    }
+}
+
+void WindowDisplay::Render() {
+    presented_ = false;
+    if (hidden_) return;
+    if (!renderer_->Render(forceRedraw_)) return;
+    forceRedraw_ = false;
+    SDL_RenderPresent(sdl_);
+    presented_ = true;
+    ++framesDrawn_;
+}
+
+double WindowDisplay::EndFrame() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kFallbackFrameRate;
+    stillFrames_ = presented_ ? 0 : stillFrames_ + 1;
+    bool idle = hidden_ || stillFrames_ >= kStillFramesBeforeIdle;
+    double period = hidden_ ? kHiddenTickSeconds : idle ? std::max(kIdleTickSeconds, 1.0 / fps) : 1.0 / fps;
+    // A present that waited for vsync has used up most of the period already; the cap covers the rest.
+    auto left = [&](double seconds) { return seconds - (SDL_GetPerformanceCounter() - lastTick_) / frequency; };
+    if (idle && left(period) > 0)
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(left(period) * 1000));   // input or a restore wakes it early
+    // Never faster than the frame rate, however many events arrive.
+    if (double rest = left(1.0 / fps); rest > 0) SDL_Delay(static_cast<Uint32>(std::ceil(rest * 1000)));
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    double delta = (now - lastTick_) / frequency;
+    lastTick_ = now;
+    return delta;
+}
+
+bool WindowDisplay::SaveScreenshot(const std::filesystem::path& file) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    SurfaceRenderer offscreen(w, h);
+    return offscreen.SavePng(file);
+}
+
+}  // namespace engine

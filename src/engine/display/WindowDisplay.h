@@ -1,0 +1,80 @@
+#pragma once
+// The real window: "Tilestack Mahjong", resizable, sharp on high-DPI screens (it draws at the drawable
+// size). Mouse and the first finger go to the EventSystem, keys to Input (Escape and the Android back
+// key are the back key, F11 also switches full screen). Losing focus or being minimised pauses the
+// application; getting them back resumes it. Closing the window asks to quit.
+// A frame that would look like the last one is not drawn. Between frames the loop sleeps until the next
+// frame tick (the target frame rate; vsync too where the renderer has it). Once the screen has been
+// still for half a second it ticks 20 times a second instead, waking at once for input, and goes back
+// to the full rate with the next change; so a still screen costs almost nothing. While minimised it
+// ticks ten times a second and draws nothing.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/display/Display.h"
+#include "engine/core/Math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Renderer;
+
+struct WindowOptions {
+    int width = 0, height = 0;   // 0: the largest 9:16 window within 90% of the screen's height
+    std::string renderer;        // "software", "accelerated", or empty: TILESTACK_RENDERER, else the machine
+    bool vsync = true;
+};
+
+class WindowDisplay : public Display {
+public:
+    static constexpr const char* kTitle = "Tilestack Mahjong";
+    enum class RendererKind { Software, Accelerated };
+
+    // Null, with the reason in `error` and the log, when no window can be opened (no display).
+    static std::unique_ptr<WindowDisplay> Open(const WindowOptions& options = {}, std::string* error = nullptr);
+    ~WindowDisplay() override;
+
+    void PumpEvents() override;
+    void Render() override;
+    double EndFrame() override;
+    bool QuitRequested() const override { return quit_; }
+    bool SaveScreenshot(const std::filesystem::path& file) override;
+    bool IsHeadless() const override { return false; }
+
+    RendererKind rendererKind() const { return kind_; }
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+    SDL_Window* window() const { return window_; }
+
+    // The choice of renderer: an explicit setting wins, then the environment's value, then software
+    // when the machine has no GPU. Unknown words are ignored (with a log line).
+    static RendererKind ChooseRenderer(const std::string& setting, const char* environment, bool machineHasGpu);
+    // The default window size for a screen whose usable height is `screenHeight` pixels.
+    static void DefaultSize(int screenHeight, int& width, int& height);
+
+private:
+    WindowDisplay() = default;
+    Vec2 WindowToDesign(float x, float y) const;
+    Vec2 NormalizedToDesign(float x, float y) const;
+    void UpdatePause();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    RendererKind kind_ = RendererKind::Software;
+    bool vsync_ = false;
+    bool quit_ = false;
+    bool focused_ = true;
+    bool hidden_ = false;
+    bool forceRedraw_ = true;
+    bool presented_ = false;
+    bool fullscreen_ = false;
+    std::int64_t finger_ = -1;
+    int stillFrames_ = 0;
+    std::uint64_t lastTick_ = 0;
+    std::uint64_t framesDrawn_ = 0;
+};
+
+}  // namespace engine

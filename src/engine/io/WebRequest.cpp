@@ -1,0 +1,336 @@
+#include "engine/io/WebRequest.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double kDefaultTimeoutSeconds = 30.0;
+constexpr double kDefaultConnectTimeoutSeconds = 10.0;
+constexpr size_t kMaxWorkers = 4;
+constexpr long kMaxRedirects = 5;
+// Nothing the game fetches comes near this; it only stops a runaway response from eating memory.
+constexpr size_t kMaxBodyBytes = 64u << 20;
+constexpr const char* kAllowedProtocols = "http,https,file";
+constexpr const char* kAllowedRedirectProtocols = "http,https";
+constexpr const char* kUserAgent = "Tilestack";
+
+// Set once the pool has been torn down at exit; plain global so it is still readable afterwards.
+std::atomic<bool> gPoolGone{false};
+
+bool HasAllowedScheme(const std::string& url) {
+    size_t colon = url.find("://");
+    if (colon == std::string::npos) return false;
+    std::string scheme = url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return scheme == "http" || scheme == "https" || scheme == "file";
+}
+
+long ToMilliseconds(double seconds) {
+    if (!(seconds > 0)) return 0;
+    double ms = seconds * 1000.0;
+    return ms >= static_cast<double>(LONG_MAX) ? LONG_MAX : std::max(1L, static_cast<long>(ms));
+}
+
+}  // namespace
+
+// Owns every request from Send until it has been dispatched, and the worker threads that run them.
+class WebRequest::Pool {
+public:
+    static Pool& Instance() {
+        static Pool pool;
+        return pool;
+    }
+
+    void Submit(std::shared_ptr<WebRequest> request) {
+        std::lock_guard lock(mutex_);
+        ++pending_;
+        queue_.push_back(std::move(request));
+        if (queue_.size() > idle_ && workers_.size() < kMaxWorkers)
+            workers_.emplace_back([this] { WorkerLoop(); });
+        else
+            work_.notify_one();
+    }
+
+    // A request that never needs a transfer (refused address, aborted before sending).
+    void Finish(std::shared_ptr<WebRequest> request) {
+        std::lock_guard lock(mutex_);
+        ++pending_;
+        finished_.push_back(std::move(request));
+        finishedChanged_.notify_all();
+    }
+
+    std::vector<std::shared_ptr<WebRequest>> TakeFinished() {
+        std::lock_guard lock(mutex_);
+        std::vector<std::shared_ptr<WebRequest>> taken;
+        taken.swap(finished_);
+        pending_ -= taken.size();
+        return taken;
+    }
+
+    size_t Pending() {
+        std::lock_guard lock(mutex_);
+        return pending_;
+    }
+
+    // True when every sent request has finished its transfer (not necessarily dispatched).
+    bool WaitUntilIdle(std::chrono::steady_clock::time_point deadline) {
+        std::unique_lock lock(mutex_);
+        return finishedChanged_.wait_until(lock, deadline, [this] { return finished_.size() == pending_; });
+    }
+
+    ~Pool() {
+        std::deque<std::shared_ptr<WebRequest>> neverStarted;
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            for (WebRequest* request : running_) request->abort_ = true;
+            neverStarted.swap(queue_);
+        }
+        neverStarted.clear();
+        work_.notify_all();
+        for (std::thread& worker : workers_) worker.join();
+        gPoolGone = true;
+        curl_global_cleanup();
+    }
+
+private:
+    Pool() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+
+    void WorkerLoop() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            ++idle_;
+            work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            --idle_;
+            if (stopping_) return;
+            std::shared_ptr<WebRequest> request = std::move(queue_.front());
+            queue_.pop_front();
+            running_.push_back(request.get());
+            lock.unlock();
+            request->Transfer();
+            lock.lock();
+            running_.erase(std::find(running_.begin(), running_.end(), request.get()));
+            finished_.push_back(std::move(request));
+            finishedChanged_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable work_;
+    std::condition_variable finishedChanged_;
+    std::deque<std::shared_ptr<WebRequest>> queue_;
+    std::vector<WebRequest*> running_;
+    std::vector<std::shared_ptr<WebRequest>> finished_;
+    size_t pending_ = 0;  // sent and not yet taken for dispatch
+    size_t idle_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
+
+WebRequest::WebRequest(std::string url)
+    : url_(std::move(url)), timeout_(kDefaultTimeoutSeconds), connectTimeout_(kDefaultConnectTimeoutSeconds) {}
+
+WebRequest::~WebRequest() = default;
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+    return std::shared_ptr<WebRequest>(new WebRequest(std::move(url)));
+}
+
+void WebRequest::SetTimeout(double seconds) {
+    if (!sent_) timeout_ = seconds;
+}
+
+void WebRequest::SetConnectTimeout(double seconds) {
+    if (!sent_) connectTimeout_ = seconds;
+}
+
+void WebRequest::Send() {
+    if (sent_) {
+        Log::Warning("WebRequest: Send called again for " + url_ + "; ignored");
+        return;
+    }
+    if (gPoolGone) return;
+    sent_ = true;
+    Pool& pool = Pool::Instance();
+    if (abort_) {
+        staged_.result = WebResult::Aborted;
+        pool.Finish(shared_from_this());
+    } else if (!HasAllowedScheme(url_)) {
+        staged_.result = WebResult::ConnectionError;
+        staged_.error = "Unsupported address scheme (only http, https and file are fetched): " + url_;
+        pool.Finish(shared_from_this());
+    } else {
+        pool.Submit(shared_from_this());
+    }
+}
+
+void WebRequest::Abort() {
+    if (!done_) abort_ = true;
+}
+
+bool WebRequest::isDone() const { return done_; }
+WebResult WebRequest::result() const { return visible_.result; }
+long WebRequest::responseCode() const { return visible_.responseCode; }
+const std::string& WebRequest::error() const { return visible_.error; }
+const std::vector<unsigned char>& WebRequest::bytes() const { return visible_.bytes; }
+std::string WebRequest::text() const { return std::string(visible_.bytes.begin(), visible_.bytes.end()); }
+const std::string& WebRequest::url() const { return url_; }
+
+void WebRequest::OnCompleted(std::function<void(WebRequest&)> callback) {
+    if (done_) {
+        if (callback) callback(*this);
+        return;
+    }
+    callback_ = std::move(callback);
+}
+
+void WebRequest::Transfer() {
+    struct Sink {
+        WebRequest* request;
+        bool tooLarge = false;
+    } sink{this};
+
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) {
+        staged_.result = WebResult::ConnectionError;
+        staged_.error = "Could not start a transfer";
+        return;
+    }
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedRedirectProtocols);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, ToMilliseconds(timeout_));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, ToMilliseconds(connectTimeout_));
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
+        auto* target = static_cast<Sink*>(user);
+        std::vector<unsigned char>& bytes = target->request->staged_.bytes;
+        size_t length = size * count;
+        if (bytes.size() + length > kMaxBodyBytes) {
+            target->tooLarge = true;
+            return 0;
+        }
+        bytes.insert(bytes.end(), data, data + length);
+        return length;
+    });
+    // Polled by curl while it waits, so an abort (or the shutdown at exit) ends a stalled transfer.
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION,
+                     +[](void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+                         return static_cast<WebRequest*>(user)->abort_ ? 1 : 0;
+                     });
+
+    CURLcode rc = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_off_t connectTime = 0;
+    curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+    curl_easy_cleanup(curl);
+
+    std::string curlText = errorText[0] != '\0' ? errorText : curl_easy_strerror(rc);
+    staged_.responseCode = 0;
+    switch (rc) {
+        case CURLE_OK:
+            if (status >= 400) {
+                staged_.result = WebResult::ProtocolError;
+                staged_.responseCode = status;
+                staged_.error = "HTTP " + std::to_string(status);
+            } else {
+                staged_.result = WebResult::Success;
+                staged_.responseCode = status;
+            }
+            return;
+        case CURLE_ABORTED_BY_CALLBACK:
+            staged_.result = WebResult::Aborted;
+            staged_.error = "Aborted";
+            break;
+        case CURLE_OPERATION_TIMEDOUT:
+            staged_.result = connectTime > 0 ? WebResult::Timeout : WebResult::ConnectTimeout;
+            staged_.error = curlText;
+            break;
+        case CURLE_TOO_MANY_REDIRECTS:
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+        case CURLE_BAD_CONTENT_ENCODING:
+            staged_.result = WebResult::ProtocolError;
+            staged_.error = curlText;
+            break;
+        default:
+            staged_.result = WebResult::ConnectionError;
+            staged_.error = sink.tooLarge
+                                ? "Response larger than " + std::to_string(kMaxBodyBytes) + " bytes"
+                                : curlText;
+            break;
+    }
+    staged_.bytes.clear();
+}
+
+void WebRequest::Publish() {
+    visible_ = std::move(staged_);
+    if (abort_) {
+        // The caller gave up on it; whatever the transfer produced no longer matters.
+        visible_ = Outcome{};
+        visible_.result = WebResult::Aborted;
+        visible_.error = "Aborted";
+    }
+    done_ = true;
+    if (visible_.result != WebResult::Success && visible_.result != WebResult::Aborted)
+        Log::Warning("WebRequest: " + url_ + " failed: " + visible_.error);
+}
+
+void WebRequest::DispatchCompleted() {
+    if (gPoolGone) return;
+    for (const std::shared_ptr<WebRequest>& request : Pool::Instance().TakeFinished()) {
+        request->Publish();
+        std::function<void(WebRequest&)> callback = std::move(request->callback_);
+        request->callback_ = nullptr;
+        if (!callback) continue;
+        try {
+            callback(*request);
+        } catch (const std::exception& e) {
+            Log::Error("WebRequest: completion callback for " + request->url_ + " threw: " + e.what());
+        } catch (...) {
+            Log::Error("WebRequest: completion callback for " + request->url_ + " threw");
+        }
+    }
+}
+
+size_t WebRequest::PendingCount() { return gPoolGone ? 0 : Pool::Instance().Pending(); }
+
+void WebRequest::WaitAll(double seconds) {
+    if (gPoolGone) return;
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(std::max(0.0, seconds)));
+    Pool& pool = Pool::Instance();
+    // Callbacks may send follow-up requests; keep going while time is left.
+    do {
+        pool.WaitUntilIdle(deadline);
+        DispatchCompleted();
+    } while (pool.Pending() > 0 && std::chrono::steady_clock::now() < deadline);
+}
+
+}  // namespace engine

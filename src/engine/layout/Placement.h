@@ -1,0 +1,35 @@
+#pragma once
+// Where a scene object's rectangle lands on the canvas: the map from its own space (origin at its
+// pivot, design units, y up) to canvas space (origin at the canvas's lower-left corner), and its size.
+// Roots are placed inside the whole canvas.
+#include "engine/core/Affine2.h"
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class GameObject;
+
+struct Placement {
+    Affine2 toCanvas;
+    Vec2 size;
+    Vec2 pivot;
+
+    // The canvas itself: the parent of every root.
+    static Placement CanvasRoot();
+    // A child's placement from its parent's placement and its own transform.
+    static Placement Child(const Placement& parent, const Transform& transform);
+    // Walks up from the object to its root.
+    static Placement Of(const GameObject* object);
+
+    // The rectangle in the object's own space.
+    Rect LocalRect() const { return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}; }
+    // Axis-aligned bounds of the rectangle on the canvas.
+    Rect CanvasBounds() const;
+    // Whether a canvas point falls inside the (possibly rotated) rectangle; false for a zero scale.
+    bool Contains(Vec2 canvasPoint) const;
+    // A canvas point in the object's own space; false for a zero scale.
+    bool CanvasToLocal(Vec2 canvasPoint, Vec2& local) const;
+};
+
+}  // namespace engine

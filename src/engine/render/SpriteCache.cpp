@@ -1,0 +1,189 @@
+#include "engine/render/SpriteCache.h"
+
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kPictureExtension = ".png";
+constexpr const char* kBorderFile = "ninepatch.json";
+constexpr const char* kSetIndexFile = "index.txt";
+
+struct CacheState {
+    std::mutex mutex;
+    std::filesystem::path root;
+    std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites;   // null: known to be missing
+    std::map<std::string, std::vector<std::shared_ptr<Sprite>>, std::less<>> sets;
+    std::map<std::string, std::map<std::string, SpriteBorder>, std::less<>> borders;   // by folder
+};
+
+CacheState& State() {
+    static CacheState state;
+    return state;
+}
+
+// Call with the mutex held: forgets everything when the assets folder moved.
+void CheckRoot(CacheState& s) {
+    if (s.root == Resources::Root()) return;
+    s.root = Resources::Root();
+    s.sprites.clear();
+    s.sets.clear();
+    s.borders.clear();
+}
+
+std::string Normalize(std::string_view path) {
+    std::string p(path);
+    if (p.size() > 4 && p.compare(p.size() - 4, 4, kPictureExtension) == 0) p.resize(p.size() - 4);
+    return p;
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string{} : path.substr(0, slash);
+}
+std::string NameOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+const std::map<std::string, SpriteBorder>& BordersOf(CacheState& s, const std::string& folder) {
+    auto it = s.borders.find(folder);
+    if (it != s.borders.end()) return it->second;
+    auto& table = s.borders[folder];
+    std::filesystem::path file = s.root / "Resources" / folder / kBorderFile;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return table;
+    std::ifstream in(file);
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in);
+    } catch (const std::exception& e) {
+        Log::Error("SpriteCache: " + file.string() + " is not valid JSON (" + e.what() + "); no stretch borders");
+        return table;
+    }
+    if (!doc.is_object()) {
+        Log::Error("SpriteCache: " + file.string() + " is not a JSON object; no stretch borders");
+        return table;
+    }
+    for (auto& [name, value] : doc.items()) {
+        bool ok = value.is_array() && value.size() == 4;
+        for (size_t i = 0; ok && i < 4; ++i) ok = value[i].is_number() && value[i].get<double>() >= 0;
+        if (!ok) {
+            Log::Error("SpriteCache: " + file.string() + ": \"" + name + "\" needs four border widths, ignored");
+            continue;
+        }
+        table[name] = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), value[3].get<float>()};
+    }
+    return table;
+}
+
+// Takes the mutex only to look up and to insert: decoding runs unlocked, so a main-thread look-up of a
+// cached picture never waits for a preparation job's decode.
+std::shared_ptr<Sprite> Load(CacheState& s, const std::string& path, bool logMissing = true) {
+    std::filesystem::path root;
+    {
+        std::lock_guard lock(s.mutex);
+        CheckRoot(s);
+        if (auto it = s.sprites.find(path); it != s.sprites.end()) return it->second;
+        root = s.root;
+    }
+    std::shared_ptr<Texture> texture;
+    std::filesystem::path file = root / "Resources" / (path + kPictureExtension);
+    if (path.empty() || path.find("..") != std::string::npos) {
+        Log::Error("SpriteCache: bad picture path '" + path + "'");
+    } else if (std::error_code ec; !std::filesystem::is_regular_file(file, ec)) {
+        if (logMissing) Log::Error("SpriteCache: no picture at '" + path + "' (" + file.string() + ")");
+    } else {
+        texture = Texture::Load(file);
+    }
+    std::lock_guard lock(s.mutex);
+    CheckRoot(s);
+    if (s.root != root) return nullptr;   // the assets folder moved while decoding
+    if (auto it = s.sprites.find(path); it != s.sprites.end()) return it->second;   // another thread won
+    std::shared_ptr<Sprite> sprite;
+    if (texture) {
+        SpriteBorder border;
+        const auto& borders = BordersOf(s, FolderOf(path));
+        if (auto b = borders.find(NameOf(path)); b != borders.end()) border = b->second;
+        sprite = Sprite::Create(std::move(texture), NameOf(path), border);
+    }
+    s.sprites[path] = sprite;
+    return sprite;
+}
+}  // namespace
+
+std::shared_ptr<Sprite> SpriteCache::Get(std::string_view path) { return Load(State(), Normalize(path)); }
+
+std::vector<std::shared_ptr<Sprite>> SpriteCache::GetSet(std::string_view setName) {
+    auto& s = State();
+    std::string name(setName);
+    std::filesystem::path index;
+    {
+        std::lock_guard lock(s.mutex);
+        CheckRoot(s);
+        if (auto it = s.sets.find(name); it != s.sets.end()) return it->second;
+        index = s.root / "Resources" / name / kSetIndexFile;
+    }
+    std::vector<std::shared_ptr<Sprite>> set;
+    std::ifstream in(index);
+    if (name.empty() || name.find("..") != std::string::npos || !in) {
+        Log::Error("SpriteCache: no picture set '" + name + "' (" + index.string() + ")");
+    } else {
+        int lineNo = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++lineNo;
+            size_t a = line.find_first_not_of(" \t\r");
+            if (a == std::string::npos) continue;
+            size_t b = line.find_last_not_of(" \t\r");
+            std::string picture = line.substr(a, b - a + 1);
+            if (picture.find('/') != std::string::npos || picture.find("..") != std::string::npos) {
+                Log::Error("SpriteCache: " + index.string() + ":" + std::to_string(lineNo) + ": bad picture name '" +
+                           picture + "', skipped");
+                continue;
+            }
+            if (auto sprite = Load(s, name + "/" + picture)) set.push_back(sprite);
+        }
+    }
+    std::lock_guard lock(s.mutex);
+    CheckRoot(s);
+    auto [it, inserted] = s.sets.emplace(name, std::move(set));
+    return it->second;
+}
+
+std::shared_ptr<Sprite> SpriteCache::TryGet(std::string_view path) { return Load(State(), Normalize(path), false); }
+
+void SpriteCache::Register(const std::string& path, std::shared_ptr<Sprite> sprite) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    CheckRoot(s);
+    s.sprites[Normalize(path)] = std::move(sprite);
+}
+
+void SpriteCache::RegisterSet(const std::string& setName, std::vector<std::shared_ptr<Sprite>> sprites) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    CheckRoot(s);
+    for (auto& sprite : sprites)
+        if (sprite) s.sprites[setName + "/" + sprite->name()] = sprite;
+    s.sets[setName] = std::move(sprites);
+}
+
+void SpriteCache::Clear() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.root.clear();
+    s.sprites.clear();
+    s.sets.clear();
+    s.borders.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// A label in DejaVu Sans: font size in design units, colour, alignment inside the object's rectangle,
+// "\n" line breaks and, when `wrap` is on, word wrapping within the rectangle's width (a word wider
+// than the whole width is broken between letters). Texts do not catch presses unless asked to.
+// The picture of the text is made once and kept until the text, size, boldness, alignment, line
+// spacing or wrapping width change (or the window's scale does); colour and alpha are applied when it
+// is drawn, so changing them costs nothing.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Graphic.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+enum class HorizontalAlign { Left, Center, Right };
+enum class VerticalAlign { Top, Middle, Bottom };
+
+class Text : public Graphic {
+public:
+    std::string text;
+    float fontSize = 32.f;
+    bool bold = false;
+    HorizontalAlign alignment = HorizontalAlign::Center;
+    VerticalAlign verticalAlignment = VerticalAlign::Middle;
+    bool wrap = true;
+    float lineSpacing = 1.f;
+    // A soft drop shadow drawn under the text (design units; y up).
+    bool shadow = false;
+    Color shadowColor{0, 0, 0, 0.45f};
+    Vec2 shadowOffset{2, -2};
+
+    Text() { raycastTarget = false; }
+    explicit Text(std::string t, float size = 32.f) : text(std::move(t)), fontSize(size) { raycastTarget = false; }
+
+    // The lines as they are laid out within `width` design units (no limit when `wrap` is off or
+    // `width` <= 0), and the size they take, at the canvas's own scale.
+    std::vector<std::string> LayoutLines(float width) const;
+    Vec2 PreferredSize(float width) const;
+    // How many times the picture of the text has been made (tests).
+    int renderCount() const { return renderCount_; }
+
+    void Draw(DrawList& list, const Placement& placement, float inheritedAlpha) override;
+
+private:
+    struct Rendered {
+        std::string text;
+        int pixelSize = 0;
+        int wrapWidth = 0;
+        bool bold = false;
+        HorizontalAlign alignment = HorizontalAlign::Center;
+        float lineSpacing = 1.f;
+        std::shared_ptr<Texture> texture;
+        std::uint64_t lastUse = 0;
+    };
+    const Rendered* Prepare(float pixelScale, float rectWidth);
+
+    Rendered cache_[2];   // two scales at once: the window and an offscreen screenshot
+    std::uint64_t uses_ = 0;
+    int renderCount_ = 0;
+};
+
+}  // namespace engine

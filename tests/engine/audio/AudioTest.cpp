@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+constexpr int kRate = 22050;
+constexpr double kClipSeconds = 0.25;
+
+// A mono 16-bit tone of a known length, so lengths and game-time playback can be checked exactly.
+std::filesystem::path WriteWav(const std::filesystem::path& file, double seconds) {
+    const auto frames = static_cast<std::uint32_t>(seconds * kRate);
+    std::vector<std::int16_t> samples(frames);
+    for (std::uint32_t i = 0; i < frames; ++i) samples[i] = static_cast<std::int16_t>((i % 50) * 200 - 5000);
+    auto put32 = [](std::ofstream& out, std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto put16 = [](std::ofstream& out, std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    std::ofstream out(file, std::ios::binary);
+    out.write("RIFF", 4);
+    put32(out, 36 + frames * 2);
+    out.write("WAVEfmt ", 8);
+    put32(out, 16);
+    put16(out, 1);
+    put16(out, 1);
+    put32(out, kRate);
+    put32(out, kRate * 2);
+    put16(out, 2);
+    put16(out, 16);
+    out.write("data", 4);
+    put32(out, frames * 2);
+    out.write(reinterpret_cast<const char*>(samples.data()), frames * 2);
+    return file;
+}
+
+struct AudioTest : ::testing::Test {
+    TestEnvironment env;
+    std::shared_ptr<engine::AudioClip> tone = engine::AudioClip::Load(WriteWav(env.dataDir() / "tone.wav", kClipSeconds));
+    engine::AudioSource* source = engine::GameObject::Create("Source")->AddComponent<engine::AudioSource>();
+    void SetUp() override {
+        ASSERT_TRUE(tone);
+        engine::Audio::ClearRecorded();
+    }
+    static std::vector<engine::AudioRecord> Records() { return engine::Audio::Recorded(); }
+};
+}  // namespace
+
+TEST_F(AudioTest, HeadlessIsTheNullDeviceAndClipsKnowTheirLength) {
+    EXPECT_TRUE(engine::Audio::IsNullDevice());
+    EXPECT_EQ(tone->name(), "tone");
+    EXPECT_FALSE(tone->isStreamed());
+    EXPECT_NEAR(tone->length(), kClipSeconds, 1e-3);
+}
+
+TEST_F(AudioTest, AnEffectPlaysForItsLengthInGameTime) {
+    source->PlayOneShot(tone, 0.5f);
+    EXPECT_TRUE(source->isPlaying());
+    env.AdvanceSeconds(kClipSeconds - 0.05);
+    EXPECT_TRUE(source->isPlaying());
+    env.AdvanceSeconds(0.1);
+    EXPECT_FALSE(source->isPlaying());
+    auto records = Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].clip, "tone");
+    EXPECT_EQ(records[0].kind, engine::AudioKind::Effect);
+    EXPECT_EQ(records[0].action, engine::AudioAction::Play);
+    EXPECT_FLOAT_EQ(records[0].volume, 0.5f);
+}
+
+TEST_F(AudioTest, ALoopingClipPlaysUntilStoppedAndPlayRestartsIt) {
+    source->SetClip(tone);
+    source->loop = true;
+    source->Play();
+    env.AdvanceSeconds(kClipSeconds * 4);
+    EXPECT_TRUE(source->isPlaying());
+    source->Play();   // again from the start: the first playback ends
+    source->Stop();
+    EXPECT_FALSE(source->isPlaying());
+    std::vector<engine::AudioAction> actions;
+    for (const auto& r : Records()) actions.push_back(r.action);
+    EXPECT_EQ(actions, (std::vector<engine::AudioAction>{engine::AudioAction::Play, engine::AudioAction::Stop,
+                                                         engine::AudioAction::Play, engine::AudioAction::Stop}));
+    EXPECT_EQ(engine::Audio::PlayCount("tone"), 2);
+}
+
+TEST_F(AudioTest, VolumeAndMuteApplyToWhatIsPlaying) {
+    source->SetVolume(0.5f);
+    source->PlayOneShot(tone, 0.5f);
+    source->SetMute(true);
+    source->PlayOneShot(tone);
+    source->SetMute(false);
+    std::vector<float> volumes;
+    for (const auto& r : Records()) volumes.push_back(r.volume);
+    // play 0.25; mute -> 0; play 0 while muted; unmute -> both back to their own volume
+    EXPECT_EQ(volumes, (std::vector<float>{0.25f, 0.0f, 0.0f, 0.25f, 0.5f}));
+}
+
+TEST_F(AudioTest, AnInactiveSourcePlaysNothingAndDeactivatingStopsIt) {
+    source->PlayOneShot(tone);
+    source->gameObject()->SetActive(false);
+    EXPECT_FALSE(source->isPlaying());
+    engine::LogCapture log;
+    source->PlayOneShot(tone);
+    EXPECT_TRUE(log.Contains("not active and enabled"));
+    auto records = Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].action, engine::AudioAction::Stop);
+}
+
+TEST_F(AudioTest, OneMusicAtATime) {
+    auto music = engine::AudioClip::LoadStreamed(env.dataDir() / "tone.wav");
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->isStreamed());
+    auto* other = engine::GameObject::Create("Other")->AddComponent<engine::AudioSource>();
+    source->SetClip(music);
+    source->loop = true;
+    source->Play();
+    other->SetClip(music);
+    other->Play();
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_TRUE(other->isPlaying());
+    source->PlayOneShot(music);   // streamed clips do not overlap
+    auto records = Records();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].kind, engine::AudioKind::Music);
+    EXPECT_EQ(records[1].action, engine::AudioAction::Stop);
+    EXPECT_EQ(records[2].action, engine::AudioAction::Play);
+}
+
+TEST_F(AudioTest, MissingOrUndecodableFilesGiveNoClipAndALogLine) {
+    std::ofstream(env.dataDir() / "junk.wav") << "not a sound";
+    struct Case { const char* file; const char* logged; };
+    for (const Case& c : {Case{"absent.wav", "no sound file"}, Case{"junk.wav", "cannot decode"}}) {
+        engine::LogCapture log;
+        EXPECT_FALSE(engine::AudioClip::Load(env.dataDir() / c.file)) << c.file;
+        EXPECT_FALSE(engine::AudioClip::LoadStreamed(env.dataDir() / c.file)) << c.file;
+        EXPECT_EQ(log.Count(c.logged), 2u) << c.file;
+    }
+}

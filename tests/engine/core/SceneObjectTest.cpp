@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/Application.h"
+#include "engine/core/EventBus.h"
+#include "engine/io/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/tween/TweenPath.h"
+#include "engine/tween/TweenPosition.h"
+#include "support/TestEnvironment.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_hooks;
+struct Ticker : Component {
+    int fixed = 0, pauses = 0, resumes = 0;
+    void FixedUpdate() override { ++fixed; }
+    void OnApplicationPause(bool paused) override { ++(paused ? pauses : resumes); }
+};
+struct Hooked : Component {
+    std::string tag;
+    void Awake() override { g_hooks.push_back(tag + ":Awake"); }
+    void OnEnable() override { g_hooks.push_back(tag + ":OnEnable"); }
+    void Start() override { g_hooks.push_back(tag + ":Start"); }
+    void OnDisable() override { g_hooks.push_back(tag + ":OnDisable"); }
+    void OnDestroy() override { g_hooks.push_back(tag + ":OnDestroy"); }
+};
+struct SceneObjectTest : ::testing::Test {
+    TestEnvironment env;
+    void SetUp() override { g_hooks.clear(); }
+};
+}  // namespace
+
+TEST_F(SceneObjectTest, HooksFollowActivityAndDestroyIsDeferred) {
+    GameObject* o = GameObject::Create("O");
+    auto* h = o->AddComponent<Hooked>();
+    h->tag = "h";   // Awake and OnEnable already ran inside AddComponent, before the tag was set
+    EXPECT_EQ(g_hooks, (std::vector<std::string>{":Awake", ":OnEnable"}));
+    g_hooks.clear();
+    env.StepFrames(1);
+    o->SetActive(false);
+    o->SetActive(true);
+    Ref<Hooked> ref = h->RefAs<Hooked>();
+    GameObject::Destroy(o);
+    EXPECT_FALSE(ref);                                  // empty at once
+    EXPECT_NE(SceneManager::Active().roots().size(), 0u);   // but removed only at the end of the frame
+    env.StepFrames(1);
+    EXPECT_TRUE(SceneManager::Active().roots().empty());
+    EXPECT_EQ(g_hooks, (std::vector<std::string>{"h:Start", "h:OnDisable", "h:OnEnable", "h:OnDisable", "h:OnDestroy"}));
+}
+
+TEST_F(SceneObjectTest, SiblingOrderCanChangeForChildrenAndRoots) {
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    GameObject* c1 = GameObject::Create("C1", a);
+    GameObject* c2 = GameObject::Create("C2", a);
+    a->SetAsLastSibling();
+    c1->SetAsLastSibling();
+    EXPECT_EQ(a->GetSiblingIndex(), 1);
+    EXPECT_EQ(b->GetSiblingIndex(), 0);
+    EXPECT_EQ(c2->GetSiblingIndex(), 0);
+    EXPECT_EQ(SceneManager::AllRoots().back(), a);
+}
+
+TEST_F(SceneObjectTest, AwakeWaitsForTheObjectToBecomeActive) {
+    GameObject* o = GameObject::Create("O");
+    o->SetActive(false);
+    o->AddComponent<Hooked>();
+    EXPECT_TRUE(g_hooks.empty());
+    o->SetActive(true);
+    EXPECT_EQ(g_hooks, (std::vector<std::string>{":Awake", ":OnEnable"}));
+}
+
+TEST_F(SceneObjectTest, FindPathsAndKeepAcrossLoads) {
+    SceneManager::Register("A", {[] {
+        GameObject* canvas = GameObject::Create("Canvas");
+        GameObject::Create("Play", GameObject::Create("UIHome", canvas));
+    }, {}});
+    SceneManager::LoadScene("A");
+    env.StepFrames(1);
+    ASSERT_NE(SceneManager::FindPath("Canvas/UIHome/Play"), nullptr);
+    EXPECT_EQ(SceneManager::FindPath("Canvas/UIHome/Play")->Path(), "Canvas/UIHome/Play");
+    EXPECT_EQ(SceneManager::FindPath("Canvas/Nope"), nullptr);
+    GameObject* kept = GameObject::Create("Kept");
+    SceneManager::DontDestroyOnLoad(kept);
+    SceneManager::LoadScene("A");
+    env.StepFrames(1);
+    EXPECT_NE(SceneManager::FindPath("Kept"), nullptr);
+    EXPECT_EQ(SceneManager::Active().roots().size(), 1u);   // the old Canvas is gone, the new one is there
+}
+
+TEST_F(SceneObjectTest, BackgroundLoadHoldsActivationUntilAllowed) {
+    int built = 0;
+    SceneManager::Register("B", {[&] { ++built; GameObject::Create("BRoot"); }, {[] {}, [] {}}});
+    auto op = SceneManager::LoadSceneAsync("B");
+    op->allowSceneActivation = false;
+    // The preparation runs on a worker thread; headless frames take no real time, so give it some.
+    for (int i = 0; i < 2000 && op->progress() < 0.9f; ++i) {
+        env.StepFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    env.StepFrames(3);
+    EXPECT_EQ(built, 0);
+    EXPECT_FALSE(op->isDone());
+    op->allowSceneActivation = true;
+    env.StepFrames(1);
+    EXPECT_EQ(built, 1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.f);
+}
+
+TEST_F(SceneObjectTest, TweensPlayForwardAndBackWithDelay) {
+    GameObject* o = GameObject::Create("T");
+    auto* t = o->AddComponent<TweenPosition>();
+    t->from = {0, 0, 0};
+    t->to = {60, 0, 0};
+    t->duration = 0.5f;
+    t->delay = 0.25f;
+    int finished = 0;
+    t->SetOnFinished([&] { ++finished; });
+    t->PlayForward();
+    env.AdvanceSeconds(0.2);
+    EXPECT_FLOAT_EQ(o->transform.anchoredPosition.x, 0.f);   // still in its delay
+    env.AdvanceSeconds(0.6);
+    EXPECT_FLOAT_EQ(o->transform.anchoredPosition.x, 60.f);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(t->enabled());
+    t->delay = 0;
+    t->PlayBackward();
+    env.AdvanceSeconds(0.25);
+    EXPECT_NEAR(o->transform.anchoredPosition.x, 30.f, 2.f);
+    env.AdvanceSeconds(0.5);
+    EXPECT_FLOAT_EQ(o->transform.anchoredPosition.x, 0.f);
+    EXPECT_EQ(finished, 2);
+}
+
+TEST(TweenPathTest, CurvePassesThroughItsThreePoints) {
+    TweenPath path;
+    path.from = {0, 0, 0};
+    path.through = {50, 100, 0};
+    path.to = {100, 0, 0};
+    EXPECT_EQ(path.PointAt(0), path.from);
+    EXPECT_EQ(path.PointAt(1), path.to);
+    EXPECT_NEAR(path.PointAt(0.5f).x, 50.f, 1e-4);
+    EXPECT_NEAR(path.PointAt(0.5f).y, 100.f, 1e-4);
+}
+
+TEST(EventBusTest, ListenersLiveAsLongAsTheirSubscription) {
+    int calls = 0;
+    {
+        Subscription s = EventBus::AddListener("E", [&](const std::any&) { ++calls; });
+        EventBus::Send("E");
+        EventBus::Send("other");
+        EXPECT_EQ(calls, 1);
+    }
+    EventBus::Send("E");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(EventBus::ListenerCount("E"), 0u);
+}
+
+TEST_F(SceneObjectTest, FixedStepsRunFiftyTimesASecondAndPauseReachesActiveComponents) {
+    auto* active = GameObject::Create("A")->AddComponent<Ticker>();
+    auto* inactive = GameObject::Create("B")->AddComponent<Ticker>();
+    inactive->gameObject()->SetActive(false);
+    env.StepFrames(61);   // one second of 1/60 s frames after the first
+    EXPECT_EQ(active->fixed, 50);
+    Application::SetPaused(true);
+    Application::SetPaused(true);   // no change, no second call
+    Application::SetPaused(false);
+    EXPECT_EQ(active->pauses, 1);
+    EXPECT_EQ(active->resumes, 1);
+    EXPECT_EQ(inactive->pauses + inactive->resumes + inactive->fixed, 0);
+}
+
+TEST_F(SceneObjectTest, TemplatesBuildObjectsByResourcePath) {
+    Resources::RegisterTemplate("Prefabs/Thing", [](GameObject* parent) {
+        GameObject* o = GameObject::Create("Thing", parent);
+        GameObject::Create("Child", o);
+        return o;
+    });
+    GameObject* parent = GameObject::Create("P");
+    GameObject* a = Resources::Instantiate("Prefabs/Thing", parent);
+    GameObject* b = Resources::Instantiate("Prefabs/Thing", parent);
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->parent(), parent);
+    EXPECT_NE(a->Find("Child"), nullptr);
+    EXPECT_EQ(Resources::Instantiate("Prefabs/Missing"), nullptr);
+}

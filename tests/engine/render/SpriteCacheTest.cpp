@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+#include "engine/render/SpriteCache.h"
+#include "support/TestEnvironment.h"
+
+using namespace engine;
+
+namespace {
+// An assets folder of its own with small pictures made here.
+struct SpriteCacheTest : ::testing::Test {
+    TestEnvironment env;
+    std::filesystem::path root = env.dataDir() / "assets";
+    void SetUp() override { Resources::SetRoot(root); }
+    void Picture(const std::string& path, int w, int h) {
+        auto file = root / "Resources" / (path + ".png");
+        std::filesystem::create_directories(file.parent_path());
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, 0xFF336699);
+        ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    void File(const std::string& path, const std::string& text) {
+        auto file = root / "Resources" / path;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+};
+}  // namespace
+
+TEST_F(SpriteCacheTest, PicturesLoadOnceAndAreShared) {
+    Picture("UI/btn_green", 40, 20);
+    auto a = SpriteCache::Get("UI/btn_green");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(SpriteCache::Get("UI/btn_green.png"), a);
+    EXPECT_EQ(a->NativeSize(), (Vec2{20, 10}));   // two pixels per design unit
+    EXPECT_TRUE(a->border().IsZero());
+
+    LogCapture log;
+    EXPECT_EQ(SpriteCache::Get("UI/missing"), nullptr);
+    EXPECT_EQ(SpriteCache::Get("UI/missing"), nullptr);
+    EXPECT_EQ(log.Count("UI/missing"), 1u);
+    EXPECT_EQ(SpriteCache::TryGet("UI/also_missing"), nullptr);
+    EXPECT_EQ(log.Count("also_missing"), 0u);
+    EXPECT_EQ(SpriteCache::Get("../outside"), nullptr);
+}
+
+TEST_F(SpriteCacheTest, SetsKeepTheirStoredOrder) {
+    for (const char* name : {"b_2", "a_1", "c_3"}) Picture(std::string("mj01/") + name, 8, 8);
+    File("mj01/index.txt", "c_3\n\na_1\nlost\nb_2\n");
+    LogCapture log;
+    auto set = SpriteCache::GetSet("mj01");
+    ASSERT_EQ(set.size(), 3u);
+    EXPECT_EQ(set[0]->name(), "c_3");
+    EXPECT_EQ(set[1]->name(), "a_1");
+    EXPECT_EQ(set[2]->name(), "b_2");
+    EXPECT_TRUE(log.Contains("mj01/lost"));
+    EXPECT_EQ(SpriteCache::Get("mj01/a_1"), set[1]);
+    EXPECT_TRUE(SpriteCache::GetSet("mj09").empty());
+}
+
+TEST_F(SpriteCacheTest, StretchBordersComeFromTheFoldersTable) {
+    Picture("UI/panel", 64, 64);
+    Picture("UI/bad_entry", 64, 64);
+    File("UI/ninepatch.json", R"({"panel": [10, 12, 14, 16], "bad_entry": [1, 2]})");
+    LogCapture log;
+    EXPECT_EQ(SpriteCache::Get("UI/panel")->border(), (SpriteBorder{10, 12, 14, 16}));
+    EXPECT_TRUE(SpriteCache::Get("UI/bad_entry")->border().IsZero());
+    EXPECT_TRUE(log.Contains("bad_entry"));
+
+    Picture("Broken/frame", 64, 64);
+    File("Broken/ninepatch.json", "{ not json");
+    auto frame = SpriteCache::Get("Broken/frame");
+    ASSERT_NE(frame, nullptr);   // the picture still shows, without borders
+    EXPECT_TRUE(frame->border().IsZero());
+    EXPECT_TRUE(log.Contains("Broken/ninepatch.json"));
+
+    File("UI/corrupt.png", "not a picture");
+    EXPECT_EQ(SpriteCache::Get("UI/corrupt"), nullptr);
+    EXPECT_TRUE(log.Contains("corrupt"));
+}
