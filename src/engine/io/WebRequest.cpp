@@ -8,6 +8,7 @@
 #include <climits>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -21,7 +22,8 @@ constexpr double kDefaultTimeoutSeconds = 30.0;
 constexpr double kDefaultConnectTimeoutSeconds = 10.0;
 constexpr size_t kMaxWorkers = 4;
 constexpr long kMaxRedirects = 5;
-// Nothing the game fetches comes near this; it only stops a runaway response from eating memory.
+// The default body cap: nothing the game fetches comes near it; it only stops a runaway response from
+// eating memory. Callers that know their bodies are small set a tighter one.
 constexpr size_t kMaxBodyBytes = 64u << 20;
 constexpr const char* kAllowedProtocols = "http,https,file";
 constexpr const char* kAllowedRedirectProtocols = "http,https";
@@ -37,6 +39,32 @@ bool HasAllowedScheme(const std::string& url) {
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return scheme == "http" || scheme == "https" || scheme == "file";
+}
+
+std::string LowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string Trimmed(const std::string& text) {
+    size_t a = text.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return {};
+    size_t b = text.find_last_not_of(" \t\r\n");
+    return text.substr(a, b - a + 1);
+}
+
+// Each response of a redirect chain starts with its status line; only the last one's headers stay.
+size_t CollectHeader(char* data, size_t size, size_t count, void* user) {
+    auto* headers = static_cast<std::vector<std::pair<std::string, std::string>>*>(user);
+    size_t length = size * count;
+    std::string line(data, length);
+    if (line.rfind("HTTP/", 0) == 0) {
+        headers->clear();
+    } else if (size_t colon = line.find(':'); colon != std::string::npos) {
+        headers->emplace_back(LowerCase(Trimmed(line.substr(0, colon))), Trimmed(line.substr(colon + 1)));
+    }
+    return length;
 }
 
 long ToMilliseconds(double seconds) {
@@ -142,7 +170,10 @@ private:
 };
 
 WebRequest::WebRequest(std::string url)
-    : url_(std::move(url)), timeout_(kDefaultTimeoutSeconds), connectTimeout_(kDefaultConnectTimeoutSeconds) {}
+    : url_(std::move(url)),
+      timeout_(kDefaultTimeoutSeconds),
+      connectTimeout_(kDefaultConnectTimeoutSeconds),
+      maxBodyBytes_(kMaxBodyBytes) {}
 
 WebRequest::~WebRequest() = default;
 
@@ -156,6 +187,10 @@ void WebRequest::SetTimeout(double seconds) {
 
 void WebRequest::SetConnectTimeout(double seconds) {
     if (!sent_) connectTimeout_ = seconds;
+}
+
+void WebRequest::SetMaxBodyBytes(size_t bytes) {
+    if (!sent_) maxBodyBytes_ = bytes;
 }
 
 void WebRequest::Send() {
@@ -189,6 +224,13 @@ const std::string& WebRequest::error() const { return visible_.error; }
 const std::vector<unsigned char>& WebRequest::bytes() const { return visible_.bytes; }
 std::string WebRequest::text() const { return std::string(visible_.bytes.begin(), visible_.bytes.end()); }
 const std::string& WebRequest::url() const { return url_; }
+
+std::string WebRequest::responseHeader(const std::string& name) const {
+    std::string wanted = LowerCase(name);
+    for (const auto& [key, value] : visible_.headers)
+        if (key == wanted) return value;
+    return {};
+}
 
 void WebRequest::OnCompleted(std::function<void(WebRequest&)> callback) {
     if (done_) {
@@ -227,13 +269,18 @@ void WebRequest::Transfer() {
         auto* target = static_cast<Sink*>(user);
         std::vector<unsigned char>& bytes = target->request->staged_.bytes;
         size_t length = size * count;
-        if (bytes.size() + length > kMaxBodyBytes) {
+        if (length > target->request->maxBodyBytes_ - bytes.size()) {
             target->tooLarge = true;
             return 0;
         }
         bytes.insert(bytes.end(), data, data + length);
         return length;
     });
+    // A length announced beyond the cap fails before any of the body arrives.
+    const size_t announcedCap = std::min<size_t>(maxBodyBytes_, static_cast<size_t>(std::numeric_limits<curl_off_t>::max()));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(announcedCap));
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &staged_.headers);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CollectHeader);
     // Polled by curl while it waits, so an abort (or the shutdown at exit) ends a stalled transfer.
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
@@ -266,6 +313,10 @@ void WebRequest::Transfer() {
             staged_.result = WebResult::Aborted;
             staged_.error = "Aborted";
             break;
+        case CURLE_FILESIZE_EXCEEDED:
+            staged_.result = WebResult::ConnectionError;
+            staged_.error = "Response larger than " + std::to_string(maxBodyBytes_) + " bytes";
+            break;
         case CURLE_OPERATION_TIMEDOUT:
             staged_.result = connectTime > 0 ? WebResult::Timeout : WebResult::ConnectTimeout;
             staged_.error = curlText;
@@ -281,11 +332,12 @@ void WebRequest::Transfer() {
         default:
             staged_.result = WebResult::ConnectionError;
             staged_.error = sink.tooLarge
-                                ? "Response larger than " + std::to_string(kMaxBodyBytes) + " bytes"
+                                ? "Response larger than " + std::to_string(maxBodyBytes_) + " bytes"
                                 : curlText;
             break;
     }
     staged_.bytes.clear();
+    staged_.headers.clear();
 }
 
 void WebRequest::Publish() {

@@ -3,9 +3,11 @@
 // of worker threads; their results reach the game only on the main thread, in DispatchCompleted, so
 // isDone(), result() and the callback never change under the game's feet in the middle of a frame.
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -18,6 +20,8 @@ public:
 
     void SetTimeout(double seconds);         // whole transfer; 0 = none (default 30 s)
     void SetConnectTimeout(double seconds);  // default 10 s
+    // A body longer than this fails the request (ConnectionError) and none of it is kept; default 64 MiB.
+    void SetMaxBodyBytes(size_t bytes);
     void Send();                             // starts the transfer on a worker thread; at most once
     void Abort();                            // any time before isDone(): the result becomes Aborted
 
@@ -28,6 +32,9 @@ public:
     const std::vector<unsigned char>& bytes() const;  // body, also kept for an HTTP error status
     std::string text() const;
     const std::string& url() const;
+    // A header of the final response (after redirects), by case-insensitive name; empty when absent.
+    // Kept along with the body, so none after a failure.
+    std::string responseHeader(const std::string& name) const;
 
     void OnCompleted(std::function<void(WebRequest&)> callback);  // called once, on the main thread
 
@@ -48,6 +55,7 @@ private:
         long responseCode = 0;
         std::string error;
         std::vector<unsigned char> bytes;
+        std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
     };
     class Pool;
     friend class Pool;
@@ -59,6 +67,7 @@ private:
     std::string url_;
     double timeout_;
     double connectTimeout_;
+    size_t maxBodyBytes_;
     bool sent_ = false;
     std::atomic<bool> abort_{false};
     std::function<void(WebRequest&)> callback_;
