@@ -1,7 +1,8 @@
 #pragma once
 // A real HTTP server on 127.0.0.1 for tests (cpp-httplib on a free port, its own thread). Each path
-// answers with a fixed reply, optionally never (a stall, released when the server stops). Unknown paths
-// answer 404. The server stops and joins its thread when destroyed.
+// answers with a fixed reply, optionally never (a stall, released when the server stops), cut short, in
+// chunks without a length, or a byte at a time. Unknown paths answer 404. The server stops and joins its
+// thread when destroyed.
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -16,12 +17,23 @@ class Server;
 
 class HttpTestServer {
 public:
+    enum class Delivery {
+        Whole,      // the body with its length
+        Truncated,  // announces the whole length, sends the first half, then closes the connection
+        Chunked,    // the body in chunks, with no length announced beforehand
+        Drip,       // one byte every `dripMilliseconds`, chunked, until done or the server stops
+    };
     struct Reply {
         int status = 200;
         std::string body;
         std::map<std::string, std::string> headers;
         bool stall = false;
+        Delivery delivery = Delivery::Whole;
+        int dripMilliseconds = 50;
     };
+
+    // The Content-MD5 header value of a body: the base64 of its MD5 digest.
+    static std::string ContentMd5(const std::string& body);
 
     explicit HttpTestServer(std::map<std::string, Reply> routes);
     ~HttpTestServer();
