@@ -272,7 +272,7 @@ AssetDownloader::AssetDownloader() : connectTimeout_(kConnectTimeoutSeconds), tr
 void AssetDownloader::Download(bool isContent, const std::string& url, float delay, std::int32_t retry,
                                Callback callback) {
     if (!IsFetchableAddress(url)) {
-        Log::Warning("AssetDownloader refused the address (only http and https are fetched): " + ForLog(url));
+        Log::Warning("AssetDownloader refused the address (http or https only, with nothing to escape): " + ForLog(url));
         return;
     }
     if (!std::isfinite(delay) || delay < 0) delay = 0;

@@ -225,6 +225,7 @@ TEST_F(AssetDownloaderTest, NoFaultyAnswerReachesTheCacheAndTheQueueGoesOn) {
         {"wrong-md5", {200, png, {{"Content-MD5", HttpTestServer::ContentMd5("another body")}}, false}, 0,
          "does not match its Content-MD5"},
         {"empty", {200, "", {}, false}, 0, "the body is empty"},
+        {"not-modified-uncached", {304, "", {}, false}, 0, "the body is empty"},
         {"not-a-picture", {200, "<html>hello</html>", {}, false}, 0, "not a PNG or JPEG picture"},
         {"undecodable", {200, corrupt, {}, false}, 0, "the picture does not decode"},
         {"too-wide", {200, Png(2049, 1), {}, false}, 0, "2049 x 1 pixels, more than 2048 a side"},
@@ -282,6 +283,19 @@ TEST_F(AssetDownloaderTest, AFailedWriteIsAFailedAttemptAndHandsOutNoPath) {
     EXPECT_EQ(ReadFile(downloader->GetCachedAssetFilePath(url)), png);
 }
 
+TEST_F(AssetDownloaderTest, NotModifiedHandsOutTheFileAlreadyCached) {
+    HttpTestServer server({{"/pic.png", {304, "", {}, false}}});
+    const std::string url = server.Url("/pic.png");
+    const std::string cached = Png(4, 4);
+    fs::create_directories(env.dataDir() / "cache");
+    std::ofstream(AssetDownloader::CacheFilePath(url), std::ios::binary) << cached;
+
+    downloader->DownloadFile(url, AssetDownloader::kIcon, Record("pic"));
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(calls, (std::vector<std::string>{"pic:" + AssetDownloader::CacheFilePath(url)}));
+    EXPECT_EQ(ReadFile(AssetDownloader::CacheFilePath(url)), cached);
+}
+
 TEST_F(AssetDownloaderTest, OnlyHttpAndHttpsAddressesAreQueued) {
     HttpTestServer server({{"/conf", {200, "yes", {}, false}}});
     for (const std::string url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "", "127.0.0.1/conf",
@@ -290,7 +304,7 @@ TEST_F(AssetDownloaderTest, OnlyHttpAndHttpsAddressesAreQueued) {
         SCOPED_TRACE(url);
         log.Clear();
         downloader->DownloadContent(url, AssetDownloader::kCatalogue, Record("refused"));
-        EXPECT_EQ(log.Count("AssetDownloader refused the address (only http and https are fetched): "), 1u);
+        EXPECT_EQ(log.Count("AssetDownloader refused the address (http or https only, with nothing to escape): "), 1u);
         EXPECT_FALSE(downloader->IsTaskExisted(Utils::Md5Sum(url)));
         EXPECT_TRUE(downloader->IsIdle());
     }
