@@ -1,9 +1,11 @@
 # The two everyday commands: `make run` and `make test`. Both install missing packages first.
+# `make install PREFIX=...` and `make package` (a Debian package in $(BUILD)/) are in the README.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test sanitize clean
+.PHONY: deps configure build run test install package sanitize clean
 
 deps:
 	@scripts/install-deps
@@ -19,6 +21,13 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# DESTDIR, when set, is put before PREFIX (staged installs).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, in its own build folder.
 sanitize:

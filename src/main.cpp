@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -26,10 +27,29 @@ std::filesystem::path ExecutableDir() {
     return ec ? std::filesystem::current_path() : exe.parent_path();
 }
 
+// The content folder: --assets-dir, else $TILESTACK_ASSETS, else the first of <exe dir>/assets (a build
+// tree) and <exe dir>/../share/tilestack (an installed tree) that holds content. When neither does, the
+// folder beside the binary, so that the messages about missing content name it.
 std::filesystem::path AssetsDir(const CommandLine& cl) {
     if (!cl.assetsDir.empty()) return cl.assetsDir;
     if (const char* env = std::getenv("TILESTACK_ASSETS"); env && *env) return env;
-    return ExecutableDir() / "assets";
+    const std::filesystem::path exeDir = ExecutableDir();
+    const std::filesystem::path candidates[] = {exeDir / "assets",
+                                                (exeDir / ".." / "share" / "tilestack").lexically_normal()};
+    for (const auto& dir : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(dir / "Resources", ec)) return dir;
+    }
+    return candidates[0];
+}
+
+// The window's class (WM_CLASS on X11, the app id on Wayland) is the desktop entry's name, so that docks
+// and task bars match the window to org.tilestack.mahjong.desktop. SDL 2 reads these variables, not
+// hints, when the video system starts; one the user has set is kept.
+void NameWindowClass() {
+    constexpr const char* kAppId = "org.tilestack.mahjong";
+    ::setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
 }
 
 int RunGame(const CommandLine& cl) {
@@ -44,8 +64,10 @@ int RunGame(const CommandLine& cl) {
         return kExitFailure;
     }
     engine::Log::Info(std::string("Tilestack ") + TILESTACK_VERSION + " data folder " + config.dataDir.string());
+    engine::Log::Info("Tilestack content folder " + config.assetsDir.string());
 
     if (!cl.headless) {
+        NameWindowClass();
         std::string error;
         auto window = engine::WindowDisplay::Open({}, &error);
         if (!window) {

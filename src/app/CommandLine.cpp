@@ -27,7 +27,8 @@ std::string CommandLine::Usage() {
            "  --demo widgets       show the widget gallery instead of the game\n"
            "  --device NAME        'desktop' (default) or 'android-sim', the simulated phone services\n"
            "                       (not built yet: runs as the desktop)\n"
-           "  --assets-dir DIR     read the game's content from DIR (default: beside the binary)\n";
+           "  --assets-dir DIR     read the game's content from DIR (default: assets beside the\n"
+           "                       binary, else ../share/tilestack from the binary's folder)\n";
 }
 
 std::string CommandLine::DefaultDataDir() {

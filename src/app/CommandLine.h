@@ -18,7 +18,7 @@ struct CommandLine {
     std::string script;                  // file, "-" for standard input, empty for none
     std::string demo;                    // "widgets" shows the widget demo instead of the game
     std::string device;                  // "desktop" (default) or "android-sim"
-    std::string assetsDir;               // empty: beside the binary
+    std::string assetsDir;               // empty: beside the binary, else the installed folder
 
     // Parses argv; on an unknown option or a bad value returns nullopt and sets `error` to one line.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

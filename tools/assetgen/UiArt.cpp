@@ -1,5 +1,6 @@
 #include "UiArt.h"
 
+#include "AppIconPainter.h"
 #include "Canvas.h"
 #include "Draw.h"
 #include "IconPainter.h"
@@ -511,20 +512,8 @@ void tileAt(cairo_t* cr, const Theme& theme, int face, double x, double y, doubl
 
 void writeBranding(Writer& w) {
     const Theme& classic = ThemeCatalog::all().front();
-    // Application icon: a small pyramid of classic tiles (two below, one on top) on a jade square.
-    w.picture("app_icon", 256, 256, [&classic](cairo_t* cr) {
-        cairo_new_path(cr);
-        draw::roundedRect(cr, 0, 0, 256, 256, 56);
-        draw::radialGradient(cr, 128, 100, 200, hex(0x38936B), hex(0x0F4532));
-        cairo_fill(cr);
-        constexpr double s = 0.62;           // tile picture scale
-        constexpr double unit = 2 * s;       // pixels per design unit
-        const double x0 = 128 - (72 + 93 + 9) * unit / 2;
-        const double y0 = 128 - (125 + 9) * unit / 2 + 9 * unit;
-        tileAt(cr, classic, 32, x0 + 72 * unit, y0, s);          // green dragon, right
-        tileAt(cr, classic, 31, x0, y0, s);                      // red dragon, left
-        tileAt(cr, classic, 0, x0 + 45 * unit, y0 - 9 * unit, s);  // one of dots, on top
-    });
+    // Application icon, the same picture the desktop shows.
+    w.picture("app_icon", 256, 256, [](cairo_t* cr) { AppIconPainter::paint(cr, 256); });
     // Game logo for the home screen: a two-tile stack beside the name.
     w.picture("logo", 800, 300, [&classic](cairo_t* cr) {
         tileAt(cr, classic, 27, 20, 52, 0.92);

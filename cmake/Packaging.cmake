@@ -1,0 +1,73 @@
+# Installing and packaging. `cmake --install` lays out a prefix as a desktop expects it:
+#   bin/tilestack                                   the game
+#   share/tilestack/                                the whole run-time content folder (the binary finds it
+#                                                   as ../share/tilestack from its own folder)
+#   share/applications/org.tilestack.mahjong.desktop
+#   share/icons/hicolor/<n>x<n>/apps/, scalable/apps/  the application icon, drawn by tools/assetgen
+#   share/metainfo/org.tilestack.mahjong.metainfo.xml
+#   share/man/man6/tilestack.6.gz
+#   share/doc/tilestack/                            README.md and the automation guide
+# `cpack -G DEB` (the `package` target) makes a Debian package of the same tree under /usr.
+
+set(TILESTACK_APP_ID org.tilestack.mahjong)
+# The release that PROJECT_VERSION names; the AppStream metadata and the manual page carry its date.
+set(TILESTACK_RELEASE_DATE 2026-12-24)
+set(TILESTACK_HOMEPAGE "https://tilestack.org" CACHE STRING
+  "Home page named by the package and the AppStream metadata; its screenshots/board.png is the screenshot")
+set(TILESTACK_PACKAGE_CONTACT "The Tilestack developers" CACHE STRING "Maintainer field of the Debian package")
+
+set(TILESTACK_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
+set(TILESTACK_PACKAGING_SRC ${CMAKE_SOURCE_DIR}/packaging)
+configure_file(${TILESTACK_PACKAGING_SRC}/${TILESTACK_APP_ID}.metainfo.xml.in
+  ${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.metainfo.xml @ONLY)
+configure_file(${TILESTACK_PACKAGING_SRC}/tilestack.6.in ${TILESTACK_PACKAGING_OUT}/tilestack.6 @ONLY)
+configure_file(${TILESTACK_PACKAGING_SRC}/${TILESTACK_APP_ID}.desktop
+  ${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.desktop COPYONLY)
+
+# Manual pages are installed compressed; -n leaves out the name and time, so the output is reproducible.
+find_program(TILESTACK_GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${TILESTACK_PACKAGING_OUT}/tilestack.6.gz
+  COMMAND ${TILESTACK_GZIP} -9nkf tilestack.6
+  WORKING_DIRECTORY ${TILESTACK_PACKAGING_OUT}
+  DEPENDS ${TILESTACK_PACKAGING_OUT}/tilestack.6
+  COMMENT "Compressing the manual page")
+add_custom_target(tilestack_manpage ALL DEPENDS ${TILESTACK_PACKAGING_OUT}/tilestack.6.gz)
+
+set(TILESTACK_FILE_MODE OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+set(TILESTACK_DIR_MODE OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+install(TARGETS tilestack RUNTIME DESTINATION bin)
+install(DIRECTORY ${TILESTACK_ASSETS_OUT}/ DESTINATION share/tilestack
+  FILE_PERMISSIONS ${TILESTACK_FILE_MODE} DIRECTORY_PERMISSIONS ${TILESTACK_DIR_MODE})
+install(DIRECTORY ${TILESTACK_ICONS_OUT} DESTINATION share/icons
+  FILE_PERMISSIONS ${TILESTACK_FILE_MODE} DIRECTORY_PERMISSIONS ${TILESTACK_DIR_MODE})
+install(FILES ${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.desktop DESTINATION share/applications
+  PERMISSIONS ${TILESTACK_FILE_MODE})
+install(FILES ${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.metainfo.xml DESTINATION share/metainfo
+  PERMISSIONS ${TILESTACK_FILE_MODE})
+install(FILES ${TILESTACK_PACKAGING_OUT}/tilestack.6.gz DESTINATION share/man/man6 PERMISSIONS ${TILESTACK_FILE_MODE})
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/automation.md DESTINATION share/doc/tilestack
+  PERMISSIONS ${TILESTACK_FILE_MODE})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tilestack)
+set(CPACK_PACKAGE_VENDOR "The Tilestack developers")
+set(CPACK_PACKAGE_CONTACT ${TILESTACK_PACKAGE_CONTACT})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mahjong solitaire game with twenty chapters and daily challenges")
+# Lines of the long description stay under 80 columns, as Debian asks.
+set(CPACK_PACKAGE_DESCRIPTION
+  "Tilestack Mahjong: clear a board of stacked tiles by taking pairs of free
+tiles with the same face. Twenty chapters of 60 levels and three daily
+challenges, hints, a shuffle, undo, a seven-day login reward and three tile
+themes. It runs in a window, or headless for automation.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TILESTACK_HOMEPAGE})
+# Depends on the run-time libraries the binary links, as dpkg-shlibdeps finds them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Web addresses open through xdg-open; without it the game still runs.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+include(CPack)
