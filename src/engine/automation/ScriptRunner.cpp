@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/io/PreferenceStore.h"
+#include "engine/io/StoredJson.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
@@ -156,12 +157,9 @@ std::string ScriptRunner::Execute(const std::string& line) {
             if (space == std::string::npos) return "usage: expect json POINTER VALUE";
             std::string pointer = args.substr(0, space);
             std::string valueText = Trim(args.substr(space + 1));
-            nlohmann::ordered_json want;
-            try {
-                want = nlohmann::ordered_json::parse(valueText);
-            } catch (const std::exception&) {
-                want = valueText;   // a bare word compares as text
-            }
+            // A bare word (or anything else that does not read as JSON) compares as text.
+            auto parsed = StoredJson::Parse(valueText);
+            nlohmann::ordered_json want = parsed ? std::move(*parsed) : nlohmann::ordered_json(valueText);
             // Pointers and values come from the script: anything they throw is the script's fault.
             try {
                 nlohmann::ordered_json doc = Dump();
@@ -260,11 +258,9 @@ nlohmann::ordered_json ScriptRunner::Dump() const {
     auto& prefs = PreferenceStore::Shared();
     for (const std::string& key : prefs.Keys()) {
         std::string text = prefs.GetString(key).value_or("");
-        try {
-            stores[key] = nlohmann::ordered_json::parse(text);
-        } catch (const std::exception&) {
-            stores[key] = text;   // not JSON: shown as stored
-        }
+        // Not JSON, or past the limits a record is read with: shown as stored.
+        auto parsed = StoredJson::Parse(text);
+        stores[key] = parsed ? std::move(*parsed) : nlohmann::ordered_json(std::move(text));
     }
     doc["stores"] = stores;
     return doc;
