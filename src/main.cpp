@@ -69,6 +69,17 @@ int RunGame(const CommandLine& cl) {
         return 0;
     }
 
+    // Read before the store opens, so that "expect log" also sees what the opening said.
+    std::unique_ptr<engine::ScriptRunner> script;
+    if (!cl.script.empty()) {
+        script = std::make_unique<engine::ScriptRunner>(std::cout);
+        std::string why;
+        if (!script->LoadFile(cl.script, &why)) {
+            std::fprintf(stderr, "tilestack: cannot read script %s: %s\n", cl.script.c_str(), why.c_str());
+            return kExitUsage;
+        }
+    }
+
     if (cl.date) engine::Clock::SetDate(cl.date);
     if (!engine::Application::Configure(config)) {
         std::fprintf(stderr, "tilestack: cannot use the data folder %s\n", config.dataDir.c_str());
@@ -101,16 +112,6 @@ int RunGame(const CommandLine& cl) {
         engine::SceneManager::LoadScene(GameScenes::kLoadingScene);
     }
 
-    std::unique_ptr<engine::ScriptRunner> script;
-    if (!cl.script.empty()) {
-        script = std::make_unique<engine::ScriptRunner>(std::cout);
-        std::string why;
-        if (!script->LoadFile(cl.script, &why)) {
-            std::fprintf(stderr, "tilestack: cannot read script %s: %s\n", cl.script.c_str(), why.c_str());
-            engine::Application::Shutdown();
-            return kExitUsage;
-        }
-    }
     int code = engine::Application::Run(cl.frames, [&] {
         if (InstanceLock::TakeRaiseRequest()) RaiseWindow();
         if (script) script->BetweenFrames();

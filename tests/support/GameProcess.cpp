@@ -20,6 +20,24 @@ GameProcess& GameProcess::Input(std::string text) {
     return *this;
 }
 
+GameProcess& GameProcess::InputPipe() {
+    inputPipe_ = true;
+    return *this;
+}
+
+void GameProcess::WriteInput(const std::string& text) {
+    for (size_t done = 0; inFd_ >= 0 && done < text.size();) {
+        ssize_t n = write(inFd_, text.data() + done, text.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+}
+
+void GameProcess::CloseInput() {
+    if (inFd_ >= 0) close(inFd_);
+    inFd_ = -1;
+}
+
 GameProcess& GameProcess::Unprivileged() {
     unprivileged_ = true;
     return *this;
@@ -30,8 +48,10 @@ void GameProcess::Start() {
     inputFile_ = std::filesystem::temp_directory_path() /
                  ("tilestack-process-input-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::ofstream(inputFile_, std::ios::binary) << input_;
-    int out[2], err[2];
+    int out[2], err[2], in[2] = {-1, -1};
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return;
+    if (inputPipe_ && pipe2(in, O_CLOEXEC) != 0) return;
+    if (inputPipe_) signal(SIGPIPE, SIG_IGN);   // a game that ended early must not end the test
     std::vector<std::string> argv{TILESTACK_BINARY};
     argv.insert(argv.end(), args_.begin(), args_.end());
     std::vector<char*> raw;
@@ -40,8 +60,8 @@ void GameProcess::Start() {
     const bool drop = unprivileged_ && geteuid() == 0;
     pid_ = fork();
     if (pid_ == 0) {
-        int in = ::open(inputFile_.c_str(), O_RDONLY);
-        if (in >= 0) dup2(in, 0);
+        int input = inputPipe_ ? in[0] : ::open(inputFile_.c_str(), O_RDONLY);
+        if (input >= 0) dup2(input, 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
         if (drop && !Unprivileged::Become()) _exit(126);
@@ -50,12 +70,17 @@ void GameProcess::Start() {
     }
     close(out[1]);
     close(err[1]);
+    if (inputPipe_) {
+        close(in[0]);
+        inFd_ = in[1];
+    }
     outFd_ = out[0];
     errFd_ = err[0];
 }
 
 GameProcess::Result GameProcess::Wait(double timeoutSeconds) {
     Result result;
+    CloseInput();
     if (pid_ <= 0) return result;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     bool killed = false;

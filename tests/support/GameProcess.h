@@ -18,6 +18,10 @@ public:
 
     explicit GameProcess(std::vector<std::string> args);
     GameProcess& Input(std::string text);
+    // Standard input is a pipe the test writes with WriteInput and ends with CloseInput (instead of Input).
+    GameProcess& InputPipe();
+    void WriteInput(const std::string& text);
+    void CloseInput();
     // Runs as Unprivileged's user when the test runs as root (as itself otherwise).
     GameProcess& Unprivileged();
     // Starts and waits for the end; `timeoutSeconds` later it is killed.
@@ -31,6 +35,8 @@ private:
     std::vector<std::string> args_;
     std::string input_;
     bool unprivileged_ = false;
+    bool inputPipe_ = false;
+    int inFd_ = -1;
     pid_t pid_ = -1;
     int outFd_ = -1, errFd_ = -1;
     std::filesystem::path inputFile_;
