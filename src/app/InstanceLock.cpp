@@ -35,6 +35,8 @@ InstanceLock::State InstanceLock::Acquire(const std::filesystem::path& folder, s
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path file = folder / kFileName;
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // A lock file (or folder) that may not be written still locks; only the id cannot be written then.
+    if (fd_ < 0 && (errno == EACCES || errno == EROFS)) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd_ < 0) {
         if (error) *error = "cannot open " + file.string() + ": " + std::strerror(errno);
         return State::kFailed;
