@@ -167,6 +167,30 @@ TEST_F(SaveStoreFlowTest, AReadOnlyStoreFileIsPlayedFromWithoutSaving) {
     EXPECT_TRUE(Aside(dir).empty());
 }
 
+TEST_F(SaveStoreFlowTest, AReadOnlyDataFolderIsPlayedFromWithoutSaving) {
+    if (!Unprivileged::Possible()) GTEST_SKIP() << "root here cannot become another user, so permissions do not apply";
+    ASSERT_EQ(Game(Headless(dir, {"--frames", "30"})).code, 0);
+    {
+        engine::PreferenceStore store;
+        ASSERT_TRUE(store.Open(dir / "prefs.sqlite"));
+        ASSERT_TRUE(store.SetString("DataSettingSave", "{\"sound\":false,\"music\":true}"));
+    }
+    Unprivileged::GiveAway(dir);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string before = ReadAll(dir / "prefs.sqlite");
+
+    GameProcess game(Headless(dir, {"--script", "-"}));
+    auto run = game.Unprivileged()
+                   .Input("step 30\nexpect json /scene \"MainScene\"\nexpect json /stores/DataSettingSave/sound false\n")
+                   .Run();
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Count(run.err, "cannot write saves: the data folder is read-only"), 1u) << run.err;
+    EXPECT_EQ(ReadAll(dir / "prefs.sqlite"), before);
+    EXPECT_TRUE(Aside(dir).empty());
+}
+
 TEST_F(SaveStoreFlowTest, AStoreFileThePlayerCannotReadIsLeftAsItIs) {
     if (!Unprivileged::Possible()) GTEST_SKIP() << "root here cannot become another user, so permissions do not apply";
     ASSERT_EQ(Game(Headless(dir, {"--frames", "30"})).code, 0);

@@ -312,8 +312,8 @@ bool PreferenceStore::Open(const std::filesystem::path& file) {
     writeProblem_ = attempt.problem;
     if (OpenForReadingLocked()) {
         Log::Error("PreferenceStore: cannot write saves: " + attempt.problem + " (" + Quoted(file_) + ": " +
-                   attempt.detail + "); the saved records are read, nothing is saved until that is fixed, and "
-                   "every save tries again");
+                   attempt.detail + "); the game goes on with what was saved before, saves nothing until that "
+                   "is fixed and tries again at every save");
     } else {
         openProblem_ = attempt.problem;
         Log::Error("PreferenceStore: cannot read or write saves: " + attempt.problem + " (" + Quoted(file_) + ": " +
