@@ -1,7 +1,9 @@
 // Fuzzes the command line and the small text parsers that read outside values: the input, split at NUL
 // bytes, is the argument list; each argument (and the whole input) also goes through the date, date-time,
 // integer and comma-list readers. Besides crashes it checks their promises: a date read back prints as the
-// same text, the comma list joins back to its input, a read integer reads the same from its own digits.
+// same text, the comma list joins back to its input, a read integer (and a read seed) reads the same from
+// its own digits, --frames stays within its limit.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -66,7 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!error.empty());
     } else {
         if (parsed->date) FUZZ_CHECK(engine::Date::Parse(parsed->date->ToString()) == parsed->date);
-        FUZZ_CHECK(parsed->frames >= -1);
+        FUZZ_CHECK(parsed->frames >= -1 && parsed->frames <= 1'000'000'000L);
+        // A seed reads back the same from its own digits, over the whole unsigned 64-bit range.
+        if (parsed->seed) {
+            std::string again;
+            auto reread = CommandLine::Parse({"--seed", std::to_string(*parsed->seed)}, again);
+            FUZZ_CHECK(reread && reread->seed == parsed->seed);
+        }
+        FUZZ_CHECK(parsed->dataDir.empty() || std::find(args.begin(), args.end(), "--data-dir") != args.end());
         FUZZ_CHECK(!parsed->demo.empty() == (parsed->demo == "widgets"));
     }
 

@@ -11,11 +11,12 @@
 #include <streambuf>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "FuzzScratch.h"
 #include "engine/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/display/Display.h"
-#include "engine/input/EventSystem.h"
+#include "engine/automation/PointerCommands.h"
 #include "engine/core/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/automation/ScriptRunner.h"
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static NullBuffer quiet;
     std::cerr.rdbuf(&quiet);
     if (!engine::Application::Configure(Config())) std::abort();
-    engine::EventSystem::RegisterScriptCommands();
+    engine::PointerCommands::Register();
     // A few stored records give "expect json" and "dump" objects, arrays and plain text to walk.
     auto& store = engine::PreferenceStore::Shared();
     store.SetString("FuzzList", R"([{"id":1,"levelState":1},{"id":2,"levelState":0}])");
@@ -84,6 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::ScriptRunner runner(out);
     runner.LoadText(text, "fuzz");
     engine::Application::Run(kMaxFrames, [&runner] { runner.BetweenFrames(); });
+    // A script the budget stopped is cut short, and says so with status 1, as --frames does.
+    if (!runner.finished()) FUZZ_CHECK(runner.CutShort("fuzz budget") == 1);
+    FUZZ_CHECK(runner.finished());
 
     engine::Clock::SetDate(std::nullopt);
     engine::Application::SetPaused(false);

@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameScenes.h"
+#include "app/InstanceLock.h"
 #include "engine/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/ui/DemoWidgets.h"
@@ -16,6 +17,8 @@
 #include "engine/core/Scene.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/display/WindowDisplay.h"
+
+#include <SDL.h>
 
 namespace {
 constexpr int kExitUsage = 2;
@@ -52,12 +55,51 @@ void NameWindowClass() {
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
 }
 
+// A second start on the same data folder asked for this game's window.
+void RaiseWindow() {
+    engine::Log::Info("Another start of Tilestack asked for this window");
+    // The display keeps its window to itself; SDL numbers windows from 1.
+    for (Uint32 id = 1; id < 16; ++id)
+        if (SDL_Window* window = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetWindowFromID(id) : nullptr) {
+            SDL_RestoreWindow(window);
+            SDL_RaiseWindow(window);   // the window manager may decline: "where the desktop allows it"
+        }
+}
+
 int RunGame(const CommandLine& cl) {
     engine::AppConfig config;
     config.headless = cl.headless;
     config.dataDir = cl.dataDir.empty() ? CommandLine::DefaultDataDir() : cl.dataDir;
     config.assetsDir = AssetsDir(cl);
     config.seed = cl.seed;
+
+    // One running game per data folder: two would write over each other's records.
+    InstanceLock::ListenForRaise();
+    InstanceLock instance;
+    std::string lockError;
+    const auto lockState = instance.Acquire(config.dataDir, &lockError);
+    if (lockState == InstanceLock::State::kTaken) {
+        instance.AskHolderToRaise();
+        std::fprintf(stderr, "Tilestack is already running (data folder %s)\n", config.dataDir.c_str());
+        // A script that did not run has not passed.
+        if (!cl.script.empty()) {
+            std::fprintf(stderr, "tilestack: the script %s did not run\n", cl.script.c_str());
+            return kExitFailure;
+        }
+        return 0;
+    }
+
+    // Read before the store opens, so that "expect log" also sees what the opening said.
+    std::unique_ptr<engine::ScriptRunner> script;
+    if (!cl.script.empty()) {
+        script = std::make_unique<engine::ScriptRunner>(std::cout);
+        std::string why;
+        if (!script->LoadFile(cl.script, &why)) {
+            std::fprintf(stderr, "tilestack: cannot read script %s: %s\n", cl.script.c_str(), why.c_str());
+            return kExitUsage;
+        }
+    }
+
     if (cl.date) engine::Clock::SetDate(cl.date);
     if (!engine::Application::Configure(config)) {
         std::fprintf(stderr, "tilestack: cannot use the data folder %s\n", config.dataDir.c_str());
@@ -65,6 +107,8 @@ int RunGame(const CommandLine& cl) {
     }
     engine::Log::Info(std::string("Tilestack ") + TILESTACK_VERSION + " data folder " + config.dataDir.string());
     engine::Log::Info("Tilestack content folder " + config.assetsDir.string());
+    if (lockState == InstanceLock::State::kFailed)
+        engine::Log::Warning("No lock on the data folder (" + lockError + "); a second game on it would not be stopped");
 
     if (!cl.headless) {
         NameWindowClass();
@@ -90,17 +134,15 @@ int RunGame(const CommandLine& cl) {
         engine::SceneManager::LoadScene(GameScenes::kLoadingScene);
     }
 
-    std::unique_ptr<engine::ScriptRunner> script;
-    if (!cl.script.empty()) {
-        script = std::make_unique<engine::ScriptRunner>(std::cout);
-        if (!script->LoadFile(cl.script)) {
-            std::fprintf(stderr, "tilestack: cannot read script %s\n", cl.script.c_str());
-            engine::Application::Shutdown();
-            return kExitUsage;
-        }
-    }
-    int code = engine::Application::Run(cl.frames, script ? std::function<void()>([&] { script->BetweenFrames(); })
-                                                           : std::function<void()>());
+    int code = engine::Application::Run(cl.frames, [&] {
+        if (InstanceLock::TakeRaiseRequest()) RaiseWindow();
+        if (script) script->BetweenFrames();
+    });
+    // Stopped by --frames or a closed window while the script still had lines to run: not a pass.
+    if (script && !script->finished())
+        code = script->CutShort(engine::Application::display().QuitRequested()
+                                    ? std::string("the window was closed")
+                                    : "--frames " + std::to_string(cl.frames));
     engine::Application::Shutdown();
     return code;
 }

@@ -1,15 +1,20 @@
 #include "app/CommandLine.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <limits>
 
 namespace {
-bool ParseNumber(const std::string& text, long long min, unsigned long long& out) {
-    if (text.empty()) return false;
+// Decimal digits only (no sign, no blanks), up to `max`: the whole unsigned 64-bit range at most.
+bool ParseNumber(const std::string& text, std::uint64_t max, std::uint64_t& out) {
+    if (text.empty() || text.size() > 20) return false;
     for (char c : text)
         if (c < '0' || c > '9') return false;
-    if (text.size() > 19) return false;
-    out = std::strtoull(text.c_str(), nullptr, 10);
-    return static_cast<long long>(out) >= min;
+    errno = 0;
+    unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || value > max) return false;
+    out = value;
+    return true;
 }
 }  // namespace
 
@@ -66,12 +71,16 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.dataDir = v;
         } else if (arg == "--assets-dir") {
             if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "tilestack: bad value for --assets-dir: empty";
+                return std::nullopt;
+            }
             cl.assetsDir = v;
         } else if (arg == "--seed") {
             if (!value(v)) return std::nullopt;
-            unsigned long long n;
-            if (!ParseNumber(v, 0, n)) {
-                error = "tilestack: bad value for --seed: " + v;
+            std::uint64_t n;
+            if (!ParseNumber(v, std::numeric_limits<std::uint64_t>::max(), n)) {
+                error = "tilestack: bad value for --seed: " + v + " (0 to 18446744073709551615)";
                 return std::nullopt;
             }
             cl.seed = n;
@@ -84,8 +93,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
         } else if (arg == "--frames") {
             if (!value(v)) return std::nullopt;
-            unsigned long long n;
-            if (!ParseNumber(v, 0, n) || n > 1'000'000'000ULL) {
+            std::uint64_t n;
+            if (!ParseNumber(v, 1'000'000'000ULL, n)) {
                 error = "tilestack: bad value for --frames: " + v;
                 return std::nullopt;
             }

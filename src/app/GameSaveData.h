@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Singleton.h"
+#include "engine/core/Log.h"
+#include "engine/io/StoredJson.h"
 
 namespace ts_json {
 template <class T>
@@ -144,53 +147,84 @@ struct adl_serializer<std::optional<T>> {
 class GameSaveData : public Singleton<GameSaveData> {
 public:
     using Json = nlohmann::ordered_json;
+    // A stored text longer than this (or nested deeper than engine::StoredJson::kMaxDepth) is unreadable.
+    static constexpr std::size_t kMaxRecordBytes = engine::StoredJson::kMaxBytes;
 
-    // Writes `data` as JSON under `name`; returns once the store has it on disk.
+    // Writes `data` as JSON under `name`; returns once the store has it on disk. False, with a log line,
+    // when it does not reach the disk: the store cannot write now (said once by the store), the text is
+    // over kMaxRecordBytes, or `name` is held for this run (see Load) and its stored text is kept as it is.
     template <class T>
-    void Save(const std::string& name, const T& data) {
+    bool Save(const std::string& name, const T& data) {
         Json j = data;
         // A text member that is not valid UTF-8 is stored with replacement characters rather than lost.
-        SaveText(name, j.dump(-1, ' ', false, Json::error_handler_t::replace));
+        return SaveText(name, j.dump(-1, ' ', false, Json::error_handler_t::replace));
     }
 
     // The record under `name`; no record when the key is missing or empty. Text that does not read as a
-    // `T` also gives no record: it is first copied to a backup key beside it and logged, so the owner
-    // starts fresh without losing what was there. `error` receives the reason, when asked for.
+    // `T` (not JSON, the wrong shapes, over kMaxRecordBytes, nested too deep) also gives no record: it is
+    // first copied to the backup key "<name>.unreadable" beside it and logged, so the owner starts fresh
+    // without losing what was there. When that copy cannot be written, or the store could not read the
+    // key at all (an I/O error is no missing key), the stored text is left as it is and `name` is held:
+    // Save does not write over it in this run, and the log says so. `error` receives the reason, when
+    // asked for (also for a read that failed).
     template <class T>
     std::optional<T> Load(const std::string& name, std::string* error = nullptr) {
-        std::string text = GetData(name);
-        if (text.empty()) return std::nullopt;
-        try {
-            return ts_json::ReadAs<T>(Json::parse(text));
-        } catch (const std::exception& e) {
-            KeepUnreadable(name, text, e.what());
-            if (error) *error = e.what();
+        std::string text;
+        std::string why;
+        if (!ReadText(name, text, why)) {
+            if (error) *error = why;
             return std::nullopt;
         }
+        if (text.empty()) return std::nullopt;
+        if (auto j = engine::StoredJson::Parse(text, &why)) {
+            try {
+                return ts_json::ReadAs<T>(*j);
+            } catch (const std::exception& e) {
+                why = e.what();
+            }
+        }
+        KeepUnreadable(name, text, why);
+        if (error) *error = why;
+        return std::nullopt;
     }
 
     // For a record whose stored text did not read whole: `fresh` with every member that still reads taken
     // from the text, and a log line saying how many. No record when the text is not a JSON object.
     template <class T>
     std::optional<T> Salvage(const std::string& name, T fresh) {
-        Json j = Json::parse(GetData(name), nullptr, false);
-        if (!j.is_object()) return std::nullopt;
-        auto [read, found] = ts_json_salvage(j, fresh);
+        auto j = engine::StoredJson::Parse(GetData(name));
+        if (!j || !j->is_object()) return std::nullopt;
+        auto [read, found] = ts_json_salvage(*j, fresh);
         engine::Log::Warning("GameSaveData " + name + ": salvaged " + std::to_string(read) + " of " +
                              std::to_string(found) + " stored members");
         return fresh;
     }
 
+    // The stored text ("" when the key is missing or could not be read).
     std::string GetData(const std::string& name) const;
     bool Exist(const std::string& name) const;
-    // The backup key a damaged text under `name` was copied to last ("" when none).
+    // Whether Save refuses `name` in this run, and why.
+    bool IsHeld(const std::string& name) const;
+    std::string HeldReason(const std::string& name) const;
+    // The backup key the stored text under `name` was copied to last ("" when none): "<name>.unreadable"
+    // for a text that did not read, "<name>.repaired" for one that read but had to be repaired, with
+    // ".2", ".3", ... for later, different texts.
     std::string BackupKeyOf(const std::string& name) const;
-    // Copies the text now under `name` to a backup key of its own before an owner rewrites a record it
-    // had to repair (logged with `reason`); a text already kept is not copied again.
-    void KeepBackup(const std::string& name, const std::string& reason);
+    // Copies the text now under `name` to "<name>.repaired" before an owner rewrites a record it had to
+    // repair (logged with `reason`); a text already kept, under either kind of key, is not copied again.
+    // When the copy cannot be written, `name` is held (Save leaves the stored text alone in this run) and
+    // false is returned.
+    bool KeepBackup(const std::string& name, const std::string& reason);
 
 private:
-    void SaveText(const std::string& name, const std::string& text);
+    bool SaveText(const std::string& name, const std::string& text);
+    // The text under `name`: true with it ("" when missing), false when the read failed (and `name` held).
+    bool ReadText(const std::string& name, std::string& text, std::string& why);
     void KeepUnreadable(const std::string& name, const std::string& text, const std::string& reason);
-    std::string StoreBackup(const std::string& name, const std::string& text);
+    std::optional<std::string> StoreBackup(const std::string& name, const std::string& text, const char* suffix);
+    void Hold(const std::string& name, const std::string& reason);
+
+    std::map<std::string, std::string> held_;                                  // name -> why Save refuses it
+    std::map<std::string, bool> toldHeld_;                                     // a refused Save was logged
+    std::map<std::string, std::pair<std::string, std::string>> lastBackup_;    // name -> backup key, text
 };

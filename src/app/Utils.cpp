@@ -1,13 +1,17 @@
 #include "app/Utils.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -85,36 +89,87 @@ void Utils::CreateFolder(const std::string& path) {
     if (ec) engine::Log::Error("CreateFolder failed for " + path + ": " + ec.message());
 }
 
-void Utils::CreateFile(const std::string& filePath, const std::vector<unsigned char>& content) {
+namespace {
+// `target` strictly inside `folder`, both already absolute and resolved.
+bool Contains(const std::filesystem::path& folder, const std::filesystem::path& target) {
+    const auto relative = target.lexically_relative(folder);
+    return !relative.empty() && relative != "." && *relative.begin() != "..";
+}
+
+std::filesystem::path Resolved(const std::string& path, std::error_code& ec) {
+    // Symbolic links of the parts that exist are followed, ".." is resolved: what the system would open.
+    auto absolute = std::filesystem::absolute(path, ec);
+    return ec ? absolute : std::filesystem::weakly_canonical(absolute, ec);
+}
+}  // namespace
+
+bool Utils::IsInside(const std::string& path, const std::string& under) {
+    if (path.empty() || under.empty()) return false;
+    std::error_code a, b;
+    const auto folder = Resolved(under, a);
+    const auto target = Resolved(path, b);
+    return !a && !b && Contains(folder, target);
+}
+
+namespace {
+std::string FolderOrData(const std::string& under) { return under.empty() ? Utils::GetDataPath() : under; }
+
+bool WriteAll(int fd, const std::vector<unsigned char>& content) {
+    for (size_t done = 0; done < content.size();) {
+        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+}  // namespace
+
+bool Utils::CreateFile(const std::string& filePath, const std::vector<unsigned char>& content, const std::string& under) {
     engine::Log::Info("CreateFile file path = " + filePath);
     size_t slash = filePath.rfind('/');
     if (slash == std::string::npos) {
         engine::Log::Error("CreateFile needs a path with a folder: " + filePath);
-        return;
+        return false;
     }
     std::string folder = filePath.substr(0, slash);
     engine::Log::Info("CreateFile folder = " + folder);
-    CreateFolder(folder);
-    // Written beside and renamed over, so a crash mid-write never leaves half a file.
-    std::string temp = filePath + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            engine::Log::Error("CreateFile could not write " + filePath);
-            return;
-        }
+    const std::string root = FolderOrData(under);
+    if (!IsInside(filePath, root)) {
+        engine::Log::Error("CreateFile refused " + filePath + ": it is not inside " + root);
+        return false;
     }
+    CreateFolder(folder);
+    // Written beside under a name of its own and renamed over, so a crash mid-write never leaves half a
+    // file and two writers never share a temporary file.
+    std::string temp = filePath + ".part-XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        engine::Log::Error("CreateFile could not write " + filePath + ": " + std::strerror(errno));
+        return false;
+    }
+    bool ok = WriteAll(fd, content) && fsync(fd) == 0;
+    const int writeError = errno;
+    if (::close(fd) != 0) ok = false;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        engine::Log::Error("CreateFile could not write " + filePath + ": " + std::strerror(writeError));
+        return false;
+    }
+    ::chmod(temp.c_str(), 0644);
     std::error_code ec;
     std::filesystem::rename(temp, filePath, ec);
     if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
+        ::unlink(temp.c_str());
         engine::Log::Error("CreateFile could not replace " + filePath + ": " + ec.message());
+        return false;
     }
+    // The rename itself reaches the disk with the folder.
+    if (int dir = ::open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 bool Utils::isFileExists(const std::string& path) {
@@ -122,9 +177,27 @@ bool Utils::isFileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-void Utils::DeleteFile(const std::string& fileName) {
+bool Utils::DeleteFile(const std::string& fileName, const std::string& under) {
+    const std::string root = FolderOrData(under);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(fileName, ec)) std::filesystem::remove(fileName, ec);
+    const auto status = std::filesystem::symlink_status(fileName, ec);
+    if (ec || !std::filesystem::exists(status)) return true;
+    // A link is judged by where it sits, not where it points: deleting it never touches its target.
+    bool inside = IsInside(fileName, root);
+    if (std::filesystem::is_symlink(status)) {
+        const std::filesystem::path path(fileName);
+        std::error_code a, b;
+        const auto folder = Resolved(root, a);
+        const auto parent = Resolved(path.has_parent_path() ? path.parent_path().string() : ".", b);
+        inside = !a && !b && Contains(folder, parent / path.filename());
+    }
+    if (!inside) {
+        engine::Log::Error("DeleteFile refused " + fileName + ": it is not inside " + root);
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_symlink(status)) return false;
+    std::filesystem::remove(fileName, ec);
+    return !ec;
 }
 
 engine::RoutineId Utils::SetTexture(engine::Image* uiImage, const std::string& textureLocalUrl) {
@@ -148,6 +221,10 @@ engine::Routine Utils::SetTextureRoutine(engine::Ref<engine::Image> uiImage, std
     engine::Log::Info("SetTexture " + url + " error = " + request->error());
     if (!request->error().empty() || !uiImage) co_return;
     const auto& bytes = request->bytes();
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        engine::Log::Error("SetTexture " + url + ": " + std::to_string(bytes.size()) + " bytes is too big for a picture");
+        co_return;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
     auto texture = engine::Texture::FromSurface(surface, url);

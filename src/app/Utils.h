@@ -36,9 +36,18 @@ public:
 
     static std::string GetDataPath();
     static void CreateFolder(const std::string& path);
-    static void CreateFile(const std::string& filePath, const std::vector<unsigned char>& content);
+    // Writes `content` as the whole file `filePath` (its folder made as needed): into a file of its own
+    // beside it with a unique name, synced to disk, then renamed over the old file, so a crash or a full
+    // disk never leaves half a file. Refuses (logged, false) a path that is not inside `under` (the data
+    // folder when empty) once ".." and symbolic links are followed. True once the file is on disk.
+    static bool CreateFile(const std::string& filePath, const std::vector<unsigned char>& content,
+                           const std::string& under = "");
     static bool isFileExists(const std::string& path);
-    static void DeleteFile(const std::string& fileName);
+    // Deletes the file (or the symbolic link in its place) if there is one, only inside `under` (the data
+    // folder when empty). True when no file is left at the path.
+    static bool DeleteFile(const std::string& fileName, const std::string& under = "");
+    // Whether `path` names something strictly inside the folder `under`, after ".." and symbolic links.
+    static bool IsInside(const std::string& path, const std::string& under);
 
     // Shows a stored picture file in the image widget: a frame routine on the image's object that fetches
     // the address ("file:///" is put in front unless it is already there), waits for it, logs the

@@ -6,6 +6,7 @@
 
 #include "app/GameSaveData.h"
 #include "engine/core/Log.h"
+#include "engine/io/StoredJson.h"
 
 namespace {
 constexpr int kLevelsPerMode = 60;
@@ -86,8 +87,9 @@ std::optional<DataGameModeSave> ReadModeLeniently(const Json& j) {
 }
 
 std::optional<std::vector<DataGameModeSave>> SalvageModes(const std::string& text) {
-    Json j = Json::parse(text, nullptr, false);
-    if (!j.is_array()) return std::nullopt;
+    auto parsed = engine::StoredJson::Parse(text);
+    if (!parsed || !parsed->is_array()) return std::nullopt;
+    const Json& j = *parsed;
     std::vector<DataGameModeSave> modes;
     for (const Json& element : j)
         if (auto mode = ReadModeLeniently(element)) modes.push_back(std::move(*mode));
@@ -97,8 +99,10 @@ std::optional<std::vector<DataGameModeSave>> SalvageModes(const std::string& tex
 }
 
 // Makes a stored list safe to start from: every one of the twenty modes present once, under its own
-// number, with at least 60 levels in known states. Finished levels are never lost in a repair; a list
-// that needs none is kept exactly, order included. Returns whether anything changed.
+// number, with at least 60 levels in known states, and before any other. Finished levels are never lost
+// in a repair: a stored mode that stands for none of the twenty (its name unknown, its number taken or
+// outside 1 to 20) is kept as it was stored, after them, so its finished levels still count towards the
+// stars. A list that needs no repair is kept exactly, order included. Returns whether anything changed.
 bool RepairModes(std::vector<DataGameModeSave>& modes) {
     bool changed = false;
     for (DataGameModeSave& mode : modes) {
@@ -124,12 +128,22 @@ bool RepairModes(std::vector<DataGameModeSave>& modes) {
         if (index >= 0) owners[index].push_back(i);
         else unmatched.push_back(i);
     }
-    bool wellFormed = unmatched.empty();
+    // The twenty, each once under its number with its levels, and every other mode after all of them
+    // (the start-up opens the first five positions).
+    bool wellFormed = true;
     for (size_t k = 0; k < kModes.size() && wellFormed; ++k)
         wellFormed = owners[k].size() == 1 && modes[owners[k][0]].id == static_cast<int>(k) + 1 &&
-                     modes[owners[k][0]].levels.size() >= static_cast<size_t>(kLevelsPerMode);
-    if (wellFormed) return changed;
+                     modes[owners[k][0]].levels.size() >= static_cast<size_t>(kLevelsPerMode) &&
+                     owners[k][0] < kModes.size();
+    if (wellFormed) {
+        for (size_t i : unmatched)
+            Log::Info("DataGameProgress: the stored mode " + Quoted(modes[i].gameModeName) + " (number " +
+                      std::to_string(modes[i].id) + ") is none of the twenty; kept after them, its " +
+                      std::to_string(FinishedIn(modes[i])) + " finished levels count");
+        return changed;
+    }
 
+    std::vector<size_t> extras;
     for (size_t i : unmatched) {
         const DataGameModeSave& mode = modes[i];
         size_t k = static_cast<size_t>(mode.id - 1);
@@ -138,9 +152,10 @@ bool RepairModes(std::vector<DataGameModeSave>& modes) {
                          Quoted(mode.gameModeName) + ", renamed " + Quoted(kModes[k].name));
             owners[k].push_back(i);
         } else {
-            Log::Warning("DataGameProgress repair: dropped the unknown mode " + Quoted(mode.gameModeName) +
+            Log::Warning("DataGameProgress repair: kept the unknown mode " + Quoted(mode.gameModeName) +
                          " (number " + std::to_string(mode.id) + ", " + std::to_string(FinishedIn(mode)) +
-                         " finished levels)");
+                         " finished levels) as it was stored, after the twenty modes; its stars still count");
+            extras.push_back(i);
         }
     }
 
@@ -192,6 +207,7 @@ bool RepairModes(std::vector<DataGameModeSave>& modes) {
         }
         repaired.push_back(std::move(mode));
     }
+    for (size_t i : extras) repaired.push_back(modes[i]);
     modes = std::move(repaired);
     return true;
 }

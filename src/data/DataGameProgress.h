@@ -6,6 +6,10 @@
 // The mode list keeps its size once the start-up has run, so pointers to modes and levels handed out
 // here stay valid for the manager's life; only calling InitData() again replaces the records.
 // Levels are addressed by their 1-based position in the mode; names are compared exactly.
+// A stored list the start-up cannot run with is repaired (logged, the stored text first kept under
+// "NormalDataGameModeSaveName.repaired") without losing a finished level: a stored mode that is none of
+// the twenty (unknown name, number taken) stays in the list after them, as it was stored, and its
+// finished levels count towards the stars.
 #include <map>
 #include <string>
 #include <vector>

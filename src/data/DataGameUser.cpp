@@ -25,27 +25,33 @@ void DataGameUser::Awake() {
     if (!stored && !error.empty()) stored = store->Salvage(DataGameUserSaveName, fresh);
     if (stored) {
         dataGameUserSave = *stored;
-        Repair();
+        // The stored text is kept before the repaired record replaces it (once: a salvaged text is kept
+        // already, as unreadable).
+        if (Repair()) store->KeepBackup(DataGameUserSaveName, "was repaired");
     } else {
         dataGameUserSave = fresh;
     }
     Save();
 }
 
-void DataGameUser::Repair() {
+bool DataGameUser::Repair() {
     DataGameUserSave& u = dataGameUserSave;
+    bool changed = false;
     if (u.Theme < 1 || u.Theme > kThemeCount) {
+        changed = true;
         Log::Warning("DataGameUser repair: theme " + std::to_string(u.Theme) + " is not one of 1 to " +
                      std::to_string(kThemeCount) + ", now 1");
         u.Theme = 1;
     }
     if (u.finishDailyTimes < 0 || u.finishDailyTimes > kDailyLevels) {
+        changed = true;
         int wrapped = WrapIntoRange(u.finishDailyTimes, kDailyLevels);
         Log::Warning("DataGameUser repair: daily counter " + std::to_string(u.finishDailyTimes) + " is outside 0 to " +
                      std::to_string(kDailyLevels) + ", now " + std::to_string(wrapped));
         u.finishDailyTimes = wrapped;
     }
     if (u.continuousLoginTimes < 0 || u.continuousLoginTimes > kStreakDays) {
+        changed = true;
         Log::Warning("DataGameUser repair: login streak " + std::to_string(u.continuousLoginTimes) +
                      " is outside 0 to " + std::to_string(kStreakDays) + ", now 1");
         u.continuousLoginTimes = 1;
@@ -54,12 +60,14 @@ void DataGameUser::Repair() {
     auto repairTask = [&](std::optional<DataGameLevelSave>& task, const char* which) {
         if (!task) return;
         if (task->id < 1 || task->id > kDailyLevels) {
+            changed = true;
             Log::Warning(std::string("DataGameUser repair: daily ") + which + " task level " + std::to_string(task->id) +
                          " is outside 1 to " + std::to_string(kDailyLevels) + ", now " + std::to_string(fallbackId));
             task->id = fallbackId;
         }
         auto state = static_cast<int>(task->levelState);
         if (state < static_cast<int>(Define::LevelState::isLock) || state > static_cast<int>(Define::LevelState::isFinish)) {
+            changed = true;
             Log::Warning(std::string("DataGameUser repair: daily ") + which + " task had the unknown state " +
                          std::to_string(state) + ", now open");
             task->levelState = Define::LevelState::unLock;
@@ -68,6 +76,7 @@ void DataGameUser::Repair() {
     repairTask(u.dailyEasyTask, "easy");
     repairTask(u.dailyNormalTask, "normal");
     repairTask(u.dailyHardTask, "hard");
+    return changed;
 }
 
 void DataGameUser::Save() { GameSaveData::Instance()->Save(DataGameUserSaveName, dataGameUserSave); }

@@ -51,7 +51,8 @@ public:
     void FinishHardDailyTaskState();
 
 private:
-    void Repair();
+    // Puts stored values the game cannot use back in range; true when anything changed.
+    bool Repair();
     void SetTask(std::optional<DataGameLevelSave>& task, const DataGameLevelSave& level);
     void FinishTask(std::optional<DataGameLevelSave>& task, const char* which);
 };

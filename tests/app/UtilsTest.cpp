@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Widgets.h"
 #include "platform/InstalledApps.h"
+#include "support/SmallDisk.h"
 #include "support/TestEnvironment.h"
 
 TEST(UtilsTest, ParserInt) {
@@ -57,13 +58,64 @@ TEST(UtilsTest, ShuffleIsAPermutationRepeatableBySeed) {
 TEST(UtilsTest, FilesAreCreatedWithTheirFolderAndReplaced) {
     TestEnvironment env;
     std::string path = env.dataDir().string() + "/cache/sub/file.bin";
-    Utils::CreateFile(path, {1, 2, 3});
+    EXPECT_TRUE(Utils::CreateFile(path, {1, 2, 3}));
     EXPECT_TRUE(Utils::isFileExists(path));
-    Utils::CreateFile(path, {9});
+    EXPECT_TRUE(Utils::CreateFile(path, {9}));
     EXPECT_EQ(std::filesystem::file_size(path), 1u);
-    Utils::DeleteFile(path);
+    EXPECT_TRUE(Utils::DeleteFile(path));
     EXPECT_FALSE(Utils::isFileExists(path));
-    Utils::DeleteFile(path);   // a missing file is fine
+    EXPECT_TRUE(Utils::DeleteFile(path));   // a missing file is fine
+    // Nothing is left beside it: the temporary file was renamed, not copied.
+    EXPECT_TRUE(std::filesystem::is_empty(env.dataDir() / "cache/sub"));
+}
+
+TEST(UtilsTest, FilesStayInsideTheFolderTheyAreWrittenUnder) {
+    TestEnvironment env;
+    const auto data = env.dataDir();
+    const auto outside = data.parent_path() / ("outside-" + data.filename().string());
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "victim") << "kept";
+    std::filesystem::create_directories(data / "cache");
+    std::filesystem::create_symlink(outside, data / "cache" / "link");
+    std::filesystem::create_symlink(outside / "victim", data / "cache" / "victim-link");
+
+    engine::LogCapture log;
+    for (const std::string& path : {(outside / "new").string(), data.string() + "/../" + outside.filename().string() + "/new",
+                                    (data / "cache/link/new").string(), (data / "cache/victim-link").string(),
+                                    data.string() + "/", std::string("/etc/tilestack-test")}) {
+        EXPECT_FALSE(Utils::CreateFile(path, {1})) << path;
+    }
+    EXPECT_TRUE(log.Contains("CreateFile refused"));
+    EXPECT_FALSE(std::filesystem::exists(outside / "new"));
+    for (const std::string& path : {(outside / "victim").string(), (data / "cache/link/victim").string(),
+                                    data.string() + "/../" + outside.filename().string() + "/victim"})
+        EXPECT_FALSE(Utils::DeleteFile(path)) << path;
+    EXPECT_TRUE(log.Contains("DeleteFile refused"));
+    EXPECT_TRUE(std::filesystem::exists(outside / "victim"));
+    // A link inside the folder is deleted as a link; what it points to stays.
+    EXPECT_TRUE(Utils::DeleteFile((data / "cache/victim-link").string()));
+    EXPECT_TRUE(std::filesystem::exists(outside / "victim"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(data / "cache/victim-link")));
+    // Another folder can be named to write under.
+    EXPECT_TRUE(Utils::CreateFile((outside / "sub/new").string(), {7}, outside.string()));
+    EXPECT_TRUE(Utils::DeleteFile((outside / "sub/new").string(), outside.string()));
+    std::filesystem::remove_all(outside);
+}
+
+TEST(UtilsTest, AFileThatCannotBeWrittenWholeIsReportedAndLeavesNothing) {
+    SmallDisk disk(1 << 20);
+    if (!disk.ok()) GTEST_SKIP() << disk.skipReason();
+    const auto folder = disk.path() / "cache";
+    ASSERT_TRUE(Utils::CreateFile((folder / "old.bin").string(), {1, 2, 3}, disk.path().string()));
+    disk.Fill();
+    engine::LogCapture log;
+    EXPECT_FALSE(Utils::CreateFile((folder / "old.bin").string(), std::vector<unsigned char>(200000, 9),
+                                   disk.path().string()));
+    EXPECT_TRUE(log.Contains("CreateFile could not write"));
+    EXPECT_EQ(std::filesystem::file_size(folder / "old.bin"), 3u) << "the old file is whole";
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1u) << "no part file is left";
 }
 
 TEST(UtilsTest, InstalledPackagesAreOnlyKnownAfterFetching) {

@@ -7,6 +7,7 @@
 #include "data/DataGameProgress.h"
 #include "engine/core/Log.h"
 #include "engine/io/PreferenceStore.h"
+#include "support/SqliteFaults.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -171,8 +172,8 @@ TEST_F(ProgressTest, DamagedListsAreRepairedKeepingEveryFinishedLevel) {
              m[3].gameToUnLock = 9999;
          },
          "mode 'Delightful' had the threshold 9999 and 60 levels, now 50 and 60", 60},
-        {"a stranger", [](auto& m) { m.push_back(DataGameModeSave(30, "Zesty", 0, false, 60)); },
-         "dropped the unknown mode 'Zesty'", 60},
+        {"a stranger first", [](auto& m) { m.insert(m.begin(), DataGameModeSave(30, "Zesty", 0, false, 60)); },
+         "kept the unknown mode 'Zesty' (number 30, 0 finished levels) as it was stored, after the twenty modes", 60},
     };
     const auto firstLaunch = progress().normalDataGameModeSave;
     for (const Case& c : cases) {
@@ -187,9 +188,15 @@ TEST_F(ProgressTest, DamagedListsAreRepairedKeepingEveryFinishedLevel) {
         // The damaged list itself is kept beside the repaired one.
         std::string backup = GameSaveData::Instance()->BackupKeyOf(kKey);
         EXPECT_EQ(GameSaveData::Instance()->GetData(backup), GameSaveData::Json(modes).dump()) << c.what;
+        // A list that read but was repaired is kept as such, not as unreadable text.
+        EXPECT_EQ(backup.rfind(std::string(kKey) + ".repaired", 0), 0u) << backup;
         const auto& repaired = progress().normalDataGameModeSave;
-        ASSERT_EQ(repaired.size(), 20u) << c.what;
-        for (size_t m = 0; m < repaired.size(); ++m) {
+        const bool stranger = std::string(c.what) == "a stranger first";
+        ASSERT_EQ(repaired.size(), stranger ? 21u : 20u) << c.what;
+        if (stranger) {
+            EXPECT_EQ(repaired.back().gameModeName, "Zesty");
+        }
+        for (size_t m = 0; m < 20; ++m) {
             EXPECT_EQ(repaired[m].gameModeName, kNames[m]) << c.what;
             EXPECT_EQ(repaired[m].id, static_cast<int>(m) + 1) << c.what;
             EXPECT_EQ(repaired[m].levels.size(), 60u) << c.what;
@@ -219,10 +226,79 @@ TEST_F(ProgressTest, UnreadableModesAreSkippedAndTheReadableOnesKept) {
     EXPECT_EQ(progress().GetStarTotal(), 1);
     EXPECT_EQ(progress().GetGameLevelData("Adorable", 1)->levelState, State::isFinish);
 
+    EXPECT_EQ(GameSaveData::Instance()->BackupKeyOf(kKey), std::string(kKey) + ".unreadable")
+        << "a text that did not read whole is kept once, as unreadable";
+    EXPECT_FALSE(GameSaveData::Instance()->Exist(std::string(kKey) + ".repaired"));
+
     engine::LogCapture fresh;
     RestartWithText("{not json");
     progress();
     EXPECT_TRUE(fresh.Contains("unreadable text"));
     EXPECT_EQ(progress().normalDataGameModeSave.size(), 20u);
     EXPECT_EQ(progress().GetStarTotal(), 0);
+}
+
+// Issue 9: a stored mode that is none of the twenty keeps its finished levels, and so the star total
+// that opens modes.
+TEST_F(ProgressTest, AnUnknownModeWhoseNumberIsTakenKeepsItsStars) {
+    auto modes = progress().normalDataGameModeSave;
+    modes[0].levels[0].levelState = State::isFinish;   // one star in the twenty
+    DataGameModeSave extra(3, "Zesty", 0, false, 60);  // number 3 is Cute's
+    for (int l = 0; l < 40; ++l) extra.levels[l].levelState = State::isFinish;
+    modes.push_back(extra);
+    engine::LogCapture log;
+    RestartWith(modes);
+    EXPECT_EQ(progress().GetStarTotal(), 41);
+    ASSERT_EQ(progress().normalDataGameModeSave.size(), 21u);
+    for (size_t m = 0; m < 20; ++m) EXPECT_EQ(progress().normalDataGameModeSave[m].gameModeName, kNames[m]);
+    const DataGameModeSave* kept = progress().GetGameModeData("Zesty");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->id, 3);
+    EXPECT_EQ(kept->levels.size(), 60u);
+    EXPECT_TRUE(log.Contains("'Zesty' (number 3) is none of the twenty; kept after them, its 40 finished levels count"));
+    EXPECT_FALSE(log.Contains("repair")) << "nothing the start-up cannot run with";
+    EXPECT_FALSE(GameSaveData::Instance()->Exist(std::string(kKey) + ".repaired"));
+    env.Restart();
+    EXPECT_EQ(progress().GetStarTotal(), 41);
+}
+
+TEST_F(ProgressTest, AnUnknownModeIsKeptWhenTheListAroundItIsRepaired) {
+    auto modes = progress().normalDataGameModeSave;
+    for (auto& mode : modes) mode.levels[0].levelState = State::isFinish;   // 20 stars
+    DataGameModeSave extra(3, "Zesty", 0, false, 60);
+    for (int l = 0; l < 40; ++l) extra.levels[l].levelState = State::isFinish;
+    modes.insert(modes.begin() + 2, extra);   // in the middle: the first five positions must be the modes'
+    modes.erase(modes.begin() + 10);          // and one mode missing
+    engine::LogCapture log;
+    RestartWith(modes);
+    EXPECT_EQ(progress().GetStarTotal(), 59);
+    ASSERT_EQ(progress().normalDataGameModeSave.size(), 21u);
+    EXPECT_EQ(progress().normalDataGameModeSave.back().gameModeName, "Zesty");
+    EXPECT_EQ(progress().normalDataGameModeSave[2].gameModeName, "Cute");
+    EXPECT_TRUE(log.Contains("kept the unknown mode 'Zesty' (number 3, 40 finished levels)"));
+    EXPECT_EQ(GameSaveData::Instance()->BackupKeyOf(kKey), std::string(kKey) + ".repaired");
+    engine::LogCapture again;
+    env.Restart();
+    EXPECT_EQ(progress().GetStarTotal(), 59);
+    EXPECT_FALSE(again.Contains("repair"));
+}
+
+TEST(ProgressFaultTest, ARepairWhoseBackupCannotBeWrittenLeavesTheStoredListAlone) {
+    SqliteFaults faults;
+    TestEnvironment env;
+    auto modes = DataGameProgress::Instance()->normalDataGameModeSave;
+    for (auto& mode : modes) mode.levels[0].levelState = State::isFinish;
+    modes.resize(12);   // needs a repair
+    GameSaveData::Instance()->Save(kKey, modes);
+    const std::string stored = GameSaveData::Instance()->GetData(kKey);
+    env.Restart();
+    engine::LogCapture log;
+    faults.FailWrites(true);
+    DataGameProgress* progress = DataGameProgress::Instance();
+    faults.FailWrites(false);
+    EXPECT_EQ(progress->normalDataGameModeSave.size(), 20u) << "the repaired list is used in this run";
+    EXPECT_EQ(progress->GetStarTotal(), 12);
+    progress->SetGameModeLevelState("Adorable", 2, State::isFinish);
+    EXPECT_EQ(GameSaveData::Instance()->GetData(kKey), stored) << "and never written over the only copy";
+    EXPECT_TRUE(log.Contains("could not be kept under NormalDataGameModeSaveName.repaired"));
 }

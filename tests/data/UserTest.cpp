@@ -151,6 +151,10 @@ TEST_F(UserTest, OutOfRangeStoredValuesAreRepairedAndLogged) {
         EXPECT_EQ(record().Theme, c.theme) << c.json;
         EXPECT_EQ(record().finishDailyTimes, c.counter) << c.json;
         EXPECT_EQ(user().GetUserEasyDailyTask() ? user().GetUserEasyDailyTask()->id : 0, c.easyId) << c.json;
+        // The record read, so the stored text is kept as repaired, not as unreadable.
+        const std::string backup = GameSaveData::Instance()->BackupKeyOf(kKey);
+        EXPECT_EQ(backup.rfind(std::string(kKey) + ".repaired", 0), 0u) << c.json;
+        EXPECT_EQ(GameSaveData::Instance()->GetData(backup), c.json);
     }
 }
 
@@ -165,7 +169,9 @@ TEST_F(UserTest, OneDamagedMemberCostsOnlyThatMember) {
     EXPECT_EQ(record().loginTime, 8);
     EXPECT_EQ(record().Shuffle, 0);               // the damaged members keep their fresh values
     EXPECT_TRUE(log.Contains("salvaged 3 of 5"));
-    EXPECT_FALSE(GameSaveData::Instance()->BackupKeyOf(kKey).empty());   // and the text is kept
+    // The text is kept once, as unreadable.
+    EXPECT_EQ(GameSaveData::Instance()->BackupKeyOf(kKey), std::string(kKey) + ".unreadable");
+    EXPECT_FALSE(GameSaveData::Instance()->Exist(std::string(kKey) + ".repaired"));
 }
 
 TEST_F(UserTest, FinishingAMissingTaskIsLoggedAndChangesNothing) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -151,4 +153,26 @@ TEST_F(SoundTest, ASpeakerMadeOnFirstUseBuildsItsOwnParts) {
     EXPECT_TRUE(made->mMusic->loop);
     made->PlayMusicPlay();
     EXPECT_TRUE(made->mMusic->isPlaying());
+}
+
+// A damaged music_play.wav (no .ogg beside it) whose header says zero channels: logged, no music, no crash.
+TEST_F(SoundTest, AMusicFileWithNoChannelsPlaysNoMusic) {
+    const auto root = env.dataDir() / "damaged-assets";
+    std::filesystem::create_directories(root / "Resources/Music");
+    {
+        std::ofstream out(root / "Resources/Music/music_play.wav", std::ios::binary);
+        const unsigned char header[44] = {'R', 'I', 'F', 'F', 36 + 64, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                          16, 0, 0, 0, 1, 0, 0, 0 /* channels */, 0x22, 0x56, 0, 0, 0x44, 0xac, 0, 0,
+                                          2, 0, 16, 0, 'd', 'a', 't', 'a', 64, 0, 0, 0};
+        out.write(reinterpret_cast<const char*>(header), sizeof header);
+        out << std::string(64, '\1');
+    }
+    engine::Resources::SetRoot(root);
+    engine::LogCapture log;
+    speaker().PlayMusicPlay();
+    env.StepFrames(5);
+    EXPECT_TRUE(log.Contains("not playing")) << "the damaged file is named in the log";
+    EXPECT_TRUE(log.Contains("0 channels"));
+    EXPECT_FALSE(speaker().mMusic->isPlaying());
+    EXPECT_TRUE(MusicActions().empty());
 }

@@ -3,16 +3,76 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
+constexpr int kMaxChannels = 8;          // what SDL mixes
+constexpr std::uint32_t kMaxRate = 768000;
+
+std::uint32_t Le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
+std::uint32_t Le32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::string CheckChannelsAndRate(std::uint32_t channels, std::uint32_t rate) {
+    if (channels < 1 || channels > kMaxChannels)
+        return "its header says " + std::to_string(channels) + " channels (1 to " + std::to_string(kMaxChannels) + " play)";
+    if (rate < 1 || rate > kMaxRate) return "its header says a sample rate of " + std::to_string(rate);
+    return "";
+}
+
+// RIFF/WAVE: the "fmt " chunk, wherever it is among the chunks.
+std::string CheckWav(std::ifstream& in) {
+    unsigned char chunk[8];
+    in.seekg(12);
+    for (int guard = 0; guard < 64 && in.read(reinterpret_cast<char*>(chunk), 8); ++guard) {
+        const std::uint32_t size = Le32(chunk + 4);
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            unsigned char fmt[16];
+            if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return "its format chunk is cut short";
+            const std::uint32_t channels = Le16(fmt + 2), rate = Le32(fmt + 4), align = Le16(fmt + 12),
+                                bits = Le16(fmt + 14);
+            if (std::string error = CheckChannelsAndRate(channels, rate); !error.empty()) return error;
+            if (align == 0) return "its header says a frame size of 0 bytes";
+            if (bits == 0) return "its header says 0 bits a sample";
+            return "";
+        }
+        in.seekg(static_cast<std::streamoff>(size) + (size & 1), std::ios::cur);
+    }
+    return "it has no format chunk";
+}
+
+// Ogg: the first packet of the first page names the codec and its channels.
+std::string CheckOgg(std::ifstream& in) {
+    unsigned char page[27];
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(page), 27)) return "its first page is cut short";
+    const int segments = page[26];
+    in.seekg(segments, std::ios::cur);
+    unsigned char packet[19] = {};
+    in.read(reinterpret_cast<char*>(packet), sizeof packet);
+    if (in.gcount() >= 16 && std::memcmp(packet, "\x01vorbis", 7) == 0)
+        return CheckChannelsAndRate(packet[11], Le32(packet + 12));
+    if (in.gcount() >= 19 && std::memcmp(packet, "OpusHead", 8) == 0)
+        return CheckChannelsAndRate(packet[9], 48000);
+    return "";
+}
+
 bool Loadable(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         Log::Warning("AudioClip: no sound file " + file.string());
+        return false;
+    }
+    if (std::string error = AudioClip::CheckFormat(file); !error.empty()) {
+        Log::Warning("AudioClip: not playing " + file.string() + ": " + error);
         return false;
     }
     if (!Audio::EnsureOpen()) {
@@ -58,6 +118,15 @@ std::shared_ptr<AudioClip> AudioClip::LoadStreamed(const std::filesystem::path& 
     const double duration = Mix_MusicDuration(music);
     clip->length_ = duration > 0 ? duration : 0;
     return clip;
+}
+
+std::string AudioClip::CheckFormat(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char magic[12] = {};
+    if (!in.read(reinterpret_cast<char*>(magic), sizeof magic)) return in.gcount() == 0 ? "it is empty" : "";
+    if (std::memcmp(magic, "RIFF", 4) == 0 && std::memcmp(magic + 8, "WAVE", 4) == 0) return CheckWav(in);
+    if (std::memcmp(magic, "OggS", 4) == 0) return CheckOgg(in);
+    return "";
 }
 
 AudioClip::~AudioClip() {

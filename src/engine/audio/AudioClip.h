@@ -18,6 +18,10 @@ public:
     static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file);
     // Opens a file to be decoded while it plays (long music). Null with a log line as above.
     static std::shared_ptr<AudioClip> LoadStreamed(const std::filesystem::path& file);
+    // Why the file's own header rules it out before the mixer sees it (no channels, no sample rate, a
+    // frame size of zero: the mixer divides by these), "" when it looks playable. Both loaders check it.
+    // Knows WAV and Ogg (Vorbis, Opus) headers; other formats are left to the decoder.
+    static std::string CheckFormat(const std::filesystem::path& file);
 
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;

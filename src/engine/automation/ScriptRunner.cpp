@@ -1,5 +1,9 @@
 #include "engine/automation/ScriptRunner.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -11,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/io/PreferenceStore.h"
+#include "engine/io/StoredJson.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
@@ -54,16 +59,34 @@ std::string ActiveCheck(const std::string& path, bool wantActive) {
 
 ScriptRunner::ScriptRunner(std::ostream& out) : out_(out) { RunLog(); }
 
-bool ScriptRunner::LoadFile(const std::string& pathOrDash) {
-    std::stringstream text;
+namespace {
+// Up to `limit` + 1 bytes of `in`: one more than the limit tells a script that is too long.
+bool ReadCapped(std::istream& in, std::size_t limit, std::string& text) {
+    char buffer[65536];
+    while (text.size() <= limit && in.read(buffer, sizeof buffer)) text.append(buffer, sizeof buffer);
+    if (in.bad()) return false;
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    return true;
+}
+}  // namespace
+
+bool ScriptRunner::LoadFile(const std::string& pathOrDash, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    std::string text;
     if (pathOrDash == "-") {
-        text << std::cin.rdbuf();
+        if (!ReadCapped(std::cin, kMaxScriptBytes, text)) return fail("standard input cannot be read");
     } else {
-        std::ifstream in(pathOrDash);
-        if (!in) return false;
-        text << in.rdbuf();
+        std::error_code ec;
+        if (std::filesystem::is_directory(pathOrDash, ec)) return fail("it is a folder");
+        std::ifstream in(pathOrDash, std::ios::binary);
+        if (!in) return fail(std::strerror(errno));
+        if (!ReadCapped(in, kMaxScriptBytes, text)) return fail("it cannot be read");
     }
-    LoadText(text.str(), pathOrDash == "-" ? "stdin" : pathOrDash);
+    if (text.size() > kMaxScriptBytes) return fail("it is larger than 16 MiB");
+    LoadText(text, pathOrDash == "-" ? "stdin" : pathOrDash);
     return true;
 }
 
@@ -109,7 +132,7 @@ void ScriptRunner::BetweenFrames() {
         if (!error.empty()) {
             bool expectation = line.rfind("expect", 0) == 0 && error.rfind("usage", 0) != 0 &&
                                error.rfind("unknown", 0) != 0;
-            Fail(expectation ? kExitExpectFailed : kExitBadScript, error);
+            Fail(expectation || commandFailed_ ? kExitExpectFailed : kExitBadScript, error);
             return;
         }
         if (framesLeft_ > 0) {
@@ -122,7 +145,25 @@ void ScriptRunner::BetweenFrames() {
     Application::Quit(exitCode_);
 }
 
+int ScriptRunner::CutShort(const std::string& why) {
+    if (finished_) return exitCode_;
+    // The command still running frames, or else the next one that would have run.
+    int line = currentLine_;
+    if (framesLeft_ <= 0 && waitUntil_ < 0) {
+        line = static_cast<int>(next_) + 1;
+        while (line <= static_cast<int>(lines_.size())) {
+            std::string text = Trim(lines_[line - 1]);
+            if (!text.empty() && text[0] != '#') break;
+            ++line;
+        }
+    }
+    currentLine_ = line;
+    Fail(kExitExpectFailed, "the script was cut short (" + why + ") before it finished; from here on it did not run");
+    return exitCode_;
+}
+
 std::string ScriptRunner::Execute(const std::string& line) {
+    commandFailed_ = false;
     std::istringstream in(line);
     std::string word;
     in >> word;
@@ -144,6 +185,7 @@ std::string ScriptRunner::Execute(const std::string& line) {
             return ActiveCheck(args, what == "active");
         }
         if (what == "missing") {
+            if (args.empty()) return "usage: expect missing PATH";
             if (SceneManager::FindPath(args)) return "an object exists at " + args;
             return "";
         }
@@ -156,12 +198,9 @@ std::string ScriptRunner::Execute(const std::string& line) {
             if (space == std::string::npos) return "usage: expect json POINTER VALUE";
             std::string pointer = args.substr(0, space);
             std::string valueText = Trim(args.substr(space + 1));
-            nlohmann::ordered_json want;
-            try {
-                want = nlohmann::ordered_json::parse(valueText);
-            } catch (const std::exception&) {
-                want = valueText;   // a bare word compares as text
-            }
+            // A bare word (or anything else that does not read as JSON) compares as text.
+            auto parsed = StoredJson::Parse(valueText);
+            nlohmann::ordered_json want = parsed ? std::move(*parsed) : nlohmann::ordered_json(valueText);
             // Pointers and values come from the script: anything they throw is the script's fault.
             try {
                 nlohmann::ordered_json doc = Dump();
@@ -181,7 +220,8 @@ std::string ScriptRunner::Execute(const std::string& line) {
             try {
                 size_t used = 0;
                 n = std::stol(rest, &used);
-                if (used != rest.size() || n < 0) return "usage: step N";
+                if (used != rest.size() || n < 0 || n > kMaxStepFrames)
+                    return "usage: step N (0 to " + std::to_string(kMaxStepFrames) + ")";
             } catch (const std::exception&) {
                 return "usage: step N";
             }
@@ -193,10 +233,12 @@ std::string ScriptRunner::Execute(const std::string& line) {
         try {
             size_t used = 0;
             double s = std::stod(rest, &used);
-            if (used != rest.size() || s < 0) return "usage: wait SECONDS";
+            // inf, nan and 1e308 would never end (or never start): a script error, not a hang.
+            if (used != rest.size() || !std::isfinite(s) || s < 0 || s > kMaxWaitSeconds)
+                return "usage: wait SECONDS (0 to " + std::to_string(static_cast<long>(kMaxWaitSeconds)) + ")";
             RunSeconds(s);
         } catch (const std::exception&) {
-            return "usage: wait SECONDS";
+            return "usage: wait SECONDS (0 to " + std::to_string(static_cast<long>(kMaxWaitSeconds)) + ")";
         }
         return "";
     }
@@ -229,7 +271,10 @@ std::string ScriptRunner::Execute(const std::string& line) {
     }
     if (word == "screenshot") {
         if (rest.empty()) return "usage: screenshot FILE";
-        if (!Application::display().SaveScreenshot(rest)) return "screenshot: could not write " + rest;
+        if (!Application::display().SaveScreenshot(rest)) {
+            commandFailed_ = true;
+            return "screenshot: could not write " + rest;
+        }
         return "";
     }
     auto extra = ExtraCommands().find(word);
@@ -260,11 +305,9 @@ nlohmann::ordered_json ScriptRunner::Dump() const {
     auto& prefs = PreferenceStore::Shared();
     for (const std::string& key : prefs.Keys()) {
         std::string text = prefs.GetString(key).value_or("");
-        try {
-            stores[key] = nlohmann::ordered_json::parse(text);
-        } catch (const std::exception&) {
-            stores[key] = text;   // not JSON: shown as stored
-        }
+        // Not JSON, or past the limits a record is read with: shown as stored.
+        auto parsed = StoredJson::Parse(text);
+        stores[key] = parsed ? std::move(*parsed) : nlohmann::ordered_json(std::move(text));
     }
     doc["stores"] = stores;
     return doc;

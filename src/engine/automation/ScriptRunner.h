@@ -3,7 +3,9 @@
 //   step N | wait SECONDS | tap PATH | back | date YYYY-MM-DD | pause | resume | dump | screenshot FILE
 //   expect active PATH | expect inactive PATH | expect missing PATH | expect json POINTER VALUE | expect log TEXT
 // Blank lines and "#" comments are skipped. A failed expectation or a bad command stops the run with a
-// message naming the line; the exit code is then 1 (failed expectation) or 2 (bad script).
+// message naming the line; the exit code is then 1 (failed expectation, or a command that could not do
+// its work, such as a screenshot that could not be written) or 2 (bad script).
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <map>
@@ -20,8 +22,15 @@ public:
     // A command handler gets the rest of the line; it returns an error text, empty on success.
     using Command = std::function<std::string(ScriptRunner& runner, const std::string& args)>;
 
+    // Limits of what a script may ask for.
+    static constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;   // 16 MiB
+    static constexpr long kMaxStepFrames = 1'000'000'000;                  // as --frames
+    static constexpr double kMaxWaitSeconds = 86400;                        // a day of game time
+
     explicit ScriptRunner(std::ostream& out);
-    bool LoadFile(const std::string& pathOrDash);   // "-" reads standard input
+    // "-" reads standard input. False, with `error` (when given) saying why, for a folder, a file that
+    // cannot be opened or read, and a script over kMaxScriptBytes.
+    bool LoadFile(const std::string& pathOrDash, std::string* error = nullptr);
     void LoadText(const std::string& text, std::string sourceName = "script");
 
     // Called before every frame: runs commands until one needs frames to pass. Quits the application
@@ -29,6 +38,10 @@ public:
     void BetweenFrames();
     bool finished() const { return finished_; }
     int exitCode() const { return exitCode_; }
+    // The run ended (by --frames, or the window closed) before the script did: prints and logs
+    // "FILE:LINE: the script was cut short (`why`) ..." and returns the exit status 1. A finished script
+    // returns its own status.
+    int CutShort(const std::string& why);
 
     // Frames to run before the next command.
     void RunFrames(long frames) { framesLeft_ = frames; }
@@ -62,6 +75,7 @@ private:
     bool finished_ = false;
     int exitCode_ = 0;
     int currentLine_ = 0;
+    bool commandFailed_ = false;   // the last error is a command that could not do its work (status 1)
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/SpriteCache.h"
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -16,6 +17,7 @@ namespace engine {
 namespace {
 constexpr const char* kPictureExtension = ".png";
 constexpr const char* kBorderFile = "ninepatch.json";
+constexpr double kMaxBorder = 16384;   // the largest texture side SDL's renderers take
 constexpr const char* kSetIndexFile = "index.txt";
 
 struct CacheState {
@@ -75,13 +77,22 @@ const std::map<std::string, SpriteBorder>& BordersOf(CacheState& s, const std::s
         return table;
     }
     for (auto& [name, value] : doc.items()) {
+        // Checked as numbers before any becomes a float: 1e300 would be infinity, 1e-300 a denormal.
         bool ok = value.is_array() && value.size() == 4;
-        for (size_t i = 0; ok && i < 4; ++i) ok = value[i].is_number() && value[i].get<double>() >= 0;
+        for (size_t i = 0; ok && i < 4; ++i) {
+            ok = value[i].is_number();
+            if (ok) {
+                const double width = value[i].get<double>();
+                ok = std::isfinite(width) && width >= 0 && width <= kMaxBorder;
+            }
+        }
         if (!ok) {
-            Log::Error("SpriteCache: " + file.string() + ": \"" + name + "\" needs four border widths, ignored");
+            Log::Error("SpriteCache: " + file.string() + ": \"" + name + "\" needs four border widths of 0 to " +
+                       std::to_string(static_cast<int>(kMaxBorder)) + " pixels, ignored");
             continue;
         }
-        table[name] = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), value[3].get<float>()};
+        table[name] = {static_cast<float>(value[0].get<double>()), static_cast<float>(value[1].get<double>()),
+                       static_cast<float>(value[2].get<double>()), static_cast<float>(value[3].get<double>())};
     }
     return table;
 }

@@ -143,3 +143,67 @@ TEST_F(AudioTest, MissingOrUndecodableFilesGiveNoClipAndALogLine) {
         EXPECT_EQ(log.Count(c.logged), 2u) << c.file;
     }
 }
+
+namespace {
+// A WAV file whose format chunk says what it is told to; a second of silence follows.
+std::filesystem::path WriteWavClaiming(const std::filesystem::path& file, std::uint16_t channels, std::uint32_t rate,
+                                       std::uint16_t align, std::uint16_t bits) {
+    std::ofstream out(file, std::ios::binary);
+    auto put32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto put16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const std::uint32_t bytes = 44100;
+    out.write("RIFF", 4);
+    put32(36 + bytes);
+    out.write("WAVE", 4);
+    out.write("LIST", 4);   // a chunk before the format, as some editors write
+    put32(4);
+    out.write("INFO", 4);
+    out.write("fmt ", 4);
+    put32(16);
+    put16(1);
+    put16(channels);
+    put32(rate);
+    put32(rate * align);
+    put16(align);
+    put16(bits);
+    out.write("data", 4);
+    put32(bytes);
+    out << std::string(bytes, '\0');
+    return file;
+}
+
+// The first page of an Ogg Vorbis stream whose identification header claims `channels`.
+std::filesystem::path WriteOggClaiming(const std::filesystem::path& file, unsigned char channels) {
+    std::string page = "OggS";
+    page += std::string(1, '\0') + std::string(1, '\x02') + std::string(20, '\0');   // version, first page, ...
+    page += std::string(1, '\x01') + std::string(1, '\x1e');                       // one segment of 30 bytes
+    std::string id = "\x01vorbis";
+    id += std::string(4, '\0');                          // version
+    id += static_cast<char>(channels);
+    id += std::string("\x44\xac\x00\x00", 4);            // 44100
+    id += std::string(12, '\0') + "\xb8\x01";            // bit rates, block sizes, framing
+    std::ofstream(file, std::ios::binary) << page << id << std::string(64, '\0');
+    return file;
+}
+}  // namespace
+
+// A damaged music file that decodes to zero channels once killed the game with a division by zero in
+// the mixer: the header is checked before the mixer sees it.
+TEST_F(AudioTest, FilesWhoseHeaderSaysNoChannelsNeverReachTheMixer) {
+    const auto dir = env.dataDir();
+    struct Case { std::filesystem::path file; const char* logged; };
+    for (const Case& c : {Case{WriteWavClaiming(dir / "zero.wav", 0, 22050, 2, 16), "0 channels"},
+                          Case{WriteWavClaiming(dir / "many.wav", 40, 22050, 80, 16), "40 channels"},
+                          Case{WriteWavClaiming(dir / "norate.wav", 1, 0, 2, 16), "sample rate of 0"},
+                          Case{WriteWavClaiming(dir / "noframe.wav", 2, 22050, 0, 16), "frame size of 0"},
+                          Case{WriteOggClaiming(dir / "zero.ogg", 0), "0 channels"}}) {
+        engine::LogCapture log;
+        EXPECT_NE(engine::AudioClip::CheckFormat(c.file), "") << c.file;
+        EXPECT_FALSE(engine::AudioClip::LoadStreamed(c.file)) << c.file;
+        EXPECT_FALSE(engine::AudioClip::Load(c.file)) << c.file;
+        EXPECT_EQ(log.Count(c.logged), 2u) << c.file;
+    }
+    EXPECT_EQ(engine::AudioClip::CheckFormat(WriteWavClaiming(dir / "fine.wav", 1, 22050, 2, 16)), "");
+    EXPECT_EQ(engine::AudioClip::CheckFormat(WriteOggClaiming(dir / "fine.ogg", 2)), "");
+    EXPECT_TRUE(engine::AudioClip::LoadStreamed(dir / "fine.wav"));
+}

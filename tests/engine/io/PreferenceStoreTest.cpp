@@ -13,7 +13,13 @@
 #include <iterator>
 #include <random>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
 #include "engine/core/Log.h"
+#include "support/SmallDisk.h"
+#include "support/SqliteFaults.h"
+#include "support/Unprivileged.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -28,6 +34,15 @@ std::string ReadAll(const fs::path& path) {
 
 void WriteAll(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Files beside `file` that were moved aside from it.
+std::vector<fs::path> AsideFilesOf(const fs::path& file) {
+    std::vector<fs::path> found;
+    const std::string prefix = file.filename().string() + ".corrupt-";
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+    return found;
 }
 
 class PreferenceStoreTest : public ::testing::Test {
@@ -158,7 +173,16 @@ TEST_F(PreferenceStoreTest, UnreadableFilesAreMovedAsideIntactAndAFreshStoreStar
         LogCapture log;
         PreferenceStore store;
         ASSERT_TRUE(store.Open(file_));
-        EXPECT_TRUE(store.Keys().empty());
+        // Whatever still reads in the old file is in the fresh store, exactly as it was stored.
+        const std::vector<std::string> kept = store.Keys();
+        for (const std::string& key : kept) EXPECT_EQ(store.GetString(key), std::string(1000, 'v')) << key;
+        if (std::string(label) == "truncated store") {
+            EXPECT_GT(kept.size(), 50u) << "the first half of a cut file still reads";
+            EXPECT_TRUE(log.Contains("copied " + std::to_string(kept.size()) + " record(s)"));
+            EXPECT_TRUE(log.Contains(std::to_string(200 - kept.size()) + " could not be read ("));
+        } else if (std::string(label) != "damaged pages") {
+            EXPECT_TRUE(kept.empty());
+        }
         EXPECT_TRUE(store.SetString("k", "v"));
         EXPECT_EQ(store.GetString("k"), "v");
 
@@ -233,6 +257,324 @@ TEST_F(PreferenceStoreTest, SavedValueSurvivesKillOfTheWritingProcess) {
     ASSERT_TRUE(store.Open(file_));
     EXPECT_EQ(store.GetString("progress"), "second");
     EXPECT_EQ(store.GetString("big"), big);
+}
+
+
+// ---- A store that is healthy but cannot be written, or read, stays where it is. ----
+
+void FillStore(const fs::path& file, const std::vector<std::pair<std::string, std::string>>& rows) {
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(file));
+    for (const auto& [key, value] : rows) ASSERT_TRUE(store.SetString(key, value));
+}
+
+TEST_F(PreferenceStoreTest, AFullDiskLeavesTheStoreWhereItIsAndSavesResumeWhenThereIsRoom) {
+    SmallDisk disk(4 << 20);
+    if (!disk.ok()) GTEST_SKIP() << disk.skipReason();
+    const fs::path file = disk.path() / "prefs.sqlite";
+    FillStore(file, {{"progress", "40 levels"}, {"settings", "{\"sound\":true}"}});
+    const std::string before = ReadAll(file);
+    disk.Fill();
+
+    LogCapture log;
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(file));
+    // Nothing renamed aside: the player's records are read as they are.
+    for (const auto& entry : fs::directory_iterator(disk.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
+    EXPECT_EQ(store.GetString("progress"), "40 levels");
+    EXPECT_EQ(store.GetString("settings"), "{\"sound\":true}");
+    EXPECT_FALSE(store.CanWrite());
+    EXPECT_EQ(store.WriteProblem(), "disk full");
+
+    EXPECT_FALSE(store.SetString("progress", std::string(100000, 'p')));
+    EXPECT_FALSE(store.SetString("progress", std::string(100000, 'q')));
+    EXPECT_EQ(log.Count("cannot write saves: disk full"), 1u) << "one line, not one a save";
+    EXPECT_EQ(store.GetString("progress"), "40 levels");
+
+    disk.Free();
+    EXPECT_TRUE(store.SetString("progress", "41 levels"));
+    EXPECT_TRUE(store.CanWrite());
+    EXPECT_TRUE(log.Contains("saves reach"));
+    store.Close();
+    EXPECT_EQ(ReadAll(file).size() >= before.size(), true);
+    PreferenceStore again;
+    ASSERT_TRUE(again.Open(file));
+    EXPECT_EQ(again.GetString("progress"), "41 levels");
+    EXPECT_EQ(again.GetString("settings"), "{\"sound\":true}");
+}
+
+TEST_F(PreferenceStoreTest, AFullDiskAtTheFirstStartRunsWithoutSavingAndTriesAgain) {
+    SmallDisk disk(1 << 20);
+    if (!disk.ok()) GTEST_SKIP() << disk.skipReason();
+    const fs::path file = disk.path() / "tilestack" / "prefs.sqlite";
+    fs::create_directories(file.parent_path());
+    disk.Fill();
+
+    LogCapture log;
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(file));
+    EXPECT_TRUE(store.Read("progress").missing()) << "nothing was ever stored: missing, not failed";
+    EXPECT_FALSE(store.SetString("progress", "1 level"));
+    EXPECT_EQ(log.Count("cannot write saves: disk full"), 1u);
+    disk.Free();
+    EXPECT_TRUE(store.SetString("progress", "1 level"));
+    EXPECT_EQ(store.GetString("progress"), "1 level");
+}
+
+TEST_F(PreferenceStoreTest, ADiskThatFillsDuringTheRunIsSaidOnceAndEachSaveTriesAgain) {
+    SmallDisk disk(4 << 20);
+    if (!disk.ok()) GTEST_SKIP() << disk.skipReason();
+    const fs::path file = disk.path() / "prefs.sqlite";
+    LogCapture log;
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(file));
+    ASSERT_TRUE(store.SetString("progress", "1 level"));
+    disk.Fill();
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(store.SetString("progress", std::string(200000, 'a' + i)));
+    EXPECT_EQ(log.Count("cannot write saves: disk full"), 1u);
+    EXPECT_EQ(store.GetString("progress"), "1 level");
+    disk.Free();
+    EXPECT_TRUE(store.SetString("progress", "2 levels"));
+    EXPECT_EQ(store.GetString("progress"), "2 levels");
+}
+
+// A store made by another program (or an old version) in rollback-journal mode.
+void MakeRollbackStore(const fs::path& file, const std::vector<std::pair<std::string, std::string>>& rows) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE; CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    for (const auto& [key, value] : rows) {
+        std::string sql = "INSERT INTO prefs VALUES('" + key + "', '" + value + "')";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3_close(db);
+}
+
+// What a store opened as an unprivileged player shows: its answers, one a line.
+std::string OpenAsPlayer(const fs::path& file) {
+    return Unprivileged::Run([&] {
+        LogCapture log;
+        engine::Log::SetEchoToStderr(false);
+        PreferenceStore store;
+        std::string report = "open=" + std::to_string(store.Open(file)) + "\n";
+        auto progress = store.Read("progress");
+        report += "progress=" + std::string(progress.found() ? "found:" + progress.value
+                                             : progress.missing() ? "missing" : "failed") + "\n";
+        report += "save=" + std::to_string(store.SetString("progress", "overwritten")) + "\n";
+        report += "save=" + std::to_string(store.SetString("other", "new")) + "\n";
+        report += "problem=" + store.WriteProblem() + "\n";
+        for (const std::string& line : log.Lines()) report += "log=" + line + "\n";
+        return report;
+    });
+}
+
+TEST_F(PreferenceStoreTest, AReadOnlyStoreFileIsReadAndKeptWhereItIs) {
+    if (!Unprivileged::Possible()) GTEST_SKIP() << "root here cannot become another user, so permissions do not apply";
+    for (bool wal : {false, true}) {
+        SCOPED_TRACE(wal ? "WAL store" : "rollback-journal store");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (wal)
+            FillStore(file_, {{"progress", "40 levels"}});
+        else
+            MakeRollbackStore(file_, {{"progress", "40 levels"}});
+        const std::string before = ReadAll(file_);
+        Unprivileged::GiveAway(dir_);
+        fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+        std::string report = OpenAsPlayer(file_);
+        EXPECT_NE(report.find("open=1\n"), std::string::npos) << report;
+        EXPECT_NE(report.find("progress=found:40 levels\n"), std::string::npos) << report;
+        EXPECT_NE(report.find("save=0\nsave=0\n"), std::string::npos) << report;
+        EXPECT_NE(report.find("cannot write saves: the store file is read-only"), std::string::npos) << report;
+        EXPECT_EQ(ReadAll(file_), before);
+        EXPECT_TRUE(AsideFiles().empty());
+    }
+}
+
+TEST_F(PreferenceStoreTest, AStoreFileThePlayerCannotReadIsLeftAloneAndItsKeysAreNotMissing) {
+    if (!Unprivileged::Possible()) GTEST_SKIP() << "root here cannot become another user, so permissions do not apply";
+    FillStore(file_, {{"progress", "40 levels"}});
+    const std::string before = ReadAll(file_);
+    Unprivileged::GiveAway(dir_);
+    fs::permissions(file_, fs::perms::none);
+
+    std::string report = OpenAsPlayer(file_);
+    EXPECT_NE(report.find("open=1\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("progress=failed\n"), std::string::npos) << "a read that failed is no missing key\n" << report;
+    EXPECT_NE(report.find("save=0\nsave=0\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("cannot read or write saves: permission denied"), std::string::npos) << report;
+    EXPECT_EQ(ReadAll(file_), before);
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+TEST_F(PreferenceStoreTest, AReadErrorIsToldApartFromAMissingKey) {
+    SqliteFaults faults;
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(file_));
+    ASSERT_TRUE(store.SetString("progress", "40 levels"));
+    // Another connection's commit makes the store read its pages again on the next read.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "INSERT INTO prefs VALUES('x', 'y')", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    LogCapture log;
+    faults.FailReads(true);
+    auto progress = store.Read("progress");
+    EXPECT_TRUE(progress.failed());
+    EXPECT_FALSE(progress.error.empty());
+    EXPECT_TRUE(store.Read("never").failed()) << "while reads fail, no key is known to be missing";
+    EXPECT_EQ(store.GetString("progress"), std::nullopt);
+    EXPECT_FALSE(store.HasKey("progress"));
+    EXPECT_TRUE(log.Contains("reading \"progress\" failed"));
+    faults.FailReads(false);
+    EXPECT_EQ(store.GetString("progress"), "40 levels");
+    EXPECT_TRUE(store.Read("never").missing());
+}
+
+// ---- A damaged store keeps every record that still reads. ----
+
+std::string ValueOf(int i) { return "value " + std::to_string(i) + " " + std::string(900, 'a' + i % 26); }
+
+// A store of `count` rows of about 1 KB, four to a page; returns its bytes.
+std::string StoreOfRows(const fs::path& file, int count) {
+    {
+        PreferenceStore store;
+        EXPECT_TRUE(store.Open(file));
+        for (int i = 0; i < count; ++i) store.SetString("key" + std::to_string(i), ValueOf(i));
+    }
+    std::string bytes = ReadAll(file);
+    fs::remove(file);
+    return bytes;
+}
+
+// The first page (numbered from 1) of b-tree type `type` holding `text`.
+size_t PageHolding(const std::string& bytes, char type, const std::string& text) {
+    constexpr size_t kPageSize = 4096;
+    for (size_t page = 1; page * kPageSize < bytes.size(); ++page) {
+        const std::string content = bytes.substr(page * kPageSize, kPageSize);
+        if (content[0] == type && content.find(text) != std::string::npos) return page + 1;
+    }
+    return 0;
+}
+
+void WreckPage(std::string& bytes, size_t page) {
+    constexpr size_t kPageSize = 4096;
+    for (size_t i = 0; i < 64; ++i) bytes[(page - 1) * kPageSize + i] = static_cast<char>(0x7f ^ i);
+}
+
+TEST_F(PreferenceStoreTest, OneDamagedPageCostsOnlyTheRecordsOnIt) {
+    constexpr int kRows = 200;
+    std::string bytes = StoreOfRows(dir_ / "healthy.db", kRows);
+    const size_t page = PageHolding(bytes, '\x0d', ValueOf(57));
+    ASSERT_NE(page, 0u);
+    WreckPage(bytes, page);
+    WriteAll(file_, bytes);
+
+    LogCapture log;
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(file_));
+    ASSERT_EQ(AsideFiles().size(), 1u);
+    EXPECT_EQ(ReadAll(AsideFiles()[0]), bytes) << "the damaged file is kept as it was";
+
+    std::vector<std::string> keys = store.Keys();
+    EXPECT_GE(keys.size(), static_cast<size_t>(kRows - 6));
+    EXPECT_LT(keys.size(), static_cast<size_t>(kRows));
+    EXPECT_FALSE(store.HasKey("key57"));
+    int lost = 0;
+    for (int i = 0; i < kRows; ++i) {
+        const std::string key = "key" + std::to_string(i);
+        if (auto value = store.GetString(key)) {
+            EXPECT_EQ(*value, ValueOf(i)) << key;
+        } else {
+            ++lost;
+            EXPECT_TRUE(log.Contains(key + ",") || log.Contains(key + ")")) << key << " is named as lost";
+        }
+    }
+    EXPECT_TRUE(log.Contains("copied " + std::to_string(kRows - lost) + " record(s) that still read"));
+    EXPECT_TRUE(log.Contains(std::to_string(lost) + " could not be read (")) << "the lost ones are listed";
+
+    // Writes go on in the fresh store, and it is healthy on the next start.
+    EXPECT_TRUE(store.SetString("key57", "new"));
+    store.Close();
+    LogCapture again;
+    PreferenceStore reopened;
+    ASSERT_TRUE(reopened.Open(file_));
+    EXPECT_EQ(AsideFiles().size(), 1u);
+    EXPECT_EQ(reopened.Keys().size(), keys.size() + 1);
+}
+
+TEST_F(PreferenceStoreTest, ADamagedKeyIndexCostsNothing) {
+    constexpr int kRows = 200;
+    std::string bytes = StoreOfRows(dir_ / "healthy.db", kRows);
+    const size_t page = PageHolding(bytes, '\x0a', "key57");
+    ASSERT_NE(page, 0u);
+    WreckPage(bytes, page);
+    WriteAll(file_, bytes);
+
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(file_));
+    ASSERT_EQ(AsideFiles().size(), 1u);
+    ASSERT_EQ(store.Keys().size(), static_cast<size_t>(kRows));
+    for (int i = 0; i < kRows; ++i) EXPECT_EQ(store.GetString("key" + std::to_string(i)), ValueOf(i));
+}
+
+// ---- Two processes opening one store at once. ----
+
+TEST_F(PreferenceStoreTest, StartsAtTheSameMomentBothOpenTheStore) {
+    constexpr int kRounds = 40;
+    constexpr int kProcesses = 4;
+    int failures = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const fs::path file = dir_ / ("race" + std::to_string(round) + ".db");
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> children;
+        for (int p = 0; p < kProcesses; ++p) {
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(go[1]);
+                char byte;
+                (void)!read(go[0], &byte, 1);   // every child starts when the pipe closes
+                engine::Log::SetEchoToStderr(false);
+                PreferenceStore store;
+                bool ok = store.Open(file) && store.CanWrite() &&
+                          store.SetString("from" + std::to_string(p), "x") && AsideFilesOf(file).empty();
+                _exit(ok ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        close(go[0]);
+        close(go[1]);
+        for (pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+// ---- Values the store cannot take are refused whole. ----
+
+TEST_F(PreferenceStoreTest, AValueOfTwoGibibytesIsRefusedNotCut) {
+    PreferenceStore store;
+    ASSERT_TRUE(store.Open(file_));
+    ASSERT_TRUE(store.SetString("k", "old"));
+    LogCapture log;
+    // An int cast would keep five bytes of this.
+    const std::string huge((size_t{1} << 31) + 5, 'x');
+    EXPECT_FALSE(store.SetString("k", huge));
+    EXPECT_FALSE(store.SetString(huge, "v"));
+    EXPECT_TRUE(log.Contains("refused"));
+    EXPECT_EQ(store.GetString("k"), "old");
+    EXPECT_EQ(store.Keys(), std::vector<std::string>{"k"});
+    EXPECT_TRUE(store.CanWrite()) << "one refused value is no write problem";
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "engine/core/Log.h"
+#include "support/SmallDisk.h"
 #include "support/TestEnvironment.h"
 
 using namespace engine;
@@ -137,4 +139,44 @@ TEST_F(ScreenshotTest, PiecesThatShareAnEdgeMeetWithoutASeam) {
             EXPECT_EQ(png.At(0, row), 0xFF000000u) << w << "x" << h;
         }
     }
+}
+
+// On a full disk a screenshot once came out cut at 16 KB while the log said "wrote" and the script passed.
+TEST_F(ScreenshotTest, AScreenshotThatCannotBeWrittenFailsTheScriptAndLeavesNoCutFile) {
+    SmallDisk disk(1 << 20);
+    if (!disk.ok()) GTEST_SKIP() << disk.skipReason();
+    Use(720, 1280);
+    RegisterWidgetsDemo();
+    SceneManager::LoadScene(DemoWidgets::kSceneName);
+    const auto shot = disk.path() / "shots" / "demo.png";
+    std::filesystem::create_directories(shot.parent_path());
+    disk.Fill(16 * 1024);
+
+    LogCapture log;
+    std::ostringstream out;
+    ScriptRunner runner(out);
+    runner.LoadText("step 2\nscreenshot " + shot.string() + "\ndump\n");
+    while (!runner.finished()) {
+        runner.BetweenFrames();
+        if (!runner.finished()) Application::RunFrame();
+    }
+    EXPECT_EQ(runner.exitCode(), 1) << "a command that could not do its work fails the run";
+    EXPECT_TRUE(out.str().empty()) << "nothing after the failed screenshot ran";
+    EXPECT_FALSE(log.Contains("screenshot: wrote"));
+    EXPECT_TRUE(log.Contains("screenshot: cannot write " + shot.string() + ": No space left on device"));
+    EXPECT_TRUE(std::filesystem::is_empty(shot.parent_path())) << "no cut picture, no leftover part file";
+
+    // With room again the same command writes the whole picture.
+    disk.Free();
+    ScriptRunner again(out);
+    again.LoadText("screenshot " + shot.string() + "\n");
+    while (!again.finished()) {
+        again.BetweenFrames();
+        if (!again.finished()) Application::RunFrame();
+    }
+    EXPECT_EQ(again.exitCode(), 0);
+    Png png(shot);
+    ASSERT_NE(png.surface, nullptr);
+    EXPECT_EQ(png.surface->w, 720);
+    EXPECT_GT(std::filesystem::file_size(shot), 16u * 1024u);
 }

@@ -81,6 +81,18 @@ TEST_F(SpriteCacheTest, StretchBordersComeFromTheFoldersTable) {
     EXPECT_TRUE(frame->border().IsZero());
     EXPECT_TRUE(log.Contains("Broken/ninepatch.json"));
 
+    // Widths are checked as numbers before they become floats: none turns into infinity or wraps.
+    for (const char* name : {"huge", "negative", "wide", "text", "unsigned"}) Picture(std::string("Range/") + name, 64, 64);
+    Picture("Range/fits", 64, 64);
+    File("Range/ninepatch.json", R"({"huge": [1e300, 0, 0, 0], "negative": [0, -1, 0, 0], "wide": [0, 0, 16385, 0],)"
+                                 R"("text": ["1", 2, 3, 4], "unsigned": [18446744073709551615, 0, 0, 0],)"
+                                 R"("fits": [16384, 0.5, 0, 2]})");
+    for (const char* name : {"huge", "negative", "wide", "text", "unsigned"}) {
+        EXPECT_TRUE(SpriteCache::Get(std::string("Range/") + name)->border().IsZero()) << name;
+        EXPECT_TRUE(log.Contains(std::string("\"") + name + "\" needs four border widths of 0 to 16384 pixels")) << name;
+    }
+    EXPECT_EQ(SpriteCache::Get("Range/fits")->border(), (SpriteBorder{16384, 0.5f, 0, 2}));
+
     File("UI/corrupt.png", "not a picture");
     EXPECT_EQ(SpriteCache::Get("UI/corrupt"), nullptr);
     EXPECT_TRUE(log.Contains("corrupt"));
