@@ -1,6 +1,7 @@
 #include "engine/display/WindowDisplay.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/render/SurfaceRenderer.h"
 
 namespace engine {
@@ -115,21 +117,33 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
     }
-    if (!display->sdl_) display->sdl_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_SOFTWARE);
+    std::string rendererName;
     if (!display->sdl_) {
-        std::string why = std::string("cannot make a renderer: ") + SDL_GetError();
-        display.reset();
-        return fail(why);
+        // Software: the engine draws onto the window's own surface.
+        if (SDL_GetWindowSurface(display->window_)) {
+            display->software_ = std::make_unique<SoftwareRenderer>();
+            rendererName = "engine software";
+        } else {
+            Log::Warning(std::string("Window: no window surface (") + SDL_GetError() + "), using SDL's software renderer");
+            display->sdl_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_SOFTWARE);
+            if (!display->sdl_) {
+                std::string why = std::string("cannot make a renderer: ") + SDL_GetError();
+                display.reset();
+                return fail(why);
+            }
+        }
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(display->sdl_, &info);
-    display->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    display->renderer_ = std::make_unique<Renderer>(display->sdl_);
+    if (display->sdl_) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(display->sdl_, &info);
+        display->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        display->renderer_ = std::make_unique<Renderer>(display->sdl_);
+        rendererName = info.name ? info.name : "?";
+    }
     int dw = 0, dh = 0;
-    SDL_GetRendererOutputSize(display->sdl_, &dw, &dh);
+    display->OutputSize(dw, dh);
     Log::Info("Window: " + std::to_string(width) + " x " + std::to_string(height) + " (drawing " + std::to_string(dw) +
-              " x " + std::to_string(dh) + "), renderer " + (info.name ? info.name : "?") +
-              (display->vsync_ ? " with vsync" : ""));
+              " x " + std::to_string(dh) + "), renderer " + rendererName + (display->vsync_ ? " with vsync" : ""));
 
     SDL_Window* window = display->window_;
     Application::SetMinimizeHandler([window] { SDL_MinimizeWindow(window); });
@@ -142,22 +156,31 @@ WindowDisplay::~WindowDisplay() {
     if (window_) Application::SetMinimizeHandler({});
     EventSystem::Reset();
     renderer_.reset();
+    software_.reset();
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void WindowDisplay::OutputSize(int& width, int& height) const {
+    width = height = 1;
+    if (sdl_)
+        SDL_GetRendererOutputSize(sdl_, &width, &height);
+    else
+        SDL_GetWindowSizeInPixels(window_, &width, &height);
+}
+
 Vec2 WindowDisplay::WindowToDesign(float x, float y) const {
     int ww = 1, wh = 1, dw = 1, dh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(sdl_, &dw, &dh);
+    OutputSize(dw, dh);
     float sx = ww > 0 ? static_cast<float>(dw) / ww : 1.f, sy = wh > 0 ? static_cast<float>(dh) / wh : 1.f;
     return Canvas::Fit(dw, dh).OutputToDesign({(x + 0.5f) * sx, (y + 0.5f) * sy});
 }
 
 Vec2 WindowDisplay::NormalizedToDesign(float x, float y) const {
     int dw = 1, dh = 1;
-    SDL_GetRendererOutputSize(sdl_, &dw, &dh);
+    OutputSize(dw, dh);
     return Canvas::Fit(dw, dh).OutputToDesign({x * dw, y * dh});
 }
 
@@ -244,7 +267,7 @@ void WindowDisplay::PumpEvents() {
             }
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
-                renderer_->ForgetTextures();
+                if (renderer_) renderer_->ForgetTextures();
                 forceRedraw_ = true;
                 break;
             default: break;
@@ -255,6 +278,20 @@ void WindowDisplay::PumpEvents() {
 void WindowDisplay::Render() {
     presented_ = false;
     if (hidden_) return;
+    if (software_) {
+        // The surface is replaced when the window is resized; its pixels are then lost.
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface) return;
+        if (surface != surface_) forceRedraw_ = true;
+        surface_ = surface;
+        const std::vector<SDL_Rect>& changed = software_->Render(surface, forceRedraw_);
+        forceRedraw_ = false;
+        if (changed.empty()) return;
+        SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
+        presented_ = true;
+        ++framesDrawn_;
+        return;
+    }
     if (!renderer_->Render(forceRedraw_)) return;
     forceRedraw_ = false;
     SDL_RenderPresent(sdl_);
@@ -281,6 +318,18 @@ double WindowDisplay::EndFrame() {
 }
 
 bool WindowDisplay::SaveScreenshot(const std::filesystem::path& file) {
+    if (software_) {
+        // The window's own pixels, as last shown.
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        std::error_code ec;
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+        if (!surface || IMG_SavePNG(surface, file.string().c_str()) != 0) {
+            Log::Error("screenshot: cannot write " + file.string() + ": " + IMG_GetError());
+            return false;
+        }
+        Log::Info("screenshot: wrote " + file.string());
+        return true;
+    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
     SurfaceRenderer offscreen(w, h);

@@ -3,11 +3,10 @@
 // size). Mouse and the first finger go to the EventSystem, keys to Input (Escape and the Android back
 // key are the back key, F11 also switches full screen). Losing focus or being minimised pauses the
 // application; getting them back resumes it. Closing the window asks to quit.
-// A frame that would look like the last one is not drawn. Between frames the loop sleeps until the next
-// frame tick (the target frame rate; vsync too where the renderer has it). Once the screen has been
-// still for half a second it ticks 20 times a second instead, waking at once for input, and goes back
-// to the full rate with the next change; so a still screen costs almost nothing. While minimised it
-// ticks ten times a second and draws nothing.
+// With a GPU the frames go through SDL's accelerated renderer; without one (or when asked) the engine's
+// SoftwareRenderer copies prepared pictures straight onto the window's surface and shows only the
+// rectangles that changed. A frame that would look like the last one is not drawn. Between frames the
+// loop sleeps until the next frame tick (the target frame rate; vsync too where the renderer has it).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,10 +16,12 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
 class Renderer;
+class SoftwareRenderer;
 
 struct WindowOptions {
     int width = 0, height = 0;   // 0: the largest 9:16 window within 90% of the screen's height
@@ -56,13 +57,16 @@ public:
 
 private:
     WindowDisplay() = default;
+    void OutputSize(int& width, int& height) const;
     Vec2 WindowToDesign(float x, float y) const;
     Vec2 NormalizedToDesign(float x, float y) const;
     void UpdatePause();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
-    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Renderer> renderer_;          // accelerated, or SDL's software renderer as a last resort
+    std::unique_ptr<SoftwareRenderer> software_;  // software: onto the window's surface
+    SDL_Surface* surface_ = nullptr;              // the window's surface last drawn into (not owned)
     RendererKind kind_ = RendererKind::Software;
     bool vsync_ = false;
     bool quit_ = false;
