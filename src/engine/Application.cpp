@@ -1,5 +1,7 @@
 #include "engine/Application.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -119,7 +121,16 @@ void Application::RunFrame() {
     GameObject::FlushDestroyed();
 
     double delta = display().EndFrame();
-    pendingDelta_ = delta > kMaxFrameDelta ? kMaxFrameDelta : delta;
+    double slept = std::clamp(display().lastSleepSeconds(), 0.0, delta);
+    pendingDelta_ = std::min(delta - slept, kMaxFrameDelta) + slept;
+}
+
+double Application::SecondsUntilDue() {
+    double due = std::numeric_limits<double>::infinity();
+    if (std::optional<double> at = Routines::NextDueTime()) due = std::max(0.0, *at - Time::time());
+    if (due > 0 && Tweener::AnyPlaying()) due = 0;
+    if (WebRequest::PendingCount() > 0 || SceneManager::HasPendingLoads()) due = std::min(due, kBackgroundPollSeconds);
+    return due;
 }
 
 int Application::Run(long maxFrames, std::function<void()> betweenFrames) {

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#ifdef __unix__
+#include <signal.h>
+#endif
 #include <cstdlib>
 #include <filesystem>
 
@@ -24,9 +28,26 @@ namespace {
 constexpr float kScreenHeightShare = 0.9f;
 constexpr int kMinimumWidth = 180, kMinimumHeight = 320;
 constexpr double kHiddenTickSeconds = 0.1;
-// After this many frames without a change the loop ticks slower, until the next change or event.
+// After this many frames without a change the loop sleeps until something is due or an event comes.
 constexpr int kStillFramesBeforeIdle = 30;
-constexpr double kIdleTickSeconds = 0.05;
+// SDL's wait for events is not woken by a signal, so a long sleep looks for a quit signal this often.
+constexpr double kSignalCheckSeconds = 1.0;
+
+// SIGTERM and SIGINT ask the window to close, as closing it does.
+volatile std::sig_atomic_t g_quitSignal = 0;
+void OnQuitSignal(int) { g_quitSignal = 1; }
+void CatchQuitSignals() {
+#ifdef __unix__
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction old{};
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;   // left ignored on purpose
+        struct sigaction quit{};
+        quit.sa_handler = OnQuitSignal;
+        sigemptyset(&quit.sa_mask);
+        sigaction(sig, &quit, nullptr);
+    }
+#endif
+}
 constexpr int kFallbackFrameRate = 60;
 constexpr const char* kRendererVariable = "TILESTACK_RENDERER";
 
@@ -148,6 +169,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
     SDL_Window* window = display->window_;
     Application::SetMinimizeHandler([window] { SDL_MinimizeWindow(window); });
     PointerCommands::Register();
+    CatchQuitSignals();
     display->lastTick_ = SDL_GetPerformanceCounter();
     return display;
 }
@@ -187,6 +209,7 @@ Vec2 WindowDisplay::NormalizedToDesign(float x, float y) const {
 void WindowDisplay::UpdatePause() { Application::SetPaused(hidden_ || !focused_); }
 
 void WindowDisplay::PumpEvents() {
+    if (g_quitSignal) quit_ = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -299,18 +322,47 @@ void WindowDisplay::Render() {
     ++framesDrawn_;
 }
 
+double WindowDisplay::IdleWait(bool hidden, double secondsUntilDue, int fps) {
+    double frame = 1.0 / fps;
+    // Hidden, the window cannot be woken by drawing, only by being restored: look for that ten times a second.
+    if (hidden) return std::clamp(secondsUntilDue, frame, kHiddenTickSeconds);
+    return std::max(secondsUntilDue, frame);
+}
+
+void WindowDisplay::WaitForEvent(double until, const std::function<double()>& elapsed) {
+    for (;;) {
+        double left = until - elapsed();
+        if (left <= 0) return;
+        // Rounded up, so that a routine's wait is over when the loop wakes; input wakes it sooner.
+        int ms = static_cast<int>(std::ceil(std::min(left, kSignalCheckSeconds) * 1000));
+        double before = elapsed();
+        if (g_quitSignal || SDL_WaitEventTimeout(nullptr, ms)) return;
+        // A wait that ends early without an event is an error (the display went away): no spinning here,
+        // the frame cap paces the loop.
+        if (elapsed() - before < ms * 0.0005) return;
+    }
+}
+
 double WindowDisplay::EndFrame() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kFallbackFrameRate;
     stillFrames_ = presented_ ? 0 : stillFrames_ + 1;
     bool idle = hidden_ || stillFrames_ >= kStillFramesBeforeIdle;
-    double period = hidden_ ? kHiddenTickSeconds : idle ? std::max(kIdleTickSeconds, 1.0 / fps) : 1.0 / fps;
-    // A present that waited for vsync has used up most of the period already; the cap covers the rest.
-    auto left = [&](double seconds) { return seconds - (SDL_GetPerformanceCounter() - lastTick_) / frequency; };
-    if (idle && left(period) > 0)
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(left(period) * 1000));   // input or a restore wakes it early
-    // Never faster than the frame rate, however many events arrive.
-    if (double rest = left(1.0 / fps); rest > 0) SDL_Delay(static_cast<Uint32>(std::ceil(rest * 1000)));
+    auto elapsed = [&] { return (SDL_GetPerformanceCounter() - lastTick_) / frequency; };
+    sleptSeconds_ = 0;
+    if (idle) {
+        double wait = IdleWait(hidden_, Application::SecondsUntilDue(), fps);
+        double sleepStart = elapsed();
+        if (hidden_) {
+            if (wait > sleepStart) SDL_Delay(static_cast<Uint32>(std::ceil((wait - sleepStart) * 1000)));
+        } else {
+            WaitForEvent(wait, elapsed);
+        }
+        sleptSeconds_ = std::max(0.0, elapsed() - std::max(sleepStart, 1.0 / fps));
+    }
+    // Never faster than the frame rate, however many events arrive. A present that waited for vsync has
+    // used up most of the period already; the cap covers the rest.
+    if (double rest = 1.0 / fps - elapsed(); rest > 0) SDL_Delay(static_cast<Uint32>(std::ceil(rest * 1000)));
     std::uint64_t now = SDL_GetPerformanceCounter();
     double delta = (now - lastTick_) / frequency;
     lastTick_ = now;
