@@ -10,6 +10,9 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
 
 #include <cmath>
 #include <cstdlib>
@@ -132,8 +135,10 @@ Board BuildBoard(int layoutIndex, Motion motion) {
 
     GameObject* canvas = ui::MakeObject(nullptr, "Canvas", ui::Box::Center(0, 0, Canvas::kWidth, Canvas::kHeight));
     ui::MakeImage(canvas, "Background", SpriteCache::Get("Background/bg_1"), ui::Box::Fill());
-    GameObject* area = TopLeftObject(canvas, "BoardArea", {0, -kTopBar});
-    GameObject* board = TopLeftObject(area, "Board", {});
+    // The board is a 720 x 1100 rectangle scaled about its centre, in the middle of the area below the
+    // top bar; layers and tiles hang from its top-left corner.
+    GameObject* area = TopLeftObject(canvas, "BoardArea", {0, -kTopBar}, {kFitWidth, kCentringHeight});
+    GameObject* board = ui::MakeObject(area, "Board", ui::Box::Center(0, 0, kFitWidth, kCentringHeight));
 
     std::vector<TilePos> tiles = BoardRules::BuildTiles(ReadLayout(kLayouts[layoutIndex]));
     std::vector<TileMask> masks = BoardRules::CheckMask(tiles);
@@ -220,6 +225,7 @@ public:
     }
     double EndFrame() override { return Time::kHeadlessDelta; }
     bool IsHeadless() const override { return true; }
+    bool SaveScreenshot(const std::filesystem::path& file) override { return IMG_SavePNG(surface_, file.string().c_str()) == 0; }
 
 private:
     Path path_;
@@ -272,6 +278,12 @@ void RunFrames(benchmark::State& state, std::unique_ptr<Display> display) {
     Board board = BuildBoard(static_cast<int>(state.range(0)), static_cast<Motion>(state.range(3)));
     Application::SetDisplay(std::move(display));
     for (int i = 0; i < 3; ++i) Application::RunFrame();   // pictures decoded, scaled and tinted once
+    // TILESTACK_BENCH_SHOTS=DIR writes what is measured, one picture per benchmark.
+    if (const char* dir = std::getenv("TILESTACK_BENCH_SHOTS")) {
+        std::string name = "layout" + std::to_string(state.range(0));
+        for (int i = 1; i < 5; ++i) name += "_" + std::to_string(state.range(i));
+        Application::display().SaveScreenshot(std::filesystem::path(dir) / (name + ".png"));
+    }
     for (auto _ : state) Application::RunFrame();
     state.counters["tiles"] = board.tiles;
     state.counters["blocked"] = board.blocked;
