@@ -324,7 +324,7 @@ void WindowDisplay::Render() {
 
 double WindowDisplay::IdleWait(bool hidden, double secondsUntilDue, int fps) {
     double frame = 1.0 / fps;
-    // Hidden, the window cannot be woken by drawing, only by being restored: look for that ten times a second.
+    // Hidden, the loop sleeps plainly and looks for the restore at least ten times a second.
     if (hidden) return std::clamp(secondsUntilDue, frame, kHiddenTickSeconds);
     return std::max(secondsUntilDue, frame);
 }
