@@ -1,5 +1,7 @@
 #include "engine/Application.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -119,11 +121,25 @@ void Application::RunFrame() {
     GameObject::FlushDestroyed();
 
     double delta = display().EndFrame();
-    pendingDelta_ = delta > kMaxFrameDelta ? kMaxFrameDelta : delta;
+    double slept = std::clamp(display().lastSleepSeconds(), 0.0, delta);
+    pendingDelta_ = std::min(delta - slept, kMaxFrameDelta) + slept;
+}
+
+double Application::SecondsUntilDue() {
+    double due = std::numeric_limits<double>::infinity();
+    if (drivenBetweenFrames_) return 0;   // a script counts frames and game time: it never waits for input
+    if (std::optional<double> at = Routines::NextDueTime()) due = std::max(0.0, *at - Time::time());
+    if (due > 0 && Tweener::AnyPlaying()) due = 0;
+    if (WebRequest::PendingCount() > 0 || SceneManager::HasPendingLoads()) due = std::min(due, kBackgroundPollSeconds);
+    return due;
 }
 
 int Application::Run(long maxFrames, std::function<void()> betweenFrames) {
     long frames = 0;
+    drivenBetweenFrames_ = static_cast<bool>(betweenFrames);
+    struct Undrive {
+        ~Undrive() { drivenBetweenFrames_ = false; }
+    } undrive;
     while (!quitting_) {
         if (betweenFrames) betweenFrames();
         if (quitting_) break;

@@ -59,6 +59,14 @@ public:
     static int targetFrameRate() { return targetFrameRate_; }
     static void SetMinimizeHandler(std::function<void()> handler) { minimizeHandler_ = std::move(handler); }
 
+    // How long, in game seconds from now, a still screen may sleep before the frame loop has work that
+    // input does not bring: 0 while a tween plays or a routine waits for a frame or a fixed step, the
+    // time to the first routine waiting for seconds, at most kBackgroundPollSeconds while a web fetch or
+    // a scene load runs on another thread, infinity when nothing waits at all; 0 while Run's
+    // `betweenFrames` drives the loop (a script waits for frames, not for input).
+    static constexpr double kBackgroundPollSeconds = 0.05;
+    static double SecondsUntilDue();
+
 private:
     static inline AppConfig config_{};
     static inline bool quitting_ = false;
@@ -69,6 +77,7 @@ private:
     static inline double fixedAccumulator_ = 0;
     static inline double pendingDelta_ = 0;
     static inline std::function<void()> minimizeHandler_;
+    static inline bool drivenBetweenFrames_ = false;
 };
 
 }  // namespace engine

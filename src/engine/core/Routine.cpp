@@ -161,6 +161,16 @@ size_t Routines::RunningCountOf(const GameObject* owner) {
                                              [&](auto& s) { return !s->stopped && s->owner == owner; }));
 }
 
+std::optional<double> Routines::NextDueTime() {
+    std::optional<double> due;
+    for (auto& s : g_states) {
+        if (s->stopped || s->wait == WaitKind::None) continue;
+        double at = s->wait == WaitKind::Seconds ? s->until : Time::time();
+        if (!due || at < *due) due = at;
+    }
+    return due;
+}
+
 void Routines::Clear() {
     for (auto& s : g_states) DestroyFrames(*s);
     Prune();

@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace engine {
@@ -99,6 +100,9 @@ public:
     static void StopAllOf(const GameObject* owner);
     static void ResumeWaiting(WaitKind kind);   // one phase of the frame
     static size_t RunningCount();
+    // The earliest game time at which a waiting routine resumes: the present time for those waiting for a
+    // frame, its end or a fixed step; none when no routine waits. The frame loop sleeps until then.
+    static std::optional<double> NextDueTime();
     static size_t RunningCountOf(const GameObject* owner);
     static void Clear();                        // drops every routine (shutdown, test isolation)
 };

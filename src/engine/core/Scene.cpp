@@ -115,6 +115,10 @@ void SceneManager::ProcessPendingLoads() {
     std::erase_if(g_loads, [](auto& op) { return op->done_; });
 }
 
+bool SceneManager::HasPendingLoads() {
+    return std::any_of(g_loads.begin(), g_loads.end(), [](auto& op) { return !op->done_; });
+}
+
 Scene& SceneManager::Active() { return ActiveScene(); }
 Scene& SceneManager::Persistent() { return PersistentScene(); }
 

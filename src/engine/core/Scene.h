@@ -87,6 +87,8 @@ public:
 
     // Frame loop: activates a finished background load.
     static void ProcessPendingLoads();
+    // A background load is preparing or waiting to activate.
+    static bool HasPendingLoads();
     // Destroys every object of every scene (shutdown, test isolation).
     static void Reset();
 };

@@ -13,6 +13,9 @@ public:
     virtual void Render() {}
     // After the frame: waits for the display (vsync or frame cap). Returns the seconds to advance.
     virtual double EndFrame() = 0;
+    // The part of the seconds the last EndFrame returned that it slept for want of anything to do. Game
+    // time catches up with them in full: unlike a stall, they are not cut short.
+    virtual double lastSleepSeconds() const { return 0; }
     virtual bool QuitRequested() const { return false; }
     // Writes a PNG of exactly what the window shows; false with a log line when it cannot.
     virtual bool SaveScreenshot(const std::filesystem::path& file);

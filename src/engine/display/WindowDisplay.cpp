@@ -1,9 +1,14 @@
 #include "engine/display/WindowDisplay.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#ifdef __unix__
+#include <signal.h>
+#endif
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/render/SurfaceRenderer.h"
 
 namespace engine {
@@ -22,9 +28,26 @@ namespace {
 constexpr float kScreenHeightShare = 0.9f;
 constexpr int kMinimumWidth = 180, kMinimumHeight = 320;
 constexpr double kHiddenTickSeconds = 0.1;
-// After this many frames without a change the loop ticks slower, until the next change or event.
+// After this many frames without a change the loop sleeps until something is due or an event comes.
 constexpr int kStillFramesBeforeIdle = 30;
-constexpr double kIdleTickSeconds = 0.05;
+// SDL's wait for events is not woken by a signal, so a long sleep looks for a quit signal this often.
+constexpr double kSignalCheckSeconds = 1.0;
+
+// SIGTERM and SIGINT ask the window to close, as closing it does.
+volatile std::sig_atomic_t g_quitSignal = 0;
+void OnQuitSignal(int) { g_quitSignal = 1; }
+void CatchQuitSignals() {
+#ifdef __unix__
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction old{};
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;   // left ignored on purpose
+        struct sigaction quit{};
+        quit.sa_handler = OnQuitSignal;
+        sigemptyset(&quit.sa_mask);
+        sigaction(sig, &quit, nullptr);
+    }
+#endif
+}
 constexpr int kFallbackFrameRate = 60;
 constexpr const char* kRendererVariable = "TILESTACK_RENDERER";
 
@@ -115,25 +138,38 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
     }
-    if (!display->sdl_) display->sdl_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_SOFTWARE);
+    std::string rendererName;
     if (!display->sdl_) {
-        std::string why = std::string("cannot make a renderer: ") + SDL_GetError();
-        display.reset();
-        return fail(why);
+        // Software: the engine draws onto the window's own surface.
+        if (SDL_GetWindowSurface(display->window_)) {
+            display->software_ = std::make_unique<SoftwareRenderer>();
+            rendererName = "engine software";
+        } else {
+            Log::Warning(std::string("Window: no window surface (") + SDL_GetError() + "), using SDL's software renderer");
+            display->sdl_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_SOFTWARE);
+            if (!display->sdl_) {
+                std::string why = std::string("cannot make a renderer: ") + SDL_GetError();
+                display.reset();
+                return fail(why);
+            }
+        }
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(display->sdl_, &info);
-    display->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    display->renderer_ = std::make_unique<Renderer>(display->sdl_);
+    if (display->sdl_) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(display->sdl_, &info);
+        display->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        display->renderer_ = std::make_unique<Renderer>(display->sdl_);
+        rendererName = info.name ? info.name : "?";
+    }
     int dw = 0, dh = 0;
-    SDL_GetRendererOutputSize(display->sdl_, &dw, &dh);
+    display->OutputSize(dw, dh);
     Log::Info("Window: " + std::to_string(width) + " x " + std::to_string(height) + " (drawing " + std::to_string(dw) +
-              " x " + std::to_string(dh) + "), renderer " + (info.name ? info.name : "?") +
-              (display->vsync_ ? " with vsync" : ""));
+              " x " + std::to_string(dh) + "), renderer " + rendererName + (display->vsync_ ? " with vsync" : ""));
 
     SDL_Window* window = display->window_;
     Application::SetMinimizeHandler([window] { SDL_MinimizeWindow(window); });
     PointerCommands::Register();
+    CatchQuitSignals();
     display->lastTick_ = SDL_GetPerformanceCounter();
     return display;
 }
@@ -142,28 +178,38 @@ WindowDisplay::~WindowDisplay() {
     if (window_) Application::SetMinimizeHandler({});
     EventSystem::Reset();
     renderer_.reset();
+    software_.reset();
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void WindowDisplay::OutputSize(int& width, int& height) const {
+    width = height = 1;
+    if (sdl_)
+        SDL_GetRendererOutputSize(sdl_, &width, &height);
+    else
+        SDL_GetWindowSizeInPixels(window_, &width, &height);
+}
+
 Vec2 WindowDisplay::WindowToDesign(float x, float y) const {
     int ww = 1, wh = 1, dw = 1, dh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(sdl_, &dw, &dh);
+    OutputSize(dw, dh);
     float sx = ww > 0 ? static_cast<float>(dw) / ww : 1.f, sy = wh > 0 ? static_cast<float>(dh) / wh : 1.f;
     return Canvas::Fit(dw, dh).OutputToDesign({(x + 0.5f) * sx, (y + 0.5f) * sy});
 }
 
 Vec2 WindowDisplay::NormalizedToDesign(float x, float y) const {
     int dw = 1, dh = 1;
-    SDL_GetRendererOutputSize(sdl_, &dw, &dh);
+    OutputSize(dw, dh);
     return Canvas::Fit(dw, dh).OutputToDesign({x * dw, y * dh});
 }
 
 void WindowDisplay::UpdatePause() { Application::SetPaused(hidden_ || !focused_); }
 
 void WindowDisplay::PumpEvents() {
+    if (g_quitSignal) quit_ = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -244,7 +290,7 @@ void WindowDisplay::PumpEvents() {
             }
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
-                renderer_->ForgetTextures();
+                if (renderer_) renderer_->ForgetTextures();
                 forceRedraw_ = true;
                 break;
             default: break;
@@ -255,6 +301,20 @@ void WindowDisplay::PumpEvents() {
 void WindowDisplay::Render() {
     presented_ = false;
     if (hidden_) return;
+    if (software_) {
+        // The surface is replaced when the window is resized; its pixels are then lost.
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface) return;
+        if (surface != surface_) forceRedraw_ = true;
+        surface_ = surface;
+        const std::vector<SDL_Rect>& changed = software_->Render(surface, forceRedraw_);
+        forceRedraw_ = false;
+        if (changed.empty()) return;
+        SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
+        presented_ = true;
+        ++framesDrawn_;
+        return;
+    }
     if (!renderer_->Render(forceRedraw_)) return;
     forceRedraw_ = false;
     SDL_RenderPresent(sdl_);
@@ -262,18 +322,47 @@ void WindowDisplay::Render() {
     ++framesDrawn_;
 }
 
+double WindowDisplay::IdleWait(bool hidden, double secondsUntilDue, int fps) {
+    double frame = 1.0 / fps;
+    // Hidden, the loop sleeps plainly and looks for the restore at least ten times a second.
+    if (hidden) return std::clamp(secondsUntilDue, frame, kHiddenTickSeconds);
+    return std::max(secondsUntilDue, frame);
+}
+
+void WindowDisplay::WaitForEvent(double until, const std::function<double()>& elapsed) {
+    for (;;) {
+        double left = until - elapsed();
+        if (left <= 0) return;
+        // Rounded up, so that a routine's wait is over when the loop wakes; input wakes it sooner.
+        int ms = static_cast<int>(std::ceil(std::min(left, kSignalCheckSeconds) * 1000));
+        double before = elapsed();
+        if (g_quitSignal || SDL_WaitEventTimeout(nullptr, ms)) return;
+        // A wait that ends early without an event is an error (the display went away): no spinning here,
+        // the frame cap paces the loop.
+        if (elapsed() - before < ms * 0.0005) return;
+    }
+}
+
 double WindowDisplay::EndFrame() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kFallbackFrameRate;
     stillFrames_ = presented_ ? 0 : stillFrames_ + 1;
     bool idle = hidden_ || stillFrames_ >= kStillFramesBeforeIdle;
-    double period = hidden_ ? kHiddenTickSeconds : idle ? std::max(kIdleTickSeconds, 1.0 / fps) : 1.0 / fps;
-    // A present that waited for vsync has used up most of the period already; the cap covers the rest.
-    auto left = [&](double seconds) { return seconds - (SDL_GetPerformanceCounter() - lastTick_) / frequency; };
-    if (idle && left(period) > 0)
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(left(period) * 1000));   // input or a restore wakes it early
-    // Never faster than the frame rate, however many events arrive.
-    if (double rest = left(1.0 / fps); rest > 0) SDL_Delay(static_cast<Uint32>(std::ceil(rest * 1000)));
+    auto elapsed = [&] { return (SDL_GetPerformanceCounter() - lastTick_) / frequency; };
+    sleptSeconds_ = 0;
+    if (idle) {
+        double wait = IdleWait(hidden_, Application::SecondsUntilDue(), fps);
+        double sleepStart = elapsed();
+        if (hidden_) {
+            if (wait > sleepStart) SDL_Delay(static_cast<Uint32>(std::ceil((wait - sleepStart) * 1000)));
+        } else {
+            WaitForEvent(wait, elapsed);
+        }
+        sleptSeconds_ = std::max(0.0, elapsed() - std::max(sleepStart, 1.0 / fps));
+    }
+    // Never faster than the frame rate, however many events arrive. A present that waited for vsync has
+    // used up most of the period already; the cap covers the rest.
+    if (double rest = 1.0 / fps - elapsed(); rest > 0) SDL_Delay(static_cast<Uint32>(std::ceil(rest * 1000)));
     std::uint64_t now = SDL_GetPerformanceCounter();
     double delta = (now - lastTick_) / frequency;
     lastTick_ = now;
@@ -281,6 +370,18 @@ double WindowDisplay::EndFrame() {
 }
 
 bool WindowDisplay::SaveScreenshot(const std::filesystem::path& file) {
+    if (software_) {
+        // The window's own pixels, as last shown.
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        std::error_code ec;
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+        if (!surface || IMG_SavePNG(surface, file.string().c_str()) != 0) {
+            Log::Error("screenshot: cannot write " + file.string() + ": " + IMG_GetError());
+            return false;
+        }
+        Log::Info("screenshot: wrote " + file.string());
+        return true;
+    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
     SurfaceRenderer offscreen(w, h);

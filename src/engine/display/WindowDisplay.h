@@ -3,12 +3,17 @@
 // size). Mouse and the first finger go to the EventSystem, keys to Input (Escape and the Android back
 // key are the back key, F11 also switches full screen). Losing focus or being minimised pauses the
 // application; getting them back resumes it. Closing the window asks to quit.
-// A frame that would look like the last one is not drawn. Between frames the loop sleeps until the next
-// frame tick (the target frame rate; vsync too where the renderer has it). Once the screen has been
-// still for half a second it ticks 20 times a second instead, waking at once for input, and goes back
-// to the full rate with the next change; so a still screen costs almost nothing. While minimised it
-// ticks ten times a second and draws nothing.
+// With a GPU the frames go through SDL's accelerated renderer; without one (or when asked) the engine's
+// SoftwareRenderer copies prepared pictures straight onto the window's surface and shows only the
+// rectangles that changed. A frame that would look like the last one is not drawn. Between frames the
+// loop sleeps until the next frame tick (the target frame rate; vsync too where the renderer has it).
+// Once the screen has been still for half a second the loop sleeps on the event queue until something
+// is due (Application::SecondsUntilDue: a routine's wait, a tween, a fetch or a scene load) or an event
+// comes, and goes back to the full rate with the next change; so a still screen costs no CPU. Work that
+// a component would only notice by looking at the clock in Update must wait with a routine instead.
+// While minimised it draws nothing and runs what is due at most ten times a second.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,10 +22,12 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
 class Renderer;
+class SoftwareRenderer;
 
 struct WindowOptions {
     int width = 0, height = 0;   // 0: the largest 9:16 window within 90% of the screen's height
@@ -40,6 +47,7 @@ public:
     void PumpEvents() override;
     void Render() override;
     double EndFrame() override;
+    double lastSleepSeconds() const override { return sleptSeconds_; }
     bool QuitRequested() const override { return quit_; }
     bool SaveScreenshot(const std::filesystem::path& file) override;
     bool IsHeadless() const override { return false; }
@@ -51,18 +59,27 @@ public:
     // The choice of renderer: an explicit setting wins, then the environment's value, then software
     // when the machine has no GPU. Unknown words are ignored (with a log line).
     static RendererKind ChooseRenderer(const std::string& setting, const char* environment, bool machineHasGpu);
+    // How long an idle loop waits from the start of the frame (seconds; infinity: until an event), given
+    // the time until something is due: never less than a frame, and at most a tenth of a second while
+    // hidden.
+    static double IdleWait(bool hidden, double secondsUntilDue, int fps);
     // The default window size for a screen whose usable height is `screenHeight` pixels.
     static void DefaultSize(int screenHeight, int& width, int& height);
 
 private:
     WindowDisplay() = default;
+    void OutputSize(int& width, int& height) const;
     Vec2 WindowToDesign(float x, float y) const;
     Vec2 NormalizedToDesign(float x, float y) const;
     void UpdatePause();
+    // Sleeps until `until` seconds after the frame began (infinity: no limit) or an event comes.
+    void WaitForEvent(double until, const std::function<double()>& elapsed);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
-    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Renderer> renderer_;          // accelerated, or SDL's software renderer as a last resort
+    std::unique_ptr<SoftwareRenderer> software_;  // software: onto the window's surface
+    SDL_Surface* surface_ = nullptr;              // the window's surface last drawn into (not owned)
     RendererKind kind_ = RendererKind::Software;
     bool vsync_ = false;
     bool quit_ = false;
@@ -74,6 +91,7 @@ private:
     std::int64_t finger_ = -1;
     int stillFrames_ = 0;
     std::uint64_t lastTick_ = 0;
+    double sleptSeconds_ = 0;
     std::uint64_t framesDrawn_ = 0;
 };
 

@@ -46,7 +46,7 @@ int DrawList::LevelFor(float ratio) {
 }
 
 void DrawList::AddQuad(const Affine2& toCanvas, const Rect& localRect, const std::shared_ptr<Texture>& texture,
-                       const Rect& src, const Color& color, int level) {
+                       const Rect& src, const Color& color, int level, Snap snapMode) {
     // A rectangle turned inside out (insets larger than its parent) shows nothing, not a mirror image.
     if (color.a <= 0 || clip_.Empty() || localRect.w <= 0 || localRect.h <= 0) return;
     Affine2 m = toOutput_ * toCanvas;
@@ -60,12 +60,17 @@ void DrawList::AddQuad(const Affine2& toCanvas, const Rect& localRect, const std
     cmd.angle = std::atan2(ex.y, ex.x) * kDegreesPerRadian;
     cmd.flip = ex.x * ey.y - ex.y * ey.x > 0;   // y is down on the output: an unmirrored map has a negative cross
     if (std::fabs(cmd.angle) < 1e-3f && !cmd.flip) {
-        // Axis-aligned: snap the edges themselves to whole pixels, so two pieces that share an edge meet
-        // without a seam. The small bias keeps equal edges computed along different paths on one side of .5.
+        // Axis-aligned: snap to whole pixels, the edges themselves (pieces that share an edge meet without a
+        // seam) or the left/top edge and the size (see Snap). The small bias keeps equal values computed
+        // along different paths on one side of .5.
         Vec2 a = m.Apply({localRect.x, localRect.y}), b = m.Apply({localRect.x + localRect.w, localRect.y + localRect.h});
         auto snap = [](float v) { return std::floor(v + 0.5f - kSnapBias); };
         float left = snap(std::min(a.x, b.x)), right = snap(std::max(a.x, b.x));
         float top = snap(std::min(a.y, b.y)), bottom = snap(std::max(a.y, b.y));
+        if (texture && snapMode == Snap::Size) {
+            right = left + snap(std::fabs(b.x - a.x));
+            bottom = top + snap(std::fabs(b.y - a.y));
+        }
         if (right <= left || bottom <= top) return;
         cmd.angle = 0;
         cmd.x = left;

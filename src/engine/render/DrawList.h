@@ -50,11 +50,18 @@ public:
     void SetClip(const ClipRect& clip) { clip_ = clip; }
     const ClipRect& clip() const { return clip_; }
 
+    // How an upright picture lands on whole pixels. `Size`: its size is rounded on its own, so equal
+    // pictures keep one pixel size wherever they stand (a moving picture does not change size, and
+    // the pictures can be resampled once for that size). `Edges`: each edge is rounded, so pieces
+    // that share an edge meet without a seam (the parts of a sliced picture). Plain rectangles always
+    // round their edges.
+    enum class Snap { Size, Edges };
+
     // Draws `src` (level-0 pixels of `texture`; ignored when null) into `localRect` of an object placed
     // by `toCanvas`. `level` < 0 picks the copy from the drawn size. Nothing is added for a transparent
     // colour or a rectangle squashed to nothing.
     void AddQuad(const Affine2& toCanvas, const Rect& localRect, const std::shared_ptr<Texture>& texture,
-                 const Rect& src, const Color& color, int level = -1);
+                 const Rect& src, const Color& color, int level = -1, Snap snap = Snap::Size);
 
     const std::vector<DrawCommand>& commands() const { return commands_; }
     std::uint64_t Hash() const;

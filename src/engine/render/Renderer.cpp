@@ -80,17 +80,49 @@ void Renderer::PurgeExpired() {
     }
 }
 
-void Renderer::Draw(const DrawList& list) {
-    if (++framesSincePurge_ >= kPurgeEveryFrames) {
-        framesSincePurge_ = 0;
-        PurgeExpired();
-    }
+void Renderer::MakeWhite() {
     if (!white_) {
         // Big enough that a clipped, stretched piece of it never rounds away to nothing.
         if (auto plain = Texture::Solid(kWhiteSize, kWhiteSize, 0xFFFFFFFF, "white")) {
             white_ = SDL_CreateTextureFromSurface(renderer_, plain->Level(0));
             if (white_) SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
         }
+    }
+}
+
+void Renderer::DrawOne(const DrawCommand& cmd, const ClipRect& clip) {
+    if (!(clip == currentClip_)) {
+        currentClip_ = clip;
+        SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
+        SDL_RenderSetClipRect(renderer_, &r);
+    }
+    SDL_FRect dst{cmd.x, cmd.y, cmd.w, cmd.h};
+    if (!cmd.texture && cmd.angle == 0 && !cmd.flip) {
+        // Plain upright rectangles are filled: exact under clipping, and cheaper than a stretched texture.
+        SDL_SetRenderDrawBlendMode(renderer_, cmd.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, cmd.r, cmd.g, cmd.b, cmd.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    MakeWhite();
+    SDL_Texture* t = cmd.texture ? UploadFor(cmd.texture, cmd.level) : white_;
+    if (!t) return;
+    // Opaque pictures drawn opaque need no blending.
+    bool opaque = cmd.texture && cmd.texture->opaque() && cmd.a == 255;
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, cmd.r, cmd.g, cmd.b);
+    SDL_SetTextureAlphaMod(t, cmd.a);
+    SDL_Rect src = cmd.texture ? SDL_Rect{cmd.src.x, cmd.src.y, cmd.src.w, cmd.src.h} : SDL_Rect{0, 0, kWhiteSize, kWhiteSize};
+    if (cmd.angle == 0 && !cmd.flip)
+        SDL_RenderCopyF(renderer_, t, &src, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, t, &src, &dst, cmd.angle, nullptr, cmd.flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+void Renderer::Draw(const DrawList& list) {
+    if (++framesSincePurge_ >= kPurgeEveryFrames) {
+        framesSincePurge_ = 0;
+        PurgeExpired();
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -103,32 +135,10 @@ void Renderer::Draw(const DrawList& list) {
     SDL_SetRenderDrawColor(renderer_, Byte(kCanvasBackground.r), Byte(kCanvasBackground.g), Byte(kCanvasBackground.b), 255);
     if (box.scale > 0) SDL_RenderFillRect(renderer_, &viewRect);
 
-    ClipRect currentClip{-1, -1, -1, -1};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const DrawCommand& cmd : list.commands()) {
-        if (!(cmd.clip == currentClip)) {
-            currentClip = cmd.clip;
-            SDL_Rect clip{cmd.clip.x, cmd.clip.y, cmd.clip.w, cmd.clip.h};
-            SDL_RenderSetClipRect(renderer_, &clip);
-        }
-        SDL_FRect dst{cmd.x, cmd.y, cmd.w, cmd.h};
-        if (!cmd.texture && cmd.angle == 0 && !cmd.flip) {
-            // Plain upright rectangles are filled: exact under clipping, and cheaper than a stretched texture.
-            SDL_SetRenderDrawColor(renderer_, cmd.r, cmd.g, cmd.b, cmd.a);
-            SDL_RenderFillRectF(renderer_, &dst);
-            continue;
-        }
-        SDL_Texture* t = cmd.texture ? UploadFor(cmd.texture, cmd.level) : white_;
-        if (!t) continue;
-        SDL_SetTextureColorMod(t, cmd.r, cmd.g, cmd.b);
-        SDL_SetTextureAlphaMod(t, cmd.a);
-        SDL_Rect src = cmd.texture ? SDL_Rect{cmd.src.x, cmd.src.y, cmd.src.w, cmd.src.h} : SDL_Rect{0, 0, kWhiteSize, kWhiteSize};
-        if (cmd.angle == 0 && !cmd.flip)
-            SDL_RenderCopyF(renderer_, t, &src, &dst);
-        else
-            SDL_RenderCopyExF(renderer_, t, &src, &dst, cmd.angle, nullptr, cmd.flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-    }
+    currentClip_ = {-1, -1, -1, -1};
+    for (const DrawCommand& cmd : list.commands()) DrawOne(cmd, cmd.clip);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    currentClip_ = {-1, -1, -1, -1};
     lastCommands_ = list.commands().size();
 }
 

@@ -35,6 +35,8 @@ public:
     // Builds and draws a frame; false when nothing changed and it was not forced. The caller presents.
     bool Render(bool force = false);
     void Draw(const DrawList& list);
+    // One command clipped to `clip`, over what the output already shows (no clearing).
+    void DrawOne(const DrawCommand& cmd, const ClipRect& clip);
     // Drops every uploaded texture (the device was reset).
     void ForgetTextures();
     size_t uploadedTextureCount() const { return uploads_.size(); }
@@ -47,6 +49,7 @@ private:
     };
     SDL_Texture* UploadFor(const std::shared_ptr<Texture>& texture, int level);
     void PurgeExpired();
+    void MakeWhite();
 
     SDL_Renderer* renderer_;
     SDL_Texture* white_ = nullptr;
@@ -55,6 +58,7 @@ private:
     bool hasLast_ = false;
     int framesSincePurge_ = 0;
     size_t lastCommands_ = 0;
+    ClipRect currentClip_{-1, -1, -1, -1};
 };
 
 }  // namespace engine

@@ -57,6 +57,17 @@ SDL_Surface* HalveSurface(SDL_Surface* src) {
 Texture::Texture(SDL_Surface* surface, std::string name)
     : width_(surface->w), height_(surface->h), id_(g_nextId++), name_(std::move(name)) {
     levels_.push_back(surface);
+    opaque_ = true;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h && opaque_; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] >> 24) != 0xFF) {
+                opaque_ = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(surface);
 }
 
 Texture::~Texture() {

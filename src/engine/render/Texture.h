@@ -1,7 +1,8 @@
 #pragma once
 // A decoded picture in memory (32-bit ARGB), with smaller copies made on demand for drawing it much
 // smaller than its size. Renderers upload it themselves and key their uploads by `id()`, which is
-// unique for the life of the program; a picture's pixels never change after it is made.
+// unique for the life of the program; a picture's pixels never change after it is made, so whether it
+// is opaque is found once, when it is made.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -32,6 +33,8 @@ public:
     int height() const { return height_; }
     std::uint64_t id() const { return id_; }
     const std::string& name() const { return name_; }
+    // Every pixel fully opaque: drawn without blending when not made translucent.
+    bool opaque() const { return opaque_; }
     // Level 0 is the picture itself; level n is halved n times (alpha-weighted box filter), made on
     // first use and kept. `level` is clamped to what the size allows.
     SDL_Surface* Level(int level);
@@ -44,6 +47,7 @@ private:
     int width_ = 0, height_ = 0;
     std::uint64_t id_ = 0;
     std::string name_;
+    bool opaque_ = false;
 };
 
 }  // namespace engine

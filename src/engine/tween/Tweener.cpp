@@ -43,6 +43,13 @@ void Tweener::Step(float dt) {
         if (cb) cb();
 }
 
+bool Tweener::AnyPlaying() {
+    for (GameObject* root : SceneManager::AllRoots())
+        for (Tweener* t : root->GetComponentsInChildren<Tweener>(false))
+            if (t->isPlaying()) return true;
+    return false;
+}
+
 void Tweener::StepAll(float dt) {
     std::vector<std::shared_ptr<Component>> tweens;
     for (GameObject* root : SceneManager::AllRoots())

@@ -34,6 +34,8 @@ public:
 
     // The frame loop's tween phase.
     static void StepAll(float deltaTime);
+    // Some tween of the scenes is playing (waiting out its delay included): the next frame has work.
+    static bool AnyPlaying();
     void Step(float deltaTime);
 
 protected:

@@ -64,7 +64,7 @@ void Image::Draw(DrawList& list, const Placement& placement, float inheritedAlph
             Rect piece{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
             Rect pieceSrc{sx[col], sy[row + 1], sx[col + 1] - sx[col], sy[row] - sy[row + 1]};
             if (piece.w <= 0 || piece.h <= 0 || pieceSrc.w <= 0 || pieceSrc.h <= 0) continue;
-            list.AddQuad(placement.toCanvas, piece, sprite->texture(), pieceSrc, c, level);
+            list.AddQuad(placement.toCanvas, piece, sprite->texture(), pieceSrc, c, level, DrawList::Snap::Edges);
         }
 }
 

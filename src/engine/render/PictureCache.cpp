@@ -1,0 +1,207 @@
+#include "engine/render/PictureCache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kPurgeEveryFrames = 120;
+constexpr std::uint32_t kPictureFormat = SDL_PIXELFORMAT_ARGB8888;
+
+std::uint32_t* Row(SDL_Surface* s, int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+}
+
+bool AllOpaque(SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+        const std::uint32_t* row = Row(s, y);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
+// Modulates each channel as SDL's blitters do: value * factor / 255, rounded down.
+void Modulate(SDL_Surface* from, SDL_Surface* to, Tint tint) {
+    const std::uint32_t tr = tint >> 24, tg = (tint >> 16) & 0xFF, tb = (tint >> 8) & 0xFF, ta = tint & 0xFF;
+    for (int y = 0; y < from->h; ++y) {
+        const std::uint32_t* in = Row(from, y);
+        std::uint32_t* out = Row(to, y);
+        for (int x = 0; x < from->w; ++x) {
+            std::uint32_t p = in[x];
+            std::uint32_t a = (p >> 24) * ta / 255, r = ((p >> 16) & 0xFF) * tr / 255;
+            std::uint32_t g = ((p >> 8) & 0xFF) * tg / 255, b = (p & 0xFF) * tb / 255;
+            out[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+}
+}  // namespace
+
+std::size_t PictureCache::KeyHash::operator()(const Key& k) const {
+    std::uint64_t h = k.texture * 0x9E3779B97F4A7C15ull;
+    for (std::uint64_t v : {static_cast<std::uint64_t>(k.level), static_cast<std::uint64_t>(k.src.x),
+                            static_cast<std::uint64_t>(k.src.y), static_cast<std::uint64_t>(k.src.w),
+                            static_cast<std::uint64_t>(k.src.h), static_cast<std::uint64_t>(k.width),
+                            static_cast<std::uint64_t>(k.height), static_cast<std::uint64_t>(k.tint)})
+        h = (h ^ v) * 0x100000001B3ull + (h >> 29);
+    return static_cast<std::size_t>(h);
+}
+
+PictureCache::PictureCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
+
+PictureCache::~PictureCache() {
+    Clear();
+    if (mapping_) SDL_FreeFormat(mapping_);
+}
+
+void PictureCache::SetTargetFormat(std::uint32_t pixelFormat) {
+    if (pixelFormat == format_ && mapping_) return;
+    Clear();
+    if (mapping_) SDL_FreeFormat(mapping_);
+    format_ = pixelFormat;
+    mapping_ = SDL_AllocFormat(pixelFormat);
+}
+
+void PictureCache::Drop(Entry& entry) {
+    if (entry.plain) SDL_FreeSurface(entry.plain);
+    if (entry.drawn) SDL_FreeSurface(entry.drawn);
+    bytes_ -= entry.bytes;
+    entry = {};
+}
+
+void PictureCache::Clear() {
+    for (auto& [key, entry] : entries_) Drop(entry);
+    entries_.clear();
+    askedLast_.clear();
+    askedNow_.clear();
+    bytes_ = 0;
+}
+
+void PictureCache::BeginFrame() {
+    ++frame_;
+    std::swap(askedLast_, askedNow_);
+    askedNow_.clear();
+}
+
+void PictureCache::EndFrame() {
+    bool purge = frame_ % kPurgeEveryFrames == 0;
+    if (!purge && bytes_ <= budget_) return;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.owner.expired()) {
+            Drop(it->second);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (bytes_ <= budget_) return;
+    std::vector<std::pair<std::uint64_t, Key>> byAge;
+    for (auto& [key, entry] : entries_)
+        if (entry.lastUsed < frame_) byAge.emplace_back(entry.lastUsed, key);
+    std::sort(byAge.begin(), byAge.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [age, key] : byAge) {
+        if (bytes_ <= budget_) break;
+        auto it = entries_.find(key);
+        Drop(it->second);
+        entries_.erase(it);
+    }
+}
+
+SDL_Surface* PictureCache::Drawable(SDL_Surface* argb, bool opaque) {
+    if (!argb) return nullptr;
+    if (opaque && mapping_ && format_ != kPictureFormat) {
+        // Already in the target's format, an opaque picture is a plain row copy.
+        SDL_Surface* converted = SDL_ConvertSurface(argb, mapping_, 0);
+        SDL_FreeSurface(argb);
+        if (converted) SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
+        return converted;
+    }
+    if (opaque) {
+        SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
+        return argb;
+    }
+    SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(argb, 1);   // encoded on its first copy, for the target's format
+    return argb;
+}
+
+PictureCache::Entry* PictureCache::Untinted(const std::shared_ptr<Texture>& texture, const Key& key) {
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    SDL_Surface* level = texture->Level(key.level);
+    if (!level || key.width <= 0 || key.height <= 0) return nullptr;
+    SDL_Rect src{key.src.x, key.src.y, key.src.w, key.src.h};
+    SDL_Rect whole{0, 0, level->w, level->h};
+    if (!SDL_IntersectRect(&src, &whole, &src)) return nullptr;
+    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, kPictureFormat);
+    if (!plain) return nullptr;
+    if (src.w == key.width && src.h == key.height) {
+        for (int y = 0; y < src.h; ++y)
+            std::memcpy(Row(plain, y), Row(level, src.y + y) + src.x, static_cast<size_t>(src.w) * 4);
+    } else if (SDL_SoftStretchLinear(level, &src, plain, nullptr) != 0) {
+        Log::Error("PictureCache: cannot scale picture '" + texture->name() + "': " + SDL_GetError());
+        SDL_FreeSurface(plain);
+        return nullptr;
+    }
+    Entry entry;
+    entry.owner = texture;
+    entry.opaque = texture->opaque() || AllOpaque(plain);
+    entry.plain = plain;
+    entry.drawn = Drawable(SDL_DuplicateSurface(plain), entry.opaque);
+    entry.lastUsed = frame_;
+    entry.bytes = 2 * static_cast<std::size_t>(key.width) * key.height * 4;
+    bytes_ += entry.bytes;
+    ++made_;
+    return &entries_.emplace(key, entry).first->second;
+}
+
+PictureCache::Entry* PictureCache::Tinted(const Entry& base, const Key& key, const std::shared_ptr<Texture>& texture) {
+    SDL_Surface* tinted = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, kPictureFormat);
+    if (!tinted) return nullptr;
+    Modulate(base.plain, tinted, key.tint);
+    Entry entry;
+    entry.owner = texture;
+    entry.opaque = base.opaque && (key.tint & 0xFF) == 0xFF;
+    entry.drawn = Drawable(tinted, entry.opaque);
+    entry.lastUsed = frame_;
+    entry.bytes = static_cast<std::size_t>(key.width) * key.height * 4;
+    bytes_ += entry.bytes;
+    ++made_;
+    return &entries_.emplace(key, entry).first->second;
+}
+
+PictureCache::Picture PictureCache::Get(const std::shared_ptr<Texture>& texture, int level, const PixelRect& src,
+                                        int width, int height, Tint tint) {
+    if (!texture) return {};
+    Key key{texture->id(), std::clamp(level, 0, texture->MaxLevel()), src, width, height, tint};
+    if (tint != kNoTint) {
+        askedNow_.insert(key);
+        if (auto it = entries_.find(key); it != entries_.end()) {
+            it->second.lastUsed = frame_;
+            if (auto base = entries_.find(Key{key.texture, key.level, src, width, height, kNoTint}); base != entries_.end())
+                base->second.lastUsed = frame_;   // kept while its tinted copies are in use
+            return {it->second.drawn, it->second.opaque, false};
+        }
+    }
+    Key plainKey = key;
+    plainKey.tint = kNoTint;
+    Entry* base = Untinted(texture, plainKey);
+    if (!base) return {};
+    if (tint == kNoTint) return {base->drawn, base->opaque, false};
+    if (askedLast_.count(key)) {
+        // Asked for in the frame before too: a steady tint, worth its own copy.
+        Entry plainCopy = *base;   // the map may rehash on insertion
+        if (Entry* tinted = Tinted(plainCopy, key, texture)) return {tinted->drawn, tinted->opaque, false};
+    }
+    return {base->plain, base->opaque && (tint & 0xFF) == 0xFF, true};
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+// Pictures ready to be copied onto a software target pixel for pixel: each piece of a texture resampled
+// once to the exact size it is drawn at, and tinted copies of it for tints that stay the same from one
+// frame to the next (a board's greyed and selected tiles). A tint seen for the first time, or one that
+// changes every frame (a pulsing hint), is applied at draw time instead, so it costs no copy. Opaque
+// pictures are kept in the target's own format and copied without blending; the others keep their
+// alpha, run-length encoded, so that blending touches only their edge pixels.
+// The colours come out as SDL's scaled and tinted copies give them (its linear stretch, its modulation).
+// Entries live until their texture is gone, the target's size or format changes (Clear), or the byte
+// budget is exceeded, least recently used first. Main thread only.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+struct SDL_Surface;
+struct SDL_PixelFormat;
+
+namespace engine {
+
+// Red, green, blue, alpha as bytes, red in the high byte; 0xFFFFFFFF is no tint.
+using Tint = std::uint32_t;
+constexpr Tint kNoTint = 0xFFFFFFFFu;
+constexpr Tint PackTint(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    return (static_cast<Tint>(r) << 24) | (static_cast<Tint>(g) << 16) | (static_cast<Tint>(b) << 8) | a;
+}
+
+class PictureCache {
+public:
+    static constexpr std::size_t kDefaultBudgetBytes = 64u << 20;
+
+    // What to copy for one draw. `surface` is `width` x `height`. When `tintAtDraw` is set the surface is
+    // the untinted picture (32-bit ARGB, not encoded) and the caller applies the tint itself.
+    struct Picture {
+        SDL_Surface* surface = nullptr;
+        bool opaque = false;
+        bool tintAtDraw = false;
+    };
+
+    explicit PictureCache(std::size_t budgetBytes = kDefaultBudgetBytes);
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // Pictures are made for targets of this pixel format; a different one clears the cache.
+    void SetTargetFormat(std::uint32_t pixelFormat);
+    // Starts a frame: a tint counts as steady when it is asked for in two frames running.
+    void BeginFrame();
+    // Drops what is over budget (least recently used first) and what belongs to textures that are gone.
+    void EndFrame();
+    void Clear();
+
+    // `src` is in the pixels of `level` of the texture. Null surface when the texture cannot be read.
+    Picture Get(const std::shared_ptr<Texture>& texture, int level, const PixelRect& src, int width, int height,
+                Tint tint);
+
+    std::size_t bytes() const { return bytes_; }
+    std::size_t entryCount() const { return entries_.size(); }
+    // Pictures resampled or tinted since the cache was made, for tests and benchmarks.
+    std::uint64_t madeCount() const { return made_; }
+
+private:
+    struct Key {
+        std::uint64_t texture = 0;
+        int level = 0;
+        PixelRect src;
+        int width = 0, height = 0;
+        Tint tint = kNoTint;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        std::weak_ptr<Texture> owner;
+        SDL_Surface* plain = nullptr;    // untinted ARGB, the source of tinted copies (untinted entries only)
+        SDL_Surface* drawn = nullptr;    // what is copied onto the target
+        bool opaque = false;
+        std::uint64_t lastUsed = 0;
+        std::size_t bytes = 0;
+    };
+
+    Entry* Untinted(const std::shared_ptr<Texture>& texture, const Key& key);
+    Entry* Tinted(const Entry& base, const Key& key, const std::shared_ptr<Texture>& texture);
+    SDL_Surface* Drawable(SDL_Surface* argb, bool opaque);
+    void Drop(Entry& entry);
+
+    std::unordered_map<Key, Entry, KeyHash> entries_;
+    std::unordered_set<Key, KeyHash> askedLast_, askedNow_;
+    std::uint32_t format_ = 0;
+    SDL_PixelFormat* mapping_ = nullptr;
+    std::size_t budget_;
+    std::size_t bytes_ = 0;
+    std::uint64_t frame_ = 0;
+    std::uint64_t made_ = 0;
+};
+
+}  // namespace engine

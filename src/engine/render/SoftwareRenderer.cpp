@@ -1,0 +1,298 @@
+#include "engine/render/SoftwareRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+// Changed rectangles closer than this many pixels are repainted as one.
+constexpr int kMergeGap = 8;
+// More rectangles than this are repainted as their common bounds.
+constexpr size_t kMaxRegions = 24;
+// Past this share of the target changed, the whole target is repainted in one pass.
+constexpr double kFullRepaintShare = 0.5;
+// Rotated pictures are smoothed past their exact outline by up to this many pixels.
+constexpr int kRotatedMargin = 2;
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.f + 0.5f); }
+
+SDL_Rect ToSdl(const ClipRect& c) { return {c.x, c.y, c.w, c.h}; }
+
+bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
+    return out;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out;
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
+bool Near(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x - kMergeGap < b.x + b.w && b.x - kMergeGap < a.x + a.w && a.y - kMergeGap < b.y + b.h &&
+           b.y - kMergeGap < a.y + a.h;
+}
+
+bool Upright(const DrawCommand& c) { return c.angle == 0 && !c.flip; }
+
+// The pixels a command can touch, inside its clip.
+SDL_Rect BoundsOf(const DrawCommand& c) {
+    SDL_Rect box;
+    if (Upright(c)) {
+        int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+        box = {x0, y0, static_cast<int>(std::ceil(c.x + c.w)) - x0, static_cast<int>(std::ceil(c.y + c.h)) - y0};
+    } else {
+        float rad = c.angle * 3.14159265f / 180.f;
+        float hw = 0.5f * (std::fabs(c.w * std::cos(rad)) + std::fabs(c.h * std::sin(rad)));
+        float hh = 0.5f * (std::fabs(c.w * std::sin(rad)) + std::fabs(c.h * std::cos(rad)));
+        float cx = c.x + c.w * 0.5f, cy = c.y + c.h * 0.5f;
+        int x0 = static_cast<int>(std::floor(cx - hw)) - kRotatedMargin, y0 = static_cast<int>(std::floor(cy - hh)) - kRotatedMargin;
+        box = {x0, y0, static_cast<int>(std::ceil(cx + hw)) + kRotatedMargin - x0,
+               static_cast<int>(std::ceil(cy + hh)) + kRotatedMargin - y0};
+    }
+    return Intersect(box, ToSdl(c.clip));
+}
+
+bool SameCommand(const DrawCommand& a, const DrawCommand& b) {
+    return a.texture == b.texture && a.level == b.level && a.src == b.src && a.x == b.x && a.y == b.y && a.w == b.w &&
+           a.h == b.h && a.angle == b.angle && a.flip == b.flip && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a &&
+           a.clip == b.clip;
+}
+
+// Channels at the usual places of a 32-bit surface, so pixels can be blended by hand.
+bool PlainRgb32(const SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    return f->BytesPerPixel == 4 && f->Rshift == 16 && f->Gshift == 8 && f->Bshift == 0;
+}
+
+void AddRegion(std::vector<SDL_Rect>& regions, SDL_Rect box) {
+    if (Empty(box)) return;
+    // Swallow every region that touches the new one, until none does.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < regions.size(); ++i)
+            if (Near(regions[i], box)) {
+                box = Union(regions[i], box);
+                regions[i] = regions.back();
+                regions.pop_back();
+                merged = true;
+                break;
+            }
+    }
+    regions.push_back(box);
+}
+}  // namespace
+
+SoftwareRenderer::SoftwareRenderer() = default;
+
+SoftwareRenderer::~SoftwareRenderer() {
+    fallback_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (scratch_) SDL_FreeSurface(scratch_);
+}
+
+const std::vector<SDL_Rect>& SoftwareRenderer::Render(SDL_Surface* target, bool force) {
+    if (!target) {
+        changed_.clear();
+        return changed_;
+    }
+    return Draw(Renderer::BuildFrame(target->w, target->h), target, force);
+}
+
+void SoftwareRenderer::CollectChanged(const DrawList& list, const SDL_Rect& whole) {
+    const auto& now = list.commands();
+    size_t n = now.size(), m = previous_.size();
+    // Commands outside the changed stretch match one for one, in order; so wherever none of the changed
+    // commands reach, the same pictures are drawn in the same order as before.
+    size_t first = 0, lastNow = n, lastBefore = m;
+    std::vector<SDL_Rect> boxes;
+    if (n == m) {
+        for (size_t i = 0; i < n; ++i)
+            if (!SameCommand(now[i], previous_[i])) {
+                boxes.push_back(bounds_[i]);
+                boxes.push_back(BoundsOf(previous_[i]));
+            }
+    } else {
+        while (first < n && first < m && SameCommand(now[first], previous_[first])) ++first;
+        while (lastNow > first && lastBefore > first && SameCommand(now[lastNow - 1], previous_[lastBefore - 1])) {
+            --lastNow;
+            --lastBefore;
+        }
+        for (size_t i = first; i < lastNow; ++i) boxes.push_back(bounds_[i]);
+        for (size_t i = first; i < lastBefore; ++i) boxes.push_back(BoundsOf(previous_[i]));
+    }
+    for (const SDL_Rect& b : boxes) AddRegion(changed_, Intersect(b, whole));
+    double area = 0;
+    for (const SDL_Rect& r : changed_) area += static_cast<double>(r.w) * r.h;
+    if (changed_.size() > kMaxRegions || area > kFullRepaintShare * whole.w * whole.h) {
+        SDL_Rect all = changed_.empty() ? whole : changed_.front();
+        for (const SDL_Rect& r : changed_) all = Union(all, r);
+        changed_.assign(1, area > kFullRepaintShare * whole.w * whole.h ? whole : all);
+    }
+}
+
+const std::vector<SDL_Rect>& SoftwareRenderer::Draw(const DrawList& list, SDL_Surface* target, bool force) {
+    changed_.clear();
+    repainted_ = 0;
+    if (!target || target->format->BytesPerPixel != 4) return changed_;
+    SDL_Rect whole{0, 0, target->w, target->h};
+    if (target != target_ || target->w != targetWidth_ || target->h != targetHeight_ ||
+        target->format->format != targetFormat_) {
+        // A new surface or size: pictures are made for its format, and sizes change with it.
+        fallback_.reset();
+        if (sdl_) SDL_DestroyRenderer(sdl_);
+        sdl_ = nullptr;
+        if (target->w != targetWidth_ || target->h != targetHeight_) pictures_.Clear();
+        pictures_.SetTargetFormat(target->format->format);
+        target_ = target;
+        targetWidth_ = target->w;
+        targetHeight_ = target->h;
+        targetFormat_ = target->format->format;
+        valid_ = false;
+    }
+    bounds_.clear();
+    for (const DrawCommand& c : list.commands()) bounds_.push_back(BoundsOf(c));
+
+    if (force || !valid_ || !(list.letterbox() == previousBox_) || !(list.clip() == previousView_))
+        changed_.assign(1, whole);
+    else
+        CollectChanged(list, whole);
+    if (!changed_.empty()) {
+        pictures_.BeginFrame();
+        for (const SDL_Rect& region : changed_) Repaint(region, list, target);
+        pictures_.EndFrame();
+        SDL_SetClipRect(target, nullptr);
+    }
+    previous_ = list.commands();
+    previousBox_ = list.letterbox();
+    previousView_ = list.clip();
+    valid_ = true;
+    return changed_;
+}
+
+void SoftwareRenderer::Repaint(const SDL_Rect& region, const DrawList& list, SDL_Surface* target) {
+    repainted_ += static_cast<std::uint64_t>(region.w) * region.h;
+    SDL_SetClipRect(target, &region);
+    SDL_FillRect(target, &region, SDL_MapRGB(target->format, 0, 0, 0));
+    // The same pixels the content is clipped to, so no bar pixel takes the canvas colour.
+    if (list.letterbox().scale > 0) {
+        SDL_Rect view = Intersect(ToSdl(list.clip()), region);
+        const Color& bg = Renderer::kCanvasBackground;
+        if (!Empty(view)) SDL_FillRect(target, &view, SDL_MapRGB(target->format, Byte(bg.r), Byte(bg.g), Byte(bg.b)));
+    }
+    const auto& commands = list.commands();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        SDL_Rect clip = Intersect(bounds_[i], region);
+        if (!Empty(clip)) DrawOne(commands[i], clip, target);
+    }
+}
+
+void SoftwareRenderer::DrawOne(const DrawCommand& cmd, const SDL_Rect& region, SDL_Surface* target) {
+    SDL_Rect clip = Intersect(ToSdl(cmd.clip), region);
+    if (Empty(clip)) return;
+    if (!Upright(cmd)) {
+        DrawThroughSdl(cmd, clip, target);
+        return;
+    }
+    SDL_Rect dst{static_cast<int>(std::lround(cmd.x)), static_cast<int>(std::lround(cmd.y)),
+                 static_cast<int>(std::lround(cmd.w)), static_cast<int>(std::lround(cmd.h))};
+    if (!cmd.texture) {
+        SDL_Rect area = Intersect(dst, clip);
+        if (Empty(area)) return;
+        if (cmd.a == 255) {
+            SDL_SetClipRect(target, &clip);
+            SDL_FillRect(target, &area, SDL_MapRGB(target->format, cmd.r, cmd.g, cmd.b));
+        } else if (PlainRgb32(target)) {
+            BlendFill(target, area, cmd);
+        } else {
+            DrawThroughSdl(cmd, clip, target);
+        }
+        return;
+    }
+    Tint tint = PackTint(cmd.r, cmd.g, cmd.b, cmd.a);
+    PictureCache::Picture picture = pictures_.Get(cmd.texture, cmd.level, cmd.src, dst.w, dst.h, tint);
+    if (!picture.surface) return;
+    if (picture.tintAtDraw) {
+        TintAtDraw(picture, dst, clip, tint, target);
+        return;
+    }
+    SDL_SetClipRect(target, &clip);
+    SDL_Rect at = dst;   // SDL writes the clipped rectangle back
+    SDL_BlitSurface(picture.surface, nullptr, target, &at);
+}
+
+void SoftwareRenderer::TintAtDraw(const PictureCache::Picture& picture, const SDL_Rect& dst, const SDL_Rect& clip,
+                                  Tint tint, SDL_Surface* target) {
+    SDL_Rect visible = Intersect(dst, clip);
+    if (Empty(visible)) return;
+    if (!scratch_ || scratch_->w < visible.w || scratch_->h < visible.h) {
+        int w = std::max(visible.w, scratch_ ? scratch_->w : 0), h = std::max(visible.h, scratch_ ? scratch_->h : 0);
+        if (scratch_) SDL_FreeSurface(scratch_);
+        scratch_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!scratch_) return;
+    }
+    // Only the visible part is tinted, the way the cache tints its steady copies.
+    const std::uint32_t tr = tint >> 24, tg = (tint >> 16) & 0xFF, tb = (tint >> 8) & 0xFF, ta = tint & 0xFF;
+    SDL_Surface* from = picture.surface;
+    for (int y = 0; y < visible.h; ++y) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(from->pixels) +
+                                                                (visible.y - dst.y + y) * from->pitch) +
+                         (visible.x - dst.x);
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(scratch_->pixels) + y * scratch_->pitch);
+        for (int x = 0; x < visible.w; ++x) {
+            std::uint32_t p = in[x];
+            std::uint32_t a = (p >> 24) * ta / 255, r = ((p >> 16) & 0xFF) * tr / 255;
+            std::uint32_t g = ((p >> 8) & 0xFF) * tg / 255, b = (p & 0xFF) * tb / 255;
+            out[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    SDL_SetSurfaceBlendMode(scratch_, picture.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetClipRect(target, &clip);
+    SDL_Rect src{0, 0, visible.w, visible.h};
+    SDL_Rect at = visible;
+    SDL_BlitSurface(scratch_, &src, target, &at);
+}
+
+void SoftwareRenderer::BlendFill(SDL_Surface* target, const SDL_Rect& rect, const DrawCommand& cmd) {
+    // As SDL's blended fill: the colour premultiplied, then over what is there.
+    const unsigned a = cmd.a, inva = 255 - a;
+    const unsigned r = cmd.r * a / 255, g = cmd.g * a / 255, b = cmd.b * a / 255;
+    const bool alpha = target->format->Amask != 0;
+    const int ashift = target->format->Ashift;
+    SDL_LockSurface(target);
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) + y * target->pitch);
+        for (int x = rect.x; x < rect.x + rect.w; ++x) {
+            std::uint32_t p = row[x];
+            std::uint32_t nr = inva * ((p >> 16) & 0xFF) / 255 + r;
+            std::uint32_t ng = inva * ((p >> 8) & 0xFF) / 255 + g;
+            std::uint32_t nb = inva * (p & 0xFF) / 255 + b;
+            std::uint32_t out = (nr << 16) | (ng << 8) | nb;
+            if (alpha) out |= (inva * ((p >> ashift) & 0xFF) / 255 + a) << ashift;
+            row[x] = out;
+        }
+    }
+    SDL_UnlockSurface(target);
+}
+
+void SoftwareRenderer::DrawThroughSdl(const DrawCommand& cmd, const SDL_Rect& clip, SDL_Surface* target) {
+    if (!sdl_) {
+        sdl_ = SDL_CreateSoftwareRenderer(target);
+        if (!sdl_) return;
+        fallback_ = std::make_unique<Renderer>(sdl_);
+    }
+    fallback_->DrawOne(cmd, {clip.x, clip.y, clip.w, clip.h});
+    SDL_RenderFlush(sdl_);
+    SDL_SetClipRect(target, nullptr);
+}
+
+}  // namespace engine

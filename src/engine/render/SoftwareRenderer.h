@@ -1,0 +1,71 @@
+#pragma once
+// Draws frames into a 32-bit SDL surface (the window's own surface, or a picture in memory) by copying
+// pictures from a PictureCache: each picture resampled and, for steady tints, tinted once, then copied
+// pixel for pixel, opaque ones without blending, the others run-length encoded. Only what changed since
+// the frame before is redrawn: the draw list is compared with the last one, the rectangles covered by
+// commands that differ are repainted from the background up, and those rectangles are returned for the
+// caller to show (SDL_UpdateWindowSurfaceRects). Rotated or mirrored pictures, rare, go through SDL's
+// software renderer on the same surface. The result looks like the Renderer's on SDL's software
+// renderer, within one level of a channel at picture edges. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <SDL_rect.h>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/PictureCache.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Renderer;
+
+class SoftwareRenderer {
+public:
+    SoftwareRenderer();
+    ~SoftwareRenderer();
+    SoftwareRenderer(const SoftwareRenderer&) = delete;
+    SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
+
+    // Builds the frame for the target's size from the renderer's frame source and draws what changed.
+    const std::vector<SDL_Rect>& Render(SDL_Surface* target, bool force = false);
+    // Brings the target from the last list drawn into it to this one; the rectangles that changed,
+    // empty when the frame looks exactly like the last one. `force` repaints the whole target.
+    const std::vector<SDL_Rect>& Draw(const DrawList& list, SDL_Surface* target, bool force = false);
+    // The next frame repaints everything (the surface was replaced or its pixels lost).
+    void Invalidate() { valid_ = false; }
+
+    PictureCache& pictures() { return pictures_; }
+    size_t lastCommandCount() const { return previous_.size(); }
+    // Pixels repainted by the last Draw.
+    std::uint64_t lastRepaintedPixels() const { return repainted_; }
+
+private:
+    void Repaint(const SDL_Rect& region, const DrawList& list, SDL_Surface* target);
+    void DrawOne(const DrawCommand& cmd, const SDL_Rect& region, SDL_Surface* target);
+    void TintAtDraw(const PictureCache::Picture& picture, const SDL_Rect& dst, const SDL_Rect& clip, Tint tint,
+                    SDL_Surface* target);
+    void BlendFill(SDL_Surface* target, const SDL_Rect& rect, const DrawCommand& cmd);
+    void DrawThroughSdl(const DrawCommand& cmd, const SDL_Rect& clip, SDL_Surface* target);
+    void CollectChanged(const DrawList& list, const SDL_Rect& whole);
+
+    PictureCache pictures_;
+    std::vector<DrawCommand> previous_;
+    std::vector<SDL_Rect> bounds_;      // of the commands of the list being drawn
+    std::vector<SDL_Rect> changed_;
+    Letterbox previousBox_;
+    ClipRect previousView_;
+    SDL_Surface* target_ = nullptr;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    std::uint32_t targetFormat_ = 0;
+    bool valid_ = false;
+    std::uint64_t repainted_ = 0;
+    SDL_Surface* scratch_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;         // for rotated pictures, made on first need for the target
+    std::unique_ptr<Renderer> fallback_;
+};
+
+}  // namespace engine

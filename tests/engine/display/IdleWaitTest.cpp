@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+#include "engine/Application.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/display/WindowDisplay.h"
+#include "engine/io/WebRequest.h"
+#include "engine/tween/TweenPosition.h"
+#include "engine/ui/Widgets.h"
+#include "support/HttpTestServer.h"
+#include "support/TestEnvironment.h"
+
+using namespace engine;
+
+namespace {
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct IdleWaitTest : ::testing::Test {
+    TestEnvironment env;
+    GameObject* holder = nullptr;
+    void SetUp() override { holder = ui::MakeObject(nullptr, "Holder"); }
+};
+
+// A display that reports having slept through most of a long frame, as an idle window does.
+class SleepyDisplay : public HeadlessDisplay {
+public:
+    double frame = 5.0, slept = 4.98;
+    double EndFrame() override { return frame; }
+    double lastSleepSeconds() const override { return slept; }
+};
+}  // namespace
+
+TEST_F(IdleWaitTest, NothingWaitingSleepsUntilInput) {
+    env.StepFrames(2);
+    EXPECT_EQ(Application::SecondsUntilDue(), kInf);
+}
+
+TEST_F(IdleWaitTest, RoutinesWakeTheLoopWhenTheirWaitIsOver) {
+    bool done = false;
+    const double start = Time::time();
+    Routines::Start(holder, DoWaitFor(2.5, [&] { done = true; }));
+    env.StepFrames(3);
+    EXPECT_NEAR(Application::SecondsUntilDue(), 2.5 - (Time::time() - start), 1e-9);
+    EXPECT_GT(Time::time(), start);
+    env.AdvanceSeconds(2.5);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(Application::SecondsUntilDue(), kInf);
+
+    // A routine waiting for every frame keeps the loop at the frame rate.
+    bool stop = false;
+    Routines::Start(holder, [](bool* stop) -> Routine {
+        while (!*stop) co_await NextFrame{};
+    }(&stop));
+    EXPECT_EQ(Application::SecondsUntilDue(), 0);
+    stop = true;
+    env.StepFrames(1);
+    EXPECT_EQ(Application::SecondsUntilDue(), kInf);
+}
+
+TEST_F(IdleWaitTest, APlayingTweenIsWorkForTheNextFrame) {
+    auto* tween = holder->AddComponent<TweenPosition>();
+    tween->to = {10, 0, 0};
+    tween->duration = 0.1f;
+    tween->delay = 0.2f;   // waiting out its delay counts as playing
+    tween->PlayForward();
+    EXPECT_EQ(Application::SecondsUntilDue(), 0);
+    env.AdvanceSeconds(0.5);
+    EXPECT_FALSE(tween->isPlaying());
+    EXPECT_EQ(Application::SecondsUntilDue(), kInf);
+}
+
+TEST_F(IdleWaitTest, WorkOnOtherThreadsIsLookedForShortly) {
+    // A fetch in flight.
+    HttpTestServer server({{"/slow", {200, "x", {}, true}}});
+    auto request = WebRequest::Get(server.Url("/slow"));
+    request->Send();
+    ASSERT_TRUE(server.WaitForHit("/slow"));
+    EXPECT_LE(Application::SecondsUntilDue(), Application::kBackgroundPollSeconds);
+    request->Abort();
+    WebRequest::WaitAll(5);
+    EXPECT_EQ(Application::SecondsUntilDue(), kInf);
+
+    // A scene preparing in the background.
+    std::atomic<bool> release{false};
+    SceneManager::Register("Slow", {[] {}, {[&] {
+                                        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                    }}});
+    auto load = SceneManager::LoadSceneAsync("Slow");
+    EXPECT_LE(Application::SecondsUntilDue(), Application::kBackgroundPollSeconds);
+    release = true;
+    for (int i = 0; i < 200 && !load->isDone(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        env.StepFrames(1);
+    }
+    EXPECT_TRUE(load->isDone());
+    EXPECT_FALSE(SceneManager::HasPendingLoads());
+}
+
+TEST_F(IdleWaitTest, GameTimeCatchesUpWithASleepButNotWithAStall) {
+    bool done = false;
+    Routines::Start(holder, DoWaitFor(3.0, [&] { done = true; }));
+    auto display = std::make_unique<SleepyDisplay>();
+    SleepyDisplay* sleepy = display.get();
+    Application::SetDisplay(std::move(display));
+    Application::RunFrame();   // its delta (the sleep) counts from the next frame
+    double before = Time::time();
+    Application::RunFrame();
+    EXPECT_NEAR(Time::time() - before, 5.0, 1e-9);
+    EXPECT_TRUE(done);
+
+    sleepy->slept = 0;   // the same long frame, not asleep: a stall, cut short
+    Application::RunFrame();
+    before = Time::time();
+    Application::RunFrame();
+    EXPECT_NEAR(Time::time() - before, 0.1, 1e-9);
+    Application::SetDisplay(nullptr);
+}
+
+TEST(WindowIdleWaitTest, NeverUnderAFrameAndShortWhileHidden) {
+    struct Case {
+        bool hidden;
+        double due, expected;
+    };
+    const double frame = 1.0 / 60;
+    for (const Case& c : {Case{false, kInf, kInf}, Case{false, 2.0, 2.0}, Case{false, 0.0, frame},
+                          Case{true, kInf, 0.1}, Case{true, 0.05, 0.05}, Case{true, 0.0, frame}}) {
+        EXPECT_DOUBLE_EQ(WindowDisplay::IdleWait(c.hidden, c.due, 60), c.expected) << c.hidden << " " << c.due;
+    }
+}
