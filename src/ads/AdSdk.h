@@ -11,6 +11,8 @@
 #include "app/Singleton.h"
 #include "engine/core/Ref.h"
 
+struct SelfAdIconData;
+
 class AdSdk : public Singleton<AdSdk> {
 public:
     static constexpr const char* MESSAGE_REWARDED_VIDEO_COMPLETE = "MESSAGE_REWARDED_VIDEO_COMPLETE";
@@ -47,18 +49,20 @@ public:
     void HideBanner() {}
     void ShowInterstitial() {}
     void ShowSmartInterstitial(int times);
-    void ShowSwitchMenuVideo();
-    void ShowRewardedVideo(std::function<void()> completedCallback);
-    bool canWatchVideo() const { return false; }
+    virtual void ShowSwitchMenuVideo();
+    virtual void ShowRewardedVideo(std::function<void()> completedCallback);
+    virtual bool canWatchVideo() const { return false; }
     bool IsVideoReady() const { return false; }
     bool IsShowSelfAd() const { return false; }
-    bool IsShowRewardBoard() const { return false; }
+    virtual bool IsShowRewardBoard() const { return false; }
+    // The promotion interstitial of a tapped gift icon.
+    virtual void ShowSelfAd(const SelfAdIconData& /*iconData*/) {}
 
     // Readers of the remote configuration, at their defaults.
     bool IsAdConfInited() const { return false; }
-    int GetRatePopTimes() const { return 0; }
-    bool IsForceRedirect() const { return false; }
-    std::string GetRedirectUrl() const { return {}; }
+    virtual int GetRatePopTimes() const { return 0; }
+    virtual bool IsForceRedirect() const { return false; }
+    virtual std::string GetRedirectUrl() const { return {}; }
     bool GetVideoSwitch() const { return switchMenu == 1; }
     bool GetAdAfterRated() const { return adAfterRate == 1; }
     std::string GetFbShareUrl() const { return kDefaultShareUrl; }

@@ -5,5 +5,6 @@
 
 class UIGame : public UIDialog {
 public:
+    void ChangeTheme() {}   // redraws the board in the present theme; comes with the board
     static void RegisterTemplate() { DialogTemplate::Register<UIGame>(); }
 };

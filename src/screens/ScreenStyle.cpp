@@ -11,6 +11,12 @@ constexpr float kRibbonY = -84.f;
 constexpr float kStarPanelWidth = 150.f;
 constexpr float kStarPanelHeight = 72.f;
 constexpr float kStarIcon = 48.f;
+constexpr float kPopupRibbonWidth = 440.f;
+constexpr float kPopupRibbonRise = 46.f;       // the ribbon sits over the panel's top edge
+constexpr float kPopupMessageShift = 34.f;     // the message's centre, above the panel's, clear of the buttons
+constexpr float kPopupMessageTrim = 300.f;     // the title above and the buttons below
+constexpr float kPopupButtonWidth = 230.f;
+constexpr float kPopupButtonGap = 30.f;
 }  // namespace
 
 std::shared_ptr<engine::Sprite> ScreenStyle::Sprite(const std::string& uiName) {
@@ -84,6 +90,31 @@ engine::GameObject* ScreenStyle::PopupPanel(engine::GameObject* root, float widt
     ui::MakeImage(root, "Backdrop", nullptr, ui::Box::Fill(), kBackdrop);   // swallows presses meant for below
     engine::Image* frame = ui::MakePanel(root, "Panel", Sprite("dialog_frame"), ui::Box::Center(0, 0, width, height));
     return frame->gameObject();
+}
+
+ScreenStyle::Popup ScreenStyle::MakePopup(engine::GameObject* root, const std::string& title, const std::string& message,
+                                          float width, float height) {
+    Popup popup;
+    popup.panel = PopupPanel(root, width, height);
+    engine::Image* ribbon = ui::MakePanel(popup.panel, "Ribbon", Sprite("ribbon_title"),
+                                          ui::Box::Top(0, kPopupRibbonRise, kPopupRibbonWidth, kRibbonHeight));
+    ribbon->raycastTarget = false;
+    popup.title = Label(ribbon->gameObject(), "Title", title, {{0, 0}, {1, 1}, {0, 10}, {-150, -30}}, kHeadingSize, kLight, true);
+    popup.title->wrap = false;
+    popup.message = Label(popup.panel, "Message", message,
+                          {{0, 0}, {1, 1}, {0, kPopupMessageShift}, {-2 * (kPanelInset + 20), -kPopupMessageTrim}},
+                          kBodySize, kInk);
+    return popup;
+}
+
+std::pair<engine::Button*, engine::Button*> ScreenStyle::PopupButtons(engine::GameObject* panel, const std::string& leftColour,
+                                                                      const std::string& left, const std::string& rightColour,
+                                                                      const std::string& right) {
+    if (right.empty())
+        return {WideButton(panel, left, leftColour, ui::Box::Bottom(0, kPopupButtonY, kPopupButtonWidth, kButtonHeight), left), nullptr};
+    const float x = kPopupButtonWidth * 0.5f + kPopupButtonGap * 0.5f;
+    return {WideButton(panel, left, leftColour, ui::Box::Bottom(-x, kPopupButtonY, kPopupButtonWidth, kButtonHeight), left),
+            WideButton(panel, right, rightColour, ui::Box::Bottom(x, kPopupButtonY, kPopupButtonWidth, kButtonHeight), right)};
 }
 
 engine::Ref<engine::Tweener> ScreenStyle::PopupTween(engine::GameObject* panel) {

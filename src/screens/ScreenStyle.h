@@ -4,6 +4,7 @@
 // and frame, round icon buttons). Each dialog keeps its own layout numbers next to its template.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -71,6 +72,20 @@ public:
     static engine::Text* TopBar(engine::GameObject* root, const std::string& title, engine::Text** starLabel);
     // A pop-up: a dimmed backdrop that swallows presses, then the framed panel (returned).
     static engine::GameObject* PopupPanel(engine::GameObject* root, float width, float height);
+    // A pop-up with a ribbon title over its top edge and a wrapped message; the dialog adds its buttons
+    // along the panel's bottom (kPopupButtonY).
+    static constexpr float kPopupButtonY = 96.f;
+    struct Popup {
+        engine::GameObject* panel = nullptr;
+        engine::Text* title = nullptr;
+        engine::Text* message = nullptr;
+    };
+    static Popup MakePopup(engine::GameObject* root, const std::string& title, const std::string& message,
+                           float width = 600.f, float height = 520.f);
+    // Two buttons side by side along the bottom of a pop-up panel, or one in the middle (`right` empty).
+    static std::pair<engine::Button*, engine::Button*> PopupButtons(engine::GameObject* panel, const std::string& leftColour,
+                                                                    const std::string& left, const std::string& rightColour = {},
+                                                                    const std::string& right = {});
     // The opening animation of a pop-up panel or a screen's content, for UIDialog::aniDialog.
     static engine::Ref<engine::Tweener> PopupTween(engine::GameObject* panel);
     static engine::Ref<engine::Tweener> ScreenTween(engine::GameObject* content);
