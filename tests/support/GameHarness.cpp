@@ -16,7 +16,13 @@ constexpr int kMaxBootFrames = 600;
 
 GameHarness::GameHarness(engine::Date date, std::uint64_t seed) : env_(date, seed) { Boot(); }
 
+GameHarness::GameHarness(std::function<void()> beforeBoot, engine::Date date, std::uint64_t seed)
+    : env_(date, seed), beforeBoot_(std::move(beforeBoot)) {
+    Boot();
+}
+
 void GameHarness::Boot() {
+    if (beforeBoot_) beforeBoot_();
     GameScenes::Register();
     engine::SceneManager::LoadScene(GameScenes::kLoadingScene);
     for (int i = 0; i < kMaxBootFrames && engine::SceneManager::Active().name() != GameScenes::kMainScene; ++i)
