@@ -38,6 +38,9 @@ engine::GameObject* UILevelItem::BuildTemplate(engine::GameObject* parent) {
                                         {{1, 1}, {1, 1}, {8, 8}, {kGiftSize, kGiftSize}, {1, 1}});
     gift->raycastTarget = false;
     gift->transform().localEulerAngles.z = kGiftTilt;
+    // Nothing shows until the button is drawn from its record.
+    for (engine::Component* look : std::initializer_list<engine::Component*>{normal, complete, lock, numNormal, gift})
+        look->gameObject()->SetActive(false);
 
     auto* button = root->AddComponent<engine::Button>();
     auto* item = root->AddComponent<UILevelItem>();
