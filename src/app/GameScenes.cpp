@@ -13,7 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/ui/Widgets.h"
-#include "screens/ScreenDump.h"
+#include "screens/ScreenAutomation.h"
 #include "screens/UIDaily.h"
 #include "screens/UIHome.h"
 #include "screens/UILevel.h"
@@ -141,5 +141,5 @@ void GameScenes::RegisterDumpSections() {
             if (dialog->IsShow()) list.push_back(dialog->gameObject()->Path());
         return list;
     });
-    ScreenDump::Register();
+    ScreenAutomation::Register();
 }

@@ -5,12 +5,14 @@
 
 namespace {
 namespace ui = engine::ui;
-constexpr float kRibbonWidth = 470.f;
+constexpr float kRibbonWidth = 420.f;   // between the back button and the star counter
 constexpr float kRibbonHeight = 112.f;
-constexpr float kRibbonY = -84.f;
-constexpr float kStarPanelWidth = 150.f;
+constexpr float kRibbonY = -72.f;   // the ribbon's centre, in the middle of the bar
+constexpr float kStarPanelWidth = 136.f;
+constexpr float kStarPanelRight = 20.f;
 constexpr float kStarPanelHeight = 72.f;
 constexpr float kStarIcon = 48.f;
+constexpr float kBarTitleSize = 38.f;
 constexpr float kPopupRibbonWidth = 440.f;
 constexpr float kPopupRibbonRise = 46.f;       // the ribbon sits over the panel's top edge
 constexpr float kPopupMessageShift = 34.f;     // the message's centre, above the panel's, clear of the buttons
@@ -68,13 +70,13 @@ engine::Text* ScreenStyle::TopBar(engine::GameObject* root, const std::string& t
     engine::Image* bar = ui::MakePanel(root, "TopBar", Sprite("bar_top"),
                                        {{0, 1}, {1, 1}, {0, 0}, {0, kTopBarHeight}, {0.5f, 1}});
     engine::GameObject* b = bar->gameObject();
-    engine::Image* ribbon = ui::MakePanel(b, "Ribbon", Sprite("ribbon_title"), ui::Box::Top(0, kRibbonY + kRibbonHeight * 0.5f - 8, kRibbonWidth, kRibbonHeight));
+    engine::Image* ribbon = ui::MakePanel(b, "Ribbon", Sprite("ribbon_title"), ui::Box::Top(0, kRibbonY, kRibbonWidth, kRibbonHeight));
     ribbon->raycastTarget = false;
-    engine::Text* label = Label(ribbon->gameObject(), "Title", title, {{0, 0}, {1, 1}, {0, 10}, {-150, -30}}, kHeadingSize, kLight, true);
+    engine::Text* label = Label(ribbon->gameObject(), "Title", title, {{0, 0}, {1, 1}, {0, 10}, {-110, -30}}, kBarTitleSize, kLight, true);
     label->wrap = false;
     if (starLabel) {
         engine::Image* panel = ui::MakePanel(b, "Stars", Sprite("panel_dark"),
-                                             {{1, 1}, {1, 1}, {-kMargin - kStarPanelWidth * 0.5f, -kTopBarHeight * 0.5f + 6},
+                                             {{1, 1}, {1, 1}, {-kStarPanelRight - kStarPanelWidth * 0.5f, -kTopBarHeight * 0.5f + 6},
                                               {kStarPanelWidth, kStarPanelHeight}});
         panel->raycastTarget = false;
         engine::Image* star = ui::MakeImage(panel->gameObject(), "Star", Sprite("star_on"),

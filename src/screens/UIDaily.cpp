@@ -12,16 +12,17 @@ namespace {
 namespace ui = engine::ui;
 using S = ScreenStyle;
 // Layout of the three cards, from the canvas centre.
-constexpr float kCardWidth = 620.f;
-constexpr float kCardHeight = 230.f;
+constexpr float kCardWidth = 600.f;   // twice the picture's own size: nothing of it stretches
+constexpr float kCardHeight = 240.f;
+constexpr float kCardScale = 2.f;
 constexpr float kCardPitch = 270.f;
 constexpr float kCardsY = 20.f;
-constexpr float kTextLeft = 200.f;   // right of the calendar mark
+constexpr float kTextLeft = 190.f;   // right of the calendar mark
 constexpr float kCheckSize = 72.f;
-constexpr float kLockIcon = 72.f;
 
 struct Card {
     engine::Button* button;
+    engine::GameObject* info;
     engine::Text* progress;
     engine::GameObject* check;
     engine::GameObject* lock;
@@ -30,7 +31,8 @@ struct Card {
 Card MakeCard(engine::GameObject* parent, const std::string& name, const std::string& picture, float y, const std::string& title,
               int hints, int stars) {
     engine::Button* button = ui::MakeButton(parent, name, S::Sprite(picture), ui::Box::Center(0, y, kCardWidth, kCardHeight));
-    engine::GameObject* card = button->gameObject();
+    static_cast<engine::Image*>(button->targetGraphic())->borderScale = kCardScale;
+    engine::GameObject* card = ui::MakeObject(button->gameObject(), "Info", ui::Box::Fill());
     S::Label(card, "Title", title, {{0, 0.5f}, {0, 0.5f}, {kTextLeft, 32}, {300, 60}, {0, 0.5f}}, S::kHeadingSize, S::kLight, true,
              engine::HorizontalAlign::Left);
     S::Label(card, "Reward", "+" + std::to_string(hints) + " hints", {{0, 0.5f}, {0, 0.5f}, {kTextLeft, -30}, {300, 44}, {0, 0.5f}},
@@ -42,12 +44,14 @@ Card MakeCard(engine::GameObject* parent, const std::string& name, const std::st
     check->raycastTarget = false;
     engine::GameObject* lock = nullptr;
     if (stars > 0) {
-        engine::Image* cover = ui::MakePanel(card, "Lock", S::Sprite("card_daily_lock"), ui::Box::Fill());
+        // The cover's own padlock sits in its middle; the price goes below it.
+        engine::Image* cover = ui::MakePanel(button->gameObject(), "Lock", S::Sprite("card_daily_lock"), ui::Box::Fill());
+        cover->borderScale = kCardScale;
         lock = cover->gameObject();
-        ui::MakeImage(lock, "LockIcon", S::Sprite("icon_lock"), ui::Box::Center(-150, 0, kLockIcon, kLockIcon))->raycastTarget = false;
-        S::Label(lock, "Needs", std::to_string(stars) + " stars to unlock", ui::Box::Center(50, 0, 340, 56), S::kBodySize, S::kLight, true);
+        S::Label(lock, "Title", title, ui::Box::Center(0, 72, 440, 56), S::kHeadingSize, S::kLight, true);
+        S::Label(lock, "Needs", std::to_string(stars) + " stars to unlock", ui::Box::Center(0, -72, 440, 50), S::kBodySize, S::kLight, true);
     }
-    return {button, progress, check->gameObject(), lock};
+    return {button, card, progress, check->gameObject(), lock};
 }
 
 void ShowTask(const DataGameLevelSave* task, const engine::Ref<engine::Text>& text, const engine::Ref<engine::GameObject>& check) {
@@ -81,6 +85,8 @@ void UIDaily::Layout(UIDaily& daily) {
     normal.button->onClick.AddListener(on(&UIDaily::DailyNormal));
     hard.button->onClick.AddListener(on(&UIDaily::DailyHard));
 
+    daily.normalInfo_ = engine::Ref<engine::GameObject>::FromRaw(normal.info);
+    daily.hardInfo_ = engine::Ref<engine::GameObject>::FromRaw(hard.info);
     daily.mNormalLock = engine::Ref<engine::GameObject>::FromRaw(normal.lock);
     daily.mHardLock = engine::Ref<engine::GameObject>::FromRaw(hard.lock);
     daily.mEasyLevelTxt = easy.progress->RefAs<engine::Text>();
@@ -115,6 +121,9 @@ void UIDaily::BeforeShow() {
         DailyHardMode.isLock = false;
         if (mHardLock) mHardLock->SetActive(false);
     }
+    // A locked card shows only its cover, which names it.
+    if (normalInfo_) normalInfo_->SetActive(!mNormalLock || !mNormalLock->activeSelf());
+    if (hardInfo_) hardInfo_->SetActive(!mHardLock || !mHardLock->activeSelf());
 }
 
 void UIDaily::AfterShow() {

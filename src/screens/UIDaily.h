@@ -40,4 +40,6 @@ protected:
 private:
     static void Layout(UIDaily& daily);
     void Choose(DataGameModeSave& mode, DataGameLevelSave* task, const char* which);
+    engine::Ref<engine::GameObject> normalInfo_;   // the texts of the normal and hard cards
+    engine::Ref<engine::GameObject> hardInfo_;
 };

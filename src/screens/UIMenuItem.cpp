@@ -22,8 +22,9 @@ constexpr float kBarY = -34.f;
 constexpr float kBarWidth = 300.f;
 constexpr float kBarHeight = 22.f;
 constexpr float kLockIcon = 64.f;
-constexpr float kCountRight = 40.f;
-constexpr float kCountWidth = 130.f;
+constexpr float kLockedTitleSize = 33.f;   // beside the padlock there is less room
+constexpr float kCountRight = 34.f;
+constexpr float kCountWidth = 112.f;
 constexpr float kStarIcon = 44.f;
 constexpr engine::Color kUnlockInk = engine::Color::Rgb255(70, 76, 86);
 }  // namespace
@@ -39,6 +40,7 @@ engine::GameObject* UIMenuItem::BuildTemplate(engine::GameObject* parent) {
     engine::Image* normal = ui::MakePanel(visual, "Normal", S::Sprite("card_menu"), ui::Box::Fill());
     engine::Text* titleNormal = S::Label(normal->gameObject(), "Title", "", {{0, 0.5f}, {0, 0.5f}, {kTextLeft, kTitleY}, {kTitleWidth, 56}, {0, 0.5f}},
                                          S::kHeadingSize, S::kInk, true, engine::HorizontalAlign::Left);
+    titleNormal->wrap = false;
     ui::MakePanel(normal->gameObject(), "Track", S::Sprite("progress_track"),
                   {{0, 0.5f}, {0, 0.5f}, {kTextLeft, kBarY}, {kBarWidth, kBarHeight}, {0, 0.5f}})
         ->raycastTarget = false;
@@ -52,7 +54,8 @@ engine::GameObject* UIMenuItem::BuildTemplate(engine::GameObject* parent) {
         ->raycastTarget = false;
     const float lockedLeft = kTextLeft + kLockIcon + 8;
     engine::Text* titleLock = S::Label(lock->gameObject(), "Title", "", {{0, 0.5f}, {0, 0.5f}, {lockedLeft, kTitleY}, {kTitleWidth - 60, 56}, {0, 0.5f}},
-                                       S::kHeadingSize, S::kLockedInk, true, engine::HorizontalAlign::Left);
+                                       kLockedTitleSize, S::kLockedInk, true, engine::HorizontalAlign::Left);
+    titleLock->wrap = false;
     engine::Text* toUnlock = S::Label(lock->gameObject(), "ToUnlock", "", {{0, 0.5f}, {0, 0.5f}, {lockedLeft, -30}, {kTitleWidth - 60, 40}, {0, 0.5f}},
                                       S::kSmallSize, kUnlockInk, false, engine::HorizontalAlign::Left);
 

@@ -5,7 +5,7 @@
 #include "screens/ScreenStyle.h"
 
 void UIQuitWindow::Layout(UIQuitWindow& dialog) {
-    auto popup = ScreenStyle::MakePopup(dialog.gameObject(), "Quit", "Do you want to leave the game?\nYour progress is saved.");
+    auto popup = ScreenStyle::MakePopup(dialog.gameObject(), "Quit", "Leave the game?\nYour progress is saved.");
     auto [quit, stay] = ScreenStyle::PopupButtons(popup.panel, "red", "Quit", "green", "Stay");
     auto self = dialog.RefAs<UIQuitWindow>();
     quit->onClick.AddListener([self] {

@@ -9,13 +9,14 @@
 namespace {
 namespace ui = engine::ui;
 using S = ScreenStyle;
-constexpr float kBoxY = 40.f;
+constexpr float kBoxY = 90.f;
 constexpr float kLockSize = 120.f;
 constexpr float kPriceStar = 52.f;
 }  // namespace
 
 void UITipUnlock::Layout(UITipUnlock& dialog) {
-    auto popup = S::MakePopup(dialog.gameObject(), "Locked Mode", "", 600, 560);
+    auto popup = S::MakePopup(dialog.gameObject(), "Locked Mode", "Collect stars to open this mode.", 600, 600);
+    popup.message->transform().anchoredPosition.y = -120;
     engine::GameObject* panel = popup.panel;
     engine::GameObject* lockBox = ui::MakeObject(panel, "LockBox", ui::Box::Center(0, kBoxY, 400, 220));
     engine::Image* lock = ui::MakeImage(lockBox, "Lock", S::Sprite("icon_lock"), ui::Box::Center(0, 40, kLockSize, kLockSize));

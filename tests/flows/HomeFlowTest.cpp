@@ -6,7 +6,10 @@
 #include "engine/core/EventBus.h"
 #include "engine/io/SystemUrl.h"
 #include "flows/ScreenFlow.h"
+#include "ads/SelfAd.h"
+#include "engine/io/Resources.h"
 #include "screens/UIDaily.h"
+#include "screens/UIGiftIcon.h"
 #include "screens/UIHome.h"
 #include "screens/UIMenu.h"
 #include "screens/UITipDailyLogin.h"
@@ -258,4 +261,30 @@ TEST_F(HomeFlowTest, ARewardShownWithoutItsAnimationCreditsTheStreakDayOfTheProf
     Control().ShowTipDailyLogin(false, nullptr, nullptr);   // opens and credits within the call
     EXPECT_EQ(User().Hints, hints + 30);
     EXPECT_EQ(Reward().mDate, 4);
+}
+
+TEST_F(HomeFlowTest, TheGiftIconWaitsForTheRewardBoardAndAGeneralIconThenPromotesItOnTap) {
+    BootToHome();
+    UIGiftIcon* icon = game->Find("Canvas/UIHome/Content/GiftIcon")->GetComponent<UIGiftIcon>();
+    ASSERT_NE(icon, nullptr);
+    const char* shownPath = "Canvas/UIHome/Content/GiftIcon/Gift";
+    Step(3);
+    EXPECT_FALSE(Shown(shownPath));
+
+    Ads().rewardBoard = true;   // ready, but nothing in the catalogue qualifies yet
+    SelfAd::Instance()->selfAdIconList.push_back({"other.png", "/nowhere/other.png", 5, "org.other.app", true});
+    Step(3);
+    EXPECT_FALSE(Shown(shownPath));
+    EXPECT_FALSE(icon->hasShow);
+
+    const std::string picture = (engine::Resources::Root() / "Resources/UI/app_icon.png").string();
+    SelfAd::Instance()->selfAdIconList.push_back({"app_icon.png", picture, 1, "", true});
+    Step();
+    EXPECT_TRUE(Shown(shownPath));
+    EXPECT_TRUE(icon->hasShow);
+    for (int frame = 0; frame < 120 && !icon->uiGift->sprite; ++frame) Step();   // the picture is fetched
+    EXPECT_NE(icon->uiGift->sprite, nullptr);
+    Tap(shownPath);
+    EXPECT_EQ(Ads().selfAdsShown, 1);
+    EXPECT_TRUE(Shown(shownPath));   // set up again with the next random app
 }

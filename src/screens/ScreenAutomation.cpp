@@ -1,7 +1,9 @@
-#include "screens/ScreenDump.h"
+#include "screens/ScreenAutomation.h"
 
 #include "app/UIControl.h"
 #include "data/DataGameModeSave.h"
+#include "data/DataGameProgress.h"
+#include "engine/core/Scene.h"
 #include "engine/automation/ScriptRunner.h"
 #include "screens/UIDaily.h"
 #include "screens/UIHome.h"
@@ -13,6 +15,7 @@
 #include "screens/UIScrollRectController.h"
 #include "screens/UITipDailyLogin.h"
 #include "screens/UITipTheme.h"
+#include "screens/UITipUnlock.h"
 
 namespace {
 using Json = nlohmann::ordered_json;
@@ -79,12 +82,35 @@ Json Option(const UIOption& option) {
 }
 }  // namespace
 
-void ScreenDump::Register() {
+void ScreenAutomation::Register() {
     engine::ScriptRunner::AddDumpSection("selection", [] { return Selection(); });
     engine::ScriptRunner::AddDumpSection("screens", [] { return Screens(); });
+    engine::ScriptRunner::AddCommand("show", [](engine::ScriptRunner& runner, const std::string& args) -> std::string {
+        if (args.empty() || args.find_first_of(" /") != std::string::npos) return "usage: show DIALOG";
+        std::string error = Show(args);
+        if (error.empty()) runner.RunFrames(1);
+        return error;
+    });
 }
 
-Json ScreenDump::Selection() {
+std::string ScreenAutomation::Show(const std::string& name) {
+    engine::GameObject* object = engine::SceneManager::FindPath("Canvas/" + name);
+    UIDialog* dialog = object ? object->GetComponent<UIDialog>() : nullptr;
+    if (!dialog) return "show: no dialog Canvas/" + name;
+    // The unlock notice shows a mode's price: the first locked mode when none was given.
+    if (auto* unlock = dynamic_cast<UITipUnlock*>(dialog); unlock && !unlock->gameMode) {
+        if (DataGameProgress* progress = DataGameProgress::Instance())
+            for (DataGameModeSave* mode : progress->GetAllDataGameModeList())
+                if (mode->isLock) {
+                    unlock->SetGameMode(mode);
+                    break;
+                }
+    }
+    dialog->Show(true, nullptr, nullptr);
+    return "";
+}
+
+Json ScreenAutomation::Selection() {
     const UIControl* control = UIControl::gUIControl.get();
     if (!control) return nullptr;
     Json daily = nullptr;
@@ -96,7 +122,7 @@ Json ScreenDump::Selection() {
             {"dailyLevel", daily}};
 }
 
-Json ScreenDump::Screens() {
+Json ScreenAutomation::Screens() {
     const UIControl* control = UIControl::gUIControl.get();
     if (!control) return nullptr;
     Json out = Json::object();
