@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "board/Autoplay.h"
+
 namespace {
 bool ParseNumber(const std::string& text, long long min, unsigned long long& out) {
     if (text.empty()) return false;
@@ -27,7 +29,9 @@ std::string CommandLine::Usage() {
            "  --demo widgets       show the widget gallery instead of the game\n"
            "  --device NAME        'desktop' (default) or 'android-sim', the simulated phone services\n"
            "                       (not built yet: runs as the desktop)\n"
-           "  --assets-dir DIR     read the game's content from DIR (default: beside the binary)\n";
+           "  --assets-dir DIR     read the game's content from DIR (default: beside the binary)\n"
+           "  --autoplay SPEC      play levels with the solver and print one JSON line each: MODE:FIRST-LAST,\n"
+           "                       dailyN:FIRST-LAST or all (headless; a temporary data folder by default)\n";
 }
 
 std::string CommandLine::DefaultDataDir() {
@@ -110,6 +114,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.device = v;
+        } else if (arg == "--autoplay") {
+            if (!value(v)) return std::nullopt;
+            if (!Autoplay::ParseSpec(v, error)) return std::nullopt;
+            cl.autoplay = v;
         } else {
             error = "tilestack: unknown option " + arg;
             return std::nullopt;
