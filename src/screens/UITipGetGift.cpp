@@ -37,6 +37,7 @@ void UITipGetGift::RegisterTemplate() {
 }
 
 void UITipGetGift::SetGift(Define::GiftType type, int giftnum, const std::string& desc) {
+    CreditPending();
     giftType = type;
     if (giftnum != 0) {
         tipsNum = giftnum;
@@ -49,7 +50,19 @@ void UITipGetGift::SetGift(Define::GiftType type, int giftnum, const std::string
         if (engine::Text* text = mTipsDesc.get()) text->text = kSolvedText;
     }
     onClickCallback = nullptr;
+    pending_ = tipsNum != 0;
     engine::GameObject::MarkChanged();
+}
+
+void UITipGetGift::CreditPending() {
+    if (!pending_) return;
+    pending_ = false;
+    DataGameUser* user = DataGameUser::Instance();
+    if (!user) return;
+    if (giftType == Define::GiftType::shuffle)
+        user->AddUserShuffle(tipsNum);
+    else
+        user->AddUserHints(tipsNum);
 }
 
 void UITipGetGift::OKBtn() {
@@ -57,12 +70,7 @@ void UITipGetGift::OKBtn() {
     Close(true, false, [ref = RefAs<UITipGetGift>()] {
         UITipGetGift* d = ref.get();
         if (!d) return;
-        if (DataGameUser* user = DataGameUser::Instance(); user && d->tipsNum != 0) {
-            if (d->giftType == Define::GiftType::shuffle)
-                user->AddUserShuffle(d->tipsNum);
-            else
-                user->AddUserHints(d->tipsNum);
-        }
+        d->CreditPending();
         auto callback = d->onClickCallback;
         if (callback) callback();
     });

@@ -28,4 +28,9 @@ public:
     void DoClose() override {}
 
     static void RegisterTemplate();
+
+private:
+    // A gift shown and not yet credited: a new gift in its place credits it first, so neither is lost.
+    void CreditPending();
+    bool pending_ = false;
 };

@@ -57,6 +57,7 @@ void UITipRate::Init() {
 }
 
 void UITipRate::BeforeShow() {
+    chosen_ = false;
     if (!init) Init();
     for (auto& star : mStars)
         if (star) star->SetIsOn(false);
@@ -79,6 +80,8 @@ void UITipRate::StarFive(bool isOn) {
 }
 
 void UITipRate::StarMark(int num) {
+    if (chosen_) return;
+    chosen_ = true;
     engine::Log::Info("Starnum: " + std::to_string(num));
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio("se_btnclick");
     Close(true, false, [ref = RefAs<UITipRate>(), num] {
@@ -97,6 +100,8 @@ void UITipRate::StarMark(int num) {
 }
 
 void UITipRate::CloseDialog() {
+    if (chosen_) return;
+    chosen_ = true;
     Close(true, true, nullptr);
     auto callback = onClickCallback;
     if (callback) callback();

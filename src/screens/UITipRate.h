@@ -33,4 +33,7 @@ public:
 
 protected:
     void BeforeShow() override;
+
+private:
+    bool chosen_ = false;   // a star or the close was taken: the rest of this showing does nothing
 };

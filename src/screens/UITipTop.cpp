@@ -39,7 +39,7 @@ void UITipTop::BeforeShow() {
     if (engine::Text* label = mBtnTxt.get()) label->text = "Play";
 }
 
-void UITipTop::AfterShow() { StartCoroutine(AutoClose()); }
+void UITipTop::AfterShow() { autoClose_ = StartCoroutine(AutoClose()); }
 
 engine::Routine UITipTop::AutoClose() {
     co_await engine::Seconds(kAutoCloseSeconds);
@@ -48,6 +48,7 @@ engine::Routine UITipTop::AutoClose() {
 
 void UITipTop::GoToBtn() {
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio("se_btnclick");
+    if (autoClose_) StopCoroutine(autoClose_);
     Close(true, false, [] {
         UIControl* control = UIControl::gUIControl.get();
         if (!control) return;

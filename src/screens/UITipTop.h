@@ -27,4 +27,5 @@ protected:
 
 private:
     engine::Routine AutoClose();
+    engine::RoutineId autoClose_ = 0;   // stopped by the button, so its chain is not cut
 };
