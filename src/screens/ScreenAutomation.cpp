@@ -15,6 +15,7 @@
 #include "screens/UIScrollRectController.h"
 #include "screens/UITipDailyLogin.h"
 #include "screens/UITipTheme.h"
+#include "screens/UITipTop.h"
 #include "screens/UITipUnlock.h"
 
 namespace {
@@ -97,16 +98,15 @@ std::string ScreenAutomation::Show(const std::string& name) {
     engine::GameObject* object = engine::SceneManager::FindPath("Canvas/" + name);
     UIDialog* dialog = object ? object->GetComponent<UIDialog>() : nullptr;
     if (!dialog) return "show: no dialog Canvas/" + name;
-    // The unlock notice shows a mode's price: the first locked mode when none was given.
-    if (auto* unlock = dynamic_cast<UITipUnlock*>(dialog); unlock && !unlock->gameMode) {
-        if (DataGameProgress* progress = DataGameProgress::Instance())
-            for (DataGameModeSave* mode : progress->GetAllDataGameModeList())
-                if (mode->isLock) {
-                    unlock->SetGameMode(mode);
-                    break;
-                }
-    }
+    // The unlock and new-mode notices name a mode: the first locked one.
+    DataGameModeSave* locked = nullptr;
+    if (DataGameProgress* progress = DataGameProgress::Instance())
+        for (DataGameModeSave* mode : progress->GetAllDataGameModeList())
+            if (mode->isLock && !locked) locked = mode;
+    auto* unlock = dynamic_cast<UITipUnlock*>(dialog);
+    if (unlock && !unlock->gameMode && locked) unlock->SetGameMode(locked);
     dialog->Show(true, nullptr, nullptr);
+    if (auto* top = dynamic_cast<UITipTop*>(dialog); top && locked) top->SetDesc(locked->gameModeName);
     return "";
 }
 

@@ -88,7 +88,11 @@ void UIHome::Layout(UIHome& home) {
 void UIHome::BeforeShow() {
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayMusicPlay();
     if (UIControl* control = ScreenRules::Control()) S::SetText(mStarNum, std::to_string(control->GetPresentStar()));
-    LateUpdate();
+    UpdateHintNum();
+}
+
+void UIHome::UpdateHintNum() {
+    if (DataGameUser* user = DataGameUser::Instance()) S::SetText(mHintNum, std::to_string(user->GetDataGameUser().Hints));
 }
 
 void UIHome::AfterShow() {
@@ -128,7 +132,7 @@ void UIHome::LateUpdate() {
         UITipDailyLogin* reward = control ? control->uiTipDailyLogin.get() : nullptr;
         if (!reward || !reward->IsShow()) mCanClick = true;
     }
-    if (DataGameUser* user = DataGameUser::Instance()) S::SetText(mHintNum, std::to_string(user->GetDataGameUser().Hints));
+    UpdateHintNum();   // the reward credits hints while the home screen shows
 }
 
 void UIHome::Play() { Enter(Define::GameMode::normal, false); }

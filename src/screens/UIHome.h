@@ -50,4 +50,5 @@ private:
     // Play and Daily: the game kind, the redirect switch, then the next screen once the home has closed.
     void Enter(Define::GameMode kind, bool daily);
     void StartNewDay();
+    void UpdateHintNum();
 };

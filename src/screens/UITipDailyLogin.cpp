@@ -60,11 +60,11 @@ void UITipDailyLogin::Layout(UITipDailyLogin& dialog) {
     }
 
     // The gift: today's hints popping up over the cards.
-    engine::Image* gift = ui::MakePanel(panel, "Gift", S::Sprite("panel"), ui::Box::Center(0, 40, kGiftPanelWidth, kGiftPanelHeight));
+    engine::Image* gift = ui::MakePanel(panel, "Gift", S::Sprite("dialog_frame"), ui::Box::Center(0, 40, kGiftPanelWidth, kGiftPanelHeight));
     gift->raycastTarget = false;
-    ui::MakeImage(gift->gameObject(), "Box", S::Sprite("icon_gift"), ui::Box::Center(-70, 30, kGiftIcon, kGiftIcon))->raycastTarget = false;
-    ui::MakeImage(gift->gameObject(), "Hint", S::Sprite("icon_hint"), ui::Box::Center(90, 30, 110, 110))->raycastTarget = false;
-    engine::Text* amount = S::Label(gift->gameObject(), "Amount", "", ui::Box::Center(0, -100, kGiftPanelWidth, 80), S::kTitleSize + 6, S::kInk, true);
+    ui::MakeImage(gift->gameObject(), "Box", S::Sprite("icon_gift"), ui::Box::Center(-70, 40, kGiftIcon, kGiftIcon))->raycastTarget = false;
+    ui::MakeImage(gift->gameObject(), "Hint", S::Sprite("icon_hint"), ui::Box::Center(90, 40, 110, 110))->raycastTarget = false;
+    engine::Text* amount = S::Label(gift->gameObject(), "Amount", "", ui::Box::Center(0, -80, kGiftPanelWidth, 80), S::kTitleSize + 6, S::kInk, true);
     auto* pop = gift->gameObject()->AddComponent<engine::TweenScale>();
     pop->from = {0, 0, 1};
     pop->to = {1, 1, 1};

@@ -1,6 +1,7 @@
 // From the level select through a won level to the result, the gifts, the rating prompt and the
 // new-mode notice, as a player plays them.
 #include "board/AutoPlayer.h"
+#include "board/BoardAutomation.h"
 #include "board/UIGame.h"
 #include "engine/core/EventBus.h"
 #include "engine/io/SystemUrl.h"
@@ -306,4 +307,25 @@ TEST_F(WinFlowTest, OptionsOverTheBoardReskinItOnCloseOnlyWhenTheThemeChanged) {
         const int theme = c.taps.back();
         EXPECT_EQ(Game().mBg->sprite, engine::SpriteCache::Get("Background/bg_" + std::to_string(c.reskinned ? theme : 1)));
     }
+}
+
+TEST_F(WinFlowTest, WinningAnAlreadyWonDailyAgainShowsTheSolvedTextAndCreditsNothing) {
+    BootToHome();
+    Tap("Canvas/UIHome/Content/Daily");
+    Settle();
+    Tap("Canvas/UIDaily/Content/Easy");
+    Settle();
+    Win();
+    Tap("Canvas/UITipGetGift/Panel/OK");
+    Settle(2);
+    const int hints = User().Hints;
+    // The screens do not offer a won challenge again; the automation plays it anyway.
+    ASSERT_EQ(BoardAutomation::Play(Define::GameMode::daily, 1, User().dailyEasyTask->id), "");
+    Settle();
+    Win();
+    ASSERT_TRUE(Shown(kGift));
+    EXPECT_EQ(Text(Control().uiTipGetGift->mTipsDesc), "You have already solved it.\nCome back tomorrow!");
+    Tap("Canvas/UITipGetGift/Panel/OK");
+    Settle(2);
+    EXPECT_EQ(User().Hints, hints);   // not the 3 of the gift before
 }
