@@ -1,5 +1,6 @@
 #include "board/Autoplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ostream>
@@ -78,6 +79,22 @@ bool FinishWinFlow(UIControl& control, bool daily, long& frames) {
 }  // namespace
 
 std::optional<std::vector<Autoplay::Level>> Autoplay::ParseSpec(const std::string& spec, std::string& error) {
+    if (spec.find(',') != std::string::npos) {
+        std::vector<Level> all;
+        size_t start = 0;
+        while (start <= spec.size()) {
+            const size_t comma = std::min(spec.find(',', start), spec.size());
+            auto part = ParseSpec(spec.substr(start, comma - start), error);
+            if (!part) {
+                error = "tilestack: bad value for --autoplay: " + spec + " (expected MODE:FIRST-LAST, dailyN:FIRST-LAST or all, "
+                        "or a comma-separated list of them)";
+                return std::nullopt;
+            }
+            all.insert(all.end(), part->begin(), part->end());
+            start = comma + 1;
+        }
+        return all;
+    }
     std::vector<Level> levels;
     if (spec == "all") {
         for (int mode = 1; mode <= BoardAutomation::kModes; ++mode)

@@ -2,7 +2,7 @@
 // `tilestack --headless --autoplay SPEC`: plays levels one after another through real taps with the
 // autoplay solver and prints one JSON line per level, then a summary line. SPEC is MODE:FIRST-LAST (a
 // normal mode, e.g. 7:1-60), dailyN:FIRST-LAST (e.g. daily3:1-120) or all (every mode, then the three
-// dailies).
+// dailies), or a comma-separated list of these.
 #include <iosfwd>
 #include <optional>
 #include <string>

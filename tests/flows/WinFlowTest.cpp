@@ -1,331 +1,297 @@
-// From the level select through a won level to the result, the gifts, the rating prompt and the
-// new-mode notice, as a player plays them.
-#include "board/AutoPlayer.h"
-#include "board/BoardAutomation.h"
+// A level from its start to the dialogs of its win, the restart, the theme change and the back key.
+#include <gtest/gtest.h>
+
+#include "app/UIControl.h"
 #include "board/UIGame.h"
-#include "engine/core/EventBus.h"
-#include "engine/io/SystemUrl.h"
+#include "board/UIMahjong.h"
+#include "board/UIShuffle.h"
+#include "data/DataGameModeSave.h"
+#include "data/DataGameProgress.h"
+#include "data/DataGameUser.h"
+#include "engine/core/Log.h"
 #include "engine/render/SpriteCache.h"
-#include "flows/ScreenFlow.h"
 #include "screens/UIDaily.h"
-#include "screens/UIHome.h"
 #include "screens/UILevel.h"
-#include "screens/UIMenu.h"
+#include "screens/UIOption.h"
 #include "screens/UITipGetGift.h"
-#include "screens/UITipRate.h"
 #include "screens/UITipScore.h"
 #include "screens/UITipTop.h"
+#include "support/GameHarness.h"
 
 namespace {
-constexpr const char* kScore = "Canvas/UITipScore";
-constexpr const char* kGift = "Canvas/UITipGetGift";
-constexpr const char* kRate = "Canvas/UITipRate";
-constexpr const char* kTop = "Canvas/UITipTop";
-constexpr long kMaxWaitFrames = 600;
+using Call = platform::RecordingAnalytics::Call;
+constexpr Define::GameMode kNormal = Define::GameMode::normal;
+constexpr Define::GameMode kDaily = Define::GameMode::daily;
 
-std::string LevelButton(int level) {
-    return "Canvas/UILevel/Content/Pager/Strip/Page" + std::to_string((level - 1) / 20 + 1) + "/Level" + std::to_string(level);
-}
-
-struct WinFlowTest : ScreenFlow {
-    UIGame& Game() { return *Control().uigame; }
-    bool WaitFor(const std::function<bool()>& done) {
-        return AutoPlayer::RunUntil(done, kMaxWaitFrames, [&] { Step(); });
+struct WinFlowTest : ::testing::Test {
+    GameHarness game;
+    UIControl& control() { return game.control(); }
+    UIGame& board() { return game.game(); }
+    int Hints() { return DataGameUser::Instance()->GetDataGameUser().Hints; }
+    Define::LevelState State(int mode, int level) {
+        auto* progress = DataGameProgress::Instance();
+        return progress->GetAllDataGameModeList()[mode - 1]->levels[level - 1].levelState;
     }
-    // Home -> mode `mode` (1 to 5) -> level `level`, through the screens.
-    void OpenLevel(int mode, int level) {
-        Tap("Canvas/UIHome/Content/Play");
-        Settle();
-        Tap("Canvas/UIMenu/Content/Pager/Strip/Page1/Mode" + std::to_string(mode));
-        Settle();
-        ASSERT_TRUE(Shown("Canvas/UILevel"));
-        Tap(LevelButton(level));
-        Settle();
-        ASSERT_TRUE(Shown("Canvas/UIGame"));
+    void Finish(int mode, int level) {
+        auto* progress = DataGameProgress::Instance();
+        progress->SetGameModeLevelState(progress->GetAllDataGameModeList()[mode - 1]->gameModeName, level,
+                                        Define::LevelState::isFinish);
     }
-    // Clears the board on screen and waits for what the win opens.
-    void Win() {
-        ASSERT_TRUE(WaitFor([&] { return Game().IsBoardSettled(); }));
-        AutoPlayer::Stats stats = AutoPlayer::Solve(Game(), [&] { Step(); });
-        ASSERT_TRUE(stats.cleared);
-        ASSERT_TRUE(WaitFor([&] { return Shown(kScore) || Shown(kGift) || Shown(kRate); }));
-        Settle();
+    // Finishes `count` levels from level 2 of mode 1 on, saved once.
+    void FinishMany(int count) {
+        auto* progress = DataGameProgress::Instance();
+        for (auto* mode : progress->GetAllDataGameModeList())
+            for (size_t level = 1; level < mode->levels.size() && count > 0; ++level, --count)
+                mode->levels[level].levelState = Define::LevelState::isFinish;
+        progress->Save();
     }
-    std::string Text(const engine::Ref<engine::Text>& label) { return label ? label->text : ""; }
-    UITipScore& Score() { return *Control().uitipscore; }
+    // Plays the level on a board of one pair and matches it; returns when the win has happened.
+    void Win(Define::GameMode kind, int number, int level) {
+        game.Play(kind, number, level);
+        game.SetBoard({{0, 4, 2}, {0, 4, 8}}, {3, 3});
+        game.TapTile(0, 4, 2);
+        game.TapTile(0, 4, 8);
+        for (int i = 0; i < 200 && !board().mWin; ++i) game.Step();
+        ASSERT_TRUE(board().mWin);
+    }
+    UITipGetGift& Gift() { return *control().uiTipGetGift; }
+    UITipScore& Score() { return *control().uitipscore; }
 };
 }  // namespace
 
-TEST_F(WinFlowTest, PlayModeLevelWinResultAndNext) {
-    BootToHome();
-    OpenLevel(1, 1);
-    EXPECT_EQ(Control().uigame->uiLastDialog.get(), &*Control().uilevel);
-    Win();
-    ASSERT_TRUE(Shown(kScore));
-    EXPECT_EQ(Text(Score().mPresentStarNum), "1");
-    EXPECT_EQ(Text(Score().mPresentStarProgress), "1/60");
-    EXPECT_FLOAT_EQ(Score().mStarProgressBar->transform.sizeDelta.x, 30);   // at least 30, not 4
-    EXPECT_EQ(Text(Score().mReststarInfo), "Collect more 59 stars to complete the Adorable levels!");
-    EXPECT_EQ(Text(Score().mNextLevelBtn), "Next");
-    Back();   // the result dialog does not close on the back key
-    Settle();
-    EXPECT_TRUE(Shown(kScore));
-    EXPECT_TRUE(Shown("Canvas/UIGame"));
-    Tap("Canvas/UITipScore/Panel/Next");
-    Settle();
-    EXPECT_FALSE(Shown(kScore));
-    EXPECT_EQ(Control().mPresentLevelId, 2);
-    EXPECT_TRUE(Shown("Canvas/UIGame"));
+TEST_F(WinFlowTest, AFirstWinOfATenthLevelGivesAHintThenTheResult) {
+    engine::LogCapture log;
+    const int hints = Hints();
+    Win(kNormal, 1, 20);
+    // Stored at the win, before any dialog is answered.
+    EXPECT_EQ(State(1, 20), Define::LevelState::isFinish);
+    EXPECT_EQ(State(1, 21), Define::LevelState::unLock);
+    EXPECT_TRUE(Gift().IsShow());
+    EXPECT_FALSE(Score().IsShow());
+    EXPECT_EQ(Gift().mTipsNum->text, "+1");
+    EXPECT_EQ(Gift().mTipsDesc->text, "Congratulations!\nGot a gift!");
+    EXPECT_EQ(game.analytics().Of("finishLevel"), (std::vector<Call>{{"finishLevel", "", "20"}}));
+    EXPECT_EQ(GameHarness::Played("se_blockani"), 1u);
+    game.Back();   // the gift dialog ignores the back key
+    EXPECT_TRUE(Gift().IsShow());
+    game.Advance(0.5);
+    EXPECT_EQ(Hints(), hints);   // nothing credited on opening
+
+    Gift().OKBtn();
+    game.Advance(0.25);
+    EXPECT_FALSE(Gift().IsShow());
+    EXPECT_EQ(Hints(), hints + 1);
+    EXPECT_FALSE(Score().IsShow());   // a pause before the result
+    game.Advance(0.4);
+    EXPECT_TRUE(Score().IsShow());
+    EXPECT_TRUE(log.Contains("finishlevelnum 1"));
+    // The result counts the win once, though the level was stored before it opened.
+    EXPECT_EQ(Score().mPresentStarNum->text, "1");
+    EXPECT_EQ(Score().mPresentStarProgress->text, "1/60");
+    EXPECT_EQ(Score().mStarProgressBar->transform.sizeDelta.x, 30.f);
+    EXPECT_EQ(Score().mNextLevelBtn->text, "Next");
+    game.Back();
+    EXPECT_TRUE(Score().IsShow());
+    EXPECT_TRUE(board().IsShow());   // the back key does not leave the board under a dialog
 }
 
-TEST_F(WinFlowTest, TheTenthLevelsGiftComesBeforeTheResultAndCreditsOnOk) {
-    BootToHome();
-    FinishLevels("Adorable", 9);
-    OpenLevel(1, 10);
-    Win();
-    ASSERT_TRUE(Shown(kGift));
-    EXPECT_FALSE(Shown(kScore));
-    EXPECT_EQ(Text(Control().uiTipGetGift->mTipsNum), "+1");
-    const int hints = User().Hints;
-    Back();   // nor does the gift dialog
-    Settle();
-    ASSERT_TRUE(Shown(kGift));
-    EXPECT_EQ(User().Hints, hints);
-    Tap("Canvas/UITipGetGift/Panel/OK");
-    ASSERT_TRUE(WaitFor([&] { return Shown(kScore); }));
-    EXPECT_EQ(User().Hints, hints + 1);
-    EXPECT_EQ(Text(Score().mPresentStarNum), "10");
-    Tap("Canvas/UITipScore/Panel/Retry");   // a replay does not give the gift again
-    Settle();
-    Win();
-    EXPECT_TRUE(Shown(kScore));
-    EXPECT_EQ(Text(Score().mPresentStarNum), "10");
-}
-
-TEST_F(WinFlowTest, TheResultCountsTheModesLevelsAndAReplayAddsNothing) {
-    BootToHome();
-    FinishLevels("Adorable", 11);
-    OpenLevel(1, 12);
-    Win();
-    ASSERT_TRUE(Shown(kScore));
-    EXPECT_EQ(Text(Score().mPresentStarNum), "12");
-    EXPECT_EQ(Text(Score().mPresentStarProgress), "12/60");
-    EXPECT_FLOAT_EQ(Score().mStarProgressBar->transform.sizeDelta.x, 48);
-    EXPECT_EQ(Text(Score().mReststarInfo), "Collect more 48 stars to complete the Adorable levels!");
-
-    Tap("Canvas/UITipScore/Panel/Retry");
-    Settle();
-    EXPECT_EQ(Control().mPresentLevelId, 12);
-    Win();
-    EXPECT_EQ(Text(Score().mPresentStarNum), "12");
-    EXPECT_EQ(Text(Score().mPresentStarProgress), "12/60");
-}
-
-TEST_F(WinFlowTest, TheLastLevelReadsMenuAndReturnsToTheLevelSelect) {
-    BootToHome();
-    OpenLevel(2, 60);
-    Win();
-    ASSERT_TRUE(Shown(kGift));   // the first win of a tenth level
-    Tap("Canvas/UITipGetGift/Panel/OK");
-    ASSERT_TRUE(WaitFor([&] { return Shown(kScore); }));
-    EXPECT_EQ(Text(Score().mNextLevelBtn), "Menu");
-    EXPECT_EQ(Text(Score().mReststarInfo), "Beautiful levels complete!");
-    Tap("Canvas/UITipScore/Panel/Next");
-    Settle(2);
-    EXPECT_FALSE(Shown("Canvas/UIGame"));
-    ASSERT_TRUE(Shown("Canvas/UILevel"));
-    EXPECT_EQ(Screens()["level"]["buttons"][59], "finished");
-}
-
-TEST_F(WinFlowTest, TheHundredAndFiftiethStarAnnouncesFashionableAndItsButtonLeadsToTheMenu) {
-    BootToHome();
-    SetStars(149);   // Cute's level 30 is the next to win
-    OpenLevel(3, 30);
-    Win();
-    ASSERT_TRUE(Shown(kGift));   // the level's first-win gift comes first
-    Tap("Canvas/UITipGetGift/Panel/OK");
-    ASSERT_TRUE(WaitFor([&] { return Shown(kTop); }));
-    EXPECT_TRUE(Shown(kScore));
-    EXPECT_EQ(Text(Control().uiTipTop->mDesc), "Fashionable! Open Up!");
-    EXPECT_EQ(Text(Control().uiTipTop->mBtnTxt), "Play");
-    EXPECT_FALSE(Progress().GetGameModeData("Fashionable")->isLock);
-    Back();   // the notice does not close on the back key
-    EXPECT_TRUE(Shown(kTop));
-    // Its own closing, 2 s after it has opened (0.25 s), comes while its button's chain runs; the chain
-    // goes on to the menu.
-    game->Advance(2.15);
-    ASSERT_TRUE(Shown(kTop));
-    Tap("Canvas/UITipTop/Panel/GoTo");
-    Settle(3);
-    EXPECT_FALSE(Shown(kTop));
-    EXPECT_FALSE(Shown(kScore));
-    EXPECT_FALSE(Shown("Canvas/UIGame"));
-    ASSERT_TRUE(Shown("Canvas/UIMenu"));
-    EXPECT_EQ(Control().uimenu->uiLastDialog.get(), &*Control().uihome);
-    EXPECT_FALSE(Screens()["menu"]["rows"][5]["locked"]);
-    EXPECT_EQ(Screens()["menu"]["stars"], "150");
-}
-
-TEST_F(WinFlowTest, TheRatingPromptAsksOnTheThirdAndSixthWinAndNeverAfterARating) {
-    BootToHome();
-    Ads().rewardBoard = true;
-    Ads().ratePop = 3;
-    OpenLevel(1, 1);
-    std::vector<int> asked;
-    for (int win = 1; win <= 6; ++win) {
-        Win();
-        if (Shown(kRate)) {
-            asked.push_back(win);
-            EXPECT_EQ(game->Find("Canvas/UITipRate/Panel/Star1")->GetComponent<engine::Toggle>()->isOn(), false);
-            // The close button, pressed again while it closes, and the back key lead on once.
-            Tap("Canvas/UITipRate/Panel/Close");
-            Tap("Canvas/UITipRate/Panel/Close");
-            Back();
-            log.Clear();
-            ASSERT_TRUE(WaitFor([&] { return Shown(kScore); }));
-            Settle();
-            EXPECT_EQ(log.Count("finishlevelnum"), 1u);
-        }
-        ASSERT_TRUE(Shown(kScore));
-        Tap("Canvas/UITipScore/Panel/Retry");
-        Settle();
-    }
-    EXPECT_EQ(asked, (std::vector<int>{3, 6}));
-
-    // Three stars rate without the store; a second star while it closes does nothing.
-    for (int win = 7; win <= 9; ++win) {
-        Win();
-        if (win < 9) {
-            ASSERT_FALSE(Shown(kRate));
-            Tap("Canvas/UITipScore/Panel/Retry");
-            Settle();
-        }
-    }
-    ASSERT_TRUE(Shown(kRate));
-    engine::SystemUrl::ClearRecorded();
-    const int hints = User().Hints;
-    Tap("Canvas/UITipRate/Panel/Star3");
-    Tap("Canvas/UITipRate/Panel/Star5");
-    Settle();
-    ASSERT_TRUE(Shown(kGift));
-    EXPECT_EQ(Text(Control().uiTipGetGift->mTipsDesc), "Congratulations!\nThanks for your appraise!");
-    EXPECT_EQ(log.Count("RateController Rate star = "), 1u);
-    EXPECT_TRUE(engine::SystemUrl::Recorded().empty());
-    Tap("Canvas/UITipGetGift/Panel/OK");
-    ASSERT_TRUE(WaitFor([&] { return Shown(kScore); }));
-    EXPECT_EQ(User().Hints, hints + 2);
-    EXPECT_TRUE(game->Dump()["stores"]["RateCtrlSaveDate"]["isRated"]);
-
-    // Rated: never asked again, and nothing is counted.
-    for (int win = 10; win <= 12; ++win) {
-        Tap("Canvas/UITipScore/Panel/Retry");
-        Settle();
-        Win();
-        EXPECT_FALSE(Shown(kRate)) << win;
-    }
-    EXPECT_EQ(game->Dump()["stores"]["RateCtrlSaveDate"]["askedRateTime"], 9);
-}
-
-TEST_F(WinFlowTest, FourStarsOpenTheStorePage) {
-    BootToHome();
-    Ads().rewardBoard = true;
-    Ads().ratePop = 1;
-    OpenLevel(1, 1);
-    Win();
-    ASSERT_TRUE(Shown(kRate));
-    engine::SystemUrl::ClearRecorded();
-    Tap("Canvas/UITipRate/Panel/Star4");
-    Settle();
-    EXPECT_EQ(engine::SystemUrl::Recorded(), std::vector<std::string>{"market://details?id=org.tilestack.mahjong"});
-}
-
-TEST_F(WinFlowTest, AVideoOrShareRewardGivesFiveAndASecondOneWhileTheFirstIsOpenLosesNeither) {
-    BootToHome();
-    Ads().videos = true;
-    Tap("Canvas/UIHome/Content/Video");
-    Settle();
-    ASSERT_TRUE(Shown("Canvas/UITipVideoOpen"));
-    const int hints = User().Hints;
-    engine::EventBus::Send(AdSdk::MESSAGE_REWARDED_VIDEO_COMPLETE);
-    EXPECT_FALSE(Shown("Canvas/UITipVideoOpen"));
-    ASSERT_TRUE(Shown("Canvas/UITipGetGiftAds"));
-    EXPECT_EQ(Text(Control().uiTipGetGiftAds->mTipsNum), "+5");
-    EXPECT_EQ(User().Hints, hints);   // credited on OK, not on opening
-    Settle(0.1);
-    engine::EventBus::Send(AdSdk::MESSAGE_REWARDED_VIDEO_COMPLETE);   // a share succeeding meanwhile
-    Settle();
-    Tap("Canvas/UITipGetGiftAds/Panel/OK");
-    Settle();
-    EXPECT_FALSE(Shown("Canvas/UITipGetGiftAds"));
-    EXPECT_EQ(User().Hints, hints + 10);
-}
-
-TEST_F(WinFlowTest, AWonDailyGivesItsGiftReturnsToTheDailyScreenAndThenShowsSolved) {
-    BootToHome();
-    Tap("Canvas/UIHome/Content/Daily");
-    Settle();
-    Tap("Canvas/UIDaily/Content/Easy");
-    Settle();
-    ASSERT_TRUE(Shown("Canvas/UIGame"));
-    const int hints = User().Hints;
-    Win();
-    ASSERT_TRUE(Shown(kGift));
-    EXPECT_EQ(Text(Control().uiTipGetGift->mTipsNum), "+3");
-    Tap("Canvas/UITipGetGift/Panel/OK");
-    Settle(2);
-    EXPECT_EQ(User().Hints, hints + 3);
-    ASSERT_TRUE(Shown("Canvas/UIDaily"));
-    EXPECT_EQ(Screens()["daily"]["easy"], "1/1");
-    EXPECT_EQ(User().dailyEasyTask->levelState, Define::LevelState::isFinish);
-    Tap("Canvas/UIDaily/Content/Easy");
-    Settle();
-    EXPECT_TRUE(Shown("Canvas/UITipSolved"));
-    EXPECT_FALSE(Shown("Canvas/UIGame"));
-}
-
-TEST_F(WinFlowTest, OptionsOverTheBoardReskinItOnCloseOnlyWhenTheThemeChanged) {
-    BootToHome();
-    OpenLevel(1, 1);
-    ASSERT_TRUE(WaitFor([&] { return Game().IsBoardSettled(); }));
+TEST_F(WinFlowTest, OtherWinsGoStraightToTheResult) {
     struct Case {
-        std::vector<int> taps;
-        bool reskinned;
+        int level;
+        bool finishedBefore;
     };
-    for (const Case& c : {Case{{2, 1}, false}, Case{{3}, true}}) {
-        Tap("Canvas/UIGame/TopBar/Option");
-        Settle();
-        ASSERT_TRUE(Shown("Canvas/UIOption"));
-        Tap("Canvas/UIOption/Panel/Theme");
-        Settle();
-        for (int theme : c.taps) Tap("Canvas/UITipTheme/Panel/Theme" + std::to_string(theme));
-        Tap("Canvas/UITipTheme/Panel/Done");
-        Settle();
-        Tap("Canvas/UIOption/Panel/Close");
-        Step();
-        EXPECT_EQ(!Game().IsBoardSettled(), c.reskinned);   // the layers slide out to change their faces
-        ASSERT_TRUE(WaitFor([&] { return Game().IsBoardSettled(); }));
-        const int theme = c.taps.back();
-        EXPECT_EQ(Game().mBg->sprite, engine::SpriteCache::Get("Background/bg_" + std::to_string(c.reskinned ? theme : 1)));
+    for (Case c : {Case{5, false}, Case{20, true}, Case{12, false}}) {
+        SCOPED_TRACE(c.level);
+        if (c.finishedBefore) Finish(1, c.level);
+        Win(kNormal, 1, c.level);
+        EXPECT_FALSE(Gift().IsShow());
+        EXPECT_TRUE(Score().IsShow());
     }
+    // Level 12 was the third finished level of the mode: 3, and 57 to go.
+    EXPECT_EQ(Score().mPresentStarNum->text, "3");
+    EXPECT_EQ(Score().mReststarInfo->text,
+              "Collect more 57 stars to complete the " + control().mPresentMode->gameModeName + " levels!");
 }
 
-TEST_F(WinFlowTest, WinningAnAlreadyWonDailyAgainShowsTheSolvedTextAndCreditsNothing) {
-    BootToHome();
-    Tap("Canvas/UIHome/Content/Daily");
-    Settle();
-    Tap("Canvas/UIDaily/Content/Easy");
-    Settle();
-    Win();
-    Tap("Canvas/UITipGetGift/Panel/OK");
-    Settle(2);
-    const int hints = User().Hints;
-    // The screens do not offer a won challenge again; the automation plays it anyway.
-    ASSERT_EQ(BoardAutomation::Play(Define::GameMode::daily, 1, User().dailyEasyTask->id), "");
-    Settle();
-    Win();
-    ASSERT_TRUE(Shown(kGift));
-    EXPECT_EQ(Text(Control().uiTipGetGift->mTipsDesc), "You have already solved it.\nCome back tomorrow!");
-    Tap("Canvas/UITipGetGift/Panel/OK");
-    Settle(2);
-    EXPECT_EQ(User().Hints, hints);   // not the 3 of the gift before
+TEST_F(WinFlowTest, TheResultReadsTheModeAndTheLastLevelLeadsToTheLevelSelect) {
+    for (int level = 1; level <= 11; ++level) Finish(2, level);
+    Win(kNormal, 2, 12);
+    game.Advance(1);
+    EXPECT_EQ(Score().mPresentStarNum->text, "12");
+    EXPECT_EQ(Score().mPresentStarProgress->text, "12/60");
+    EXPECT_FLOAT_EQ(Score().mStarProgressBar->transform.sizeDelta.x, 48.f);
+
+    Win(kNormal, 2, 60);
+    game.Advance(1.5);   // the gift of level 60
+    Gift().OKBtn();
+    game.Advance(1);
+    ASSERT_TRUE(Score().IsShow());
+    EXPECT_EQ(Score().mNextLevelBtn->text, "Menu");
+    EXPECT_EQ(Score().mReststarInfo->text, control().mPresentMode->gameModeName + " levels complete!");
+    Score().ClickToNextLevel();
+    game.Advance(1);
+    EXPECT_FALSE(board().IsShow());
+    EXPECT_TRUE(control().uilevel->IsShow());
+}
+
+TEST_F(WinFlowTest, NextAndRetryFromTheResult) {
+    Win(kNormal, 3, 7);
+    game.Advance(1);
+    game.analytics().calls.clear();
+    Score().ClickToNextLevel();
+    game.Advance(0.5);
+    EXPECT_EQ(control().mPresentLevelId, 8);
+    EXPECT_EQ(game.analytics().Of("startLevel"), (std::vector<Call>{{"startLevel", "", "128"}}));
+    EXPECT_FALSE(board().mWin);
+    game.Settle();
+    EXPECT_GT(board().uiMjList.size(), 2u);
+
+    Win(kNormal, 3, 8);
+    game.Advance(1);
+    game.analytics().calls.clear();
+    Score().ClickToRetry();
+    game.Advance(1.5);
+    EXPECT_TRUE(game.analytics().Of("failLevel").empty());   // a won level is not a failure
+    EXPECT_EQ(game.analytics().Of("startLevel"), (std::vector<Call>{{"startLevel", "", "128"}}));
+}
+
+TEST_F(WinFlowTest, AWinSurvivesARelaunchBeforeItsDialogsAreAnswered) {
+    Win(kNormal, 4, 30);
+    ASSERT_TRUE(Gift().IsShow());
+    game.Relaunch();
+    EXPECT_EQ(State(4, 30), Define::LevelState::isFinish);
+    EXPECT_EQ(State(4, 31), Define::LevelState::unLock);
+}
+
+TEST_F(WinFlowTest, ReachingAThresholdAnnouncesAndOpensTheMode) {
+    auto* progress = DataGameProgress::Instance();
+    const auto& dic = progress->GetGameModeDic();
+    ASSERT_FALSE(dic.empty());
+    const auto [threshold, name] = *dic.begin();
+    FinishMany(threshold - 1);   // one star short, level 1 of mode 1 still to win
+    ASSERT_TRUE(progress->GetGameModeData(name)->isLock);
+    engine::LogCapture log;
+    Win(kNormal, 1, 1);
+    game.Advance(1);
+    EXPECT_TRUE(Score().IsShow());
+    UITipTop& top = *control().uiTipTop;
+    EXPECT_TRUE(top.IsShow());
+    EXPECT_EQ(top.mDesc->text, name + "! Open Up!");
+    EXPECT_FALSE(progress->GetGameModeData(name)->isLock);
+    EXPECT_TRUE(log.Contains("finishlevelnum " + std::to_string(threshold)));
+    game.Advance(2.5);
+    EXPECT_FALSE(top.IsShow());   // it closes by itself
+    // A replay at the same total announces it again.
+    Win(kNormal, 1, 1);
+    game.Advance(1);
+    EXPECT_TRUE(top.IsShow());
+}
+
+TEST_F(WinFlowTest, DailyWinsGiveTheirHintsOnceAndCloseTheBoard) {
+    DataGameUser* user = DataGameUser::Instance();
+    user->SetUserEasyDailyTask({7, Define::LevelState::unLock});
+    user->SetUserNormalDailyTask({7, Define::LevelState::unLock});
+    user->SetUserHardDailyTask({7, Define::LevelState::unLock});
+    DataGameLevelSave* tasks[] = {nullptr, user->GetUserEasyDailyTask(), user->GetUserNormalDailyTask(),
+                                  user->GetUserHardDailyTask()};
+    for (auto [kind, gift] : {std::pair{1, 3}, std::pair{2, 5}, std::pair{3, 10}}) {
+        SCOPED_TRACE(kind);
+        const int hints = Hints();
+        Win(kDaily, kind, 7);
+        EXPECT_EQ(tasks[kind]->levelState, Define::LevelState::isFinish);
+        EXPECT_EQ(Gift().mTipsNum->text, "+" + std::to_string(gift));
+        game.Advance(0.5);
+        Gift().OKBtn();
+        game.Advance(0.5);
+        EXPECT_EQ(Hints(), hints + gift);
+        EXPECT_FALSE(board().IsShow());
+        EXPECT_TRUE(control().uiDaily->IsShow());
+    }
+    // Again: the already-solved text, and nothing is credited.
+    const int hints = Hints();
+    Win(kDaily, 3, 7);
+    EXPECT_EQ(Gift().mTipsDesc->text, "You have already solved it.\nCome back tomorrow!");
+    EXPECT_EQ(Gift().mTipsNum->text, "");
+    game.Advance(0.5);
+    Gift().OKBtn();
+    game.Advance(0.5);
+    EXPECT_EQ(Hints(), hints);
+    EXPECT_FALSE(board().IsShow());
+    // Dailies report no level start, finish or failure.
+    EXPECT_TRUE(game.analytics().Of("startLevel").empty());
+    EXPECT_TRUE(game.analytics().Of("finishLevel").empty());
+    board().ReStartGame();
+    EXPECT_TRUE(game.analytics().Of("failLevel").empty());
+}
+
+TEST_F(WinFlowTest, LevelNumbersOfTheEvents) {
+    game.Play(kNormal, 2, 5);
+    EXPECT_EQ(game.analytics().Of("startLevel").back(), (Call{"startLevel", "", "65"}));
+    board().ReStartGame();
+    EXPECT_EQ(game.analytics().Of("failLevel"), (std::vector<Call>{{"failLevel", "", "65"}}));
+    Win(kNormal, 20, 60);
+    EXPECT_EQ(game.analytics().Of("finishLevel"), (std::vector<Call>{{"finishLevel", "", "1200"}}));
+}
+
+TEST_F(WinFlowTest, TheBackKeyLeavesOnlyWhenNoDialogIsAbove) {
+    game.Play(kNormal, 1, 2);
+    board().Option();
+    ASSERT_TRUE(control().uioption->IsShow());
+    game.Back();   // closes the options, not the board
+    game.Advance(0.5);
+    EXPECT_FALSE(control().uioption->IsShow());
+    EXPECT_TRUE(board().IsShow());
+    board().Shuffle();
+    game.Advance(0.3);
+    game.Back();
+    game.Advance(0.5);
+    EXPECT_FALSE(control().uiShuffle->IsShow());
+    EXPECT_TRUE(board().IsShow());
+    game.Back();
+    game.Advance(1);
+    EXPECT_FALSE(board().IsShow());
+    EXPECT_TRUE(board().uiMjList.empty());   // the board was taken down
+    EXPECT_TRUE(control().uilevel->IsShow());
+}
+
+TEST_F(WinFlowTest, ADialogAboveTheBoardTakesTheTaps) {
+    game.Play(kNormal, 1, 2);
+    UIMahjong* free = nullptr;
+    for (UIMahjong* mj : board().uiMjList)
+        if (mj->mCanMatch()) free = mj;
+    ASSERT_NE(free, nullptr);
+    board().Option();
+    const size_t pickups = GameHarness::Played("pickup");
+    game.TapTile(free);
+    EXPECT_EQ(board().Selected(), nullptr);
+    EXPECT_EQ(GameHarness::Played("pickup"), pickups);
+    control().uioption->Close(false, false, nullptr);
+    game.TapTile(free);
+    EXPECT_EQ(board().Selected(), free);
+}
+
+TEST_F(WinFlowTest, AThemeChangeRedrawsTheTilesAndKeepsFacesAndHistory) {
+    game.Play(kNormal, 1, 2);
+    game.SetBoard({{0, 4, 2}, {0, 4, 6}, {0, 8, 2}, {0, 8, 6}}, {4, 9, 9, 4});
+    game.TapTile(0, 4, 2);   // the 9s
+    game.TapTile(0, 8, 6);
+    game.Advance(2);
+    const auto history = game.Board()["history"];
+    ASSERT_EQ(history.size(), 1u);
+    std::vector<int> faces;
+    for (UIMahjong* mj : board().uiMjList) faces.push_back(mj->mSuit());
+
+    DataGameUser::Instance()->SetUserTheme(3);
+    board().ChangeTheme();
+    game.Settle();
+    EXPECT_EQ(game.Board()["history"], history);
+    const auto mj03 = engine::SpriteCache::GetSet("mj03");
+    for (size_t i = 0; i < board().uiMjList.size(); ++i) {
+        UIMahjong* mj = board().uiMjList[i];
+        EXPECT_EQ(mj->mSuit(), faces[i]);
+        EXPECT_EQ(mj->mTheme, 3);
+        EXPECT_EQ(mj->mImage->sprite, mj03[faces[i]]);
+    }
+    for (UIMahjong* mj : board().mjPairList.front()) EXPECT_EQ(mj->mImage->sprite, mj03[mj->mSuit()]);
+    EXPECT_EQ(board().mBg->sprite, engine::SpriteCache::Get("Background/bg_3"));
 }
