@@ -18,6 +18,9 @@ constexpr float kPopupRibbonRise = 46.f;       // the ribbon sits over the panel
 constexpr float kPopupMessageShift = 34.f;     // the message's centre, above the panel's, clear of the buttons
 constexpr float kPopupMessageTrim = 300.f;     // the title above and the buttons below
 constexpr float kPopupButtonWidth = 230.f;
+constexpr float kPopupIcon = 96.f;
+constexpr float kPopupIconY = 96.f;
+constexpr float kPopupIconShift = 60.f;        // the message moves down under the icon
 constexpr float kPopupButtonGap = 30.f;
 }  // namespace
 
@@ -95,7 +98,7 @@ engine::GameObject* ScreenStyle::PopupPanel(engine::GameObject* root, float widt
 }
 
 ScreenStyle::Popup ScreenStyle::MakePopup(engine::GameObject* root, const std::string& title, const std::string& message,
-                                          float width, float height) {
+                                          float width, float height, const std::string& icon) {
     Popup popup;
     popup.panel = PopupPanel(root, width, height);
     engine::Image* ribbon = ui::MakePanel(popup.panel, "Ribbon", Sprite("ribbon_title"),
@@ -106,6 +109,10 @@ ScreenStyle::Popup ScreenStyle::MakePopup(engine::GameObject* root, const std::s
     popup.message = Label(popup.panel, "Message", message,
                           {{0, 0}, {1, 1}, {0, kPopupMessageShift}, {-2 * (kPanelInset + 20), -kPopupMessageTrim}},
                           kBodySize, kInk);
+    if (!icon.empty()) {
+        ui::MakeImage(popup.panel, "Icon", Sprite(icon), ui::Box::Center(0, kPopupIconY, kPopupIcon, kPopupIcon))->raycastTarget = false;
+        popup.message->transform().anchoredPosition.y = kPopupMessageShift - kPopupIconShift;
+    }
     return popup;
 }
 

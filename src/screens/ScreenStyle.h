@@ -80,8 +80,9 @@ public:
         engine::Text* title = nullptr;
         engine::Text* message = nullptr;
     };
+    // A coloured `icon` ("icon_lock", ...) shows above the message.
     static Popup MakePopup(engine::GameObject* root, const std::string& title, const std::string& message,
-                           float width = 600.f, float height = 520.f);
+                           float width = 600.f, float height = 520.f, const std::string& icon = {});
     // Two buttons side by side along the bottom of a pop-up panel, or one in the middle (`right` empty).
     static std::pair<engine::Button*, engine::Button*> PopupButtons(engine::GameObject* panel, const std::string& leftColour,
                                                                     const std::string& left, const std::string& rightColour = {},

@@ -5,7 +5,7 @@
 #include "screens/ScreenStyle.h"
 
 void UITipLock::Layout(UITipLock& dialog) {
-    auto popup = ScreenStyle::MakePopup(dialog.gameObject(), "Locked", "");
+    auto popup = ScreenStyle::MakePopup(dialog.gameObject(), "Locked", "", 600, 560, "icon_lock");
     dialog.mDesc = popup.message->RefAs<engine::Text>();
     auto self = dialog.RefAs<UITipLock>();
     ScreenStyle::PopupButtons(popup.panel, "green", "OK").first->onClick.AddListener([self] {

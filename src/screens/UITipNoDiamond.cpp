@@ -6,7 +6,7 @@
 #include "services/FBSdk.h"
 
 void UITipNoDiamond::Layout(UITipNoDiamond& dialog) {
-    auto popup = ScreenStyle::MakePopup(dialog.gameObject(), "Out of hints", "Share the game with a friend\nand get free hints!");
+    auto popup = ScreenStyle::MakePopup(dialog.gameObject(), "Out of hints", "Share the game with a friend and get free hints!", 600, 560, "icon_hint");
     auto [share, close] = ScreenStyle::PopupButtons(popup.panel, "blue", "Share", "grey", "Close");
     auto self = dialog.RefAs<UITipNoDiamond>();
     share->onClick.AddListener([self] {

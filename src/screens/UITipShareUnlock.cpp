@@ -5,7 +5,7 @@
 #include "services/FBSdk.h"
 
 void UITipShareUnlock::Layout(UITipShareUnlock& dialog) {
-    auto popup = ScreenStyle::MakePopup(dialog.gameObject(), "Share to unlock", "Share the game with your friends\nto open this mode now.");
+    auto popup = ScreenStyle::MakePopup(dialog.gameObject(), "Share to unlock", "Share the game to open this mode right away.", 600, 560, "icon_gift");
     auto [share, close] = ScreenStyle::PopupButtons(popup.panel, "blue", "Share", "grey", "Close");
     auto self = dialog.RefAs<UITipShareUnlock>();
     share->onClick.AddListener([self] {

@@ -3,7 +3,7 @@
 #include "screens/ScreenStyle.h"
 
 void UITipSolved::Layout(UITipSolved& dialog) {
-    auto popup = ScreenStyle::MakePopup(dialog.gameObject(), "Solved!", kMessage);
+    auto popup = ScreenStyle::MakePopup(dialog.gameObject(), "Solved!", kMessage, 600, 560, "icon_check");
     auto self = dialog.RefAs<UITipSolved>();
     ScreenStyle::PopupButtons(popup.panel, "green", "OK").first->onClick.AddListener([self] {
         if (UITipSolved* d = self.get()) d->DoClose();

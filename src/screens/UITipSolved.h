@@ -5,7 +5,7 @@
 
 class UITipSolved : public UIDialog {
 public:
-    static constexpr const char* kMessage = "You have already solved this challenge.\nCome back tomorrow for a new one!";
+    static constexpr const char* kMessage = "Solved for today.\nA new challenge comes tomorrow!";
     static void RegisterTemplate() { DialogTemplate::Register<UITipSolved>(Layout); }
 
 private:
