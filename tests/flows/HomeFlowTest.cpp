@@ -288,3 +288,14 @@ TEST_F(HomeFlowTest, TheGiftIconWaitsForTheRewardBoardAndAGeneralIconThenPromote
     EXPECT_EQ(Ads().selfAdsShown, 1);
     EXPECT_TRUE(Shown(shownPath));   // set up again with the next random app
 }
+
+TEST_F(HomeFlowTest, TheSameDayOfALaterMonthIsNoNewDay) {
+    BootToHome();
+    const int hints = User().Hints;
+    game->env().SetDate({2027, 1, 23});
+    game->Relaunch();
+    Settle();
+    EXPECT_FALSE(Shown(kReward));
+    EXPECT_EQ(User().Hints, hints);
+    EXPECT_EQ(User().dailyEasyTask->id, 1);
+}
