@@ -66,6 +66,19 @@ void BM_DealMj144(benchmark::State& state) {
 }
 BENCHMARK(BM_DealMj144)->Unit(benchmark::kMicrosecond);
 
+// The same with no log file: what the deal's log lines (about 75, each written and flushed) cost.
+void BM_DealMj144NoLogFile(benchmark::State& state) {
+    UIGame& game = FullBoard();
+    CheckFull(state, game);
+    engine::Log::SetFile({});
+    for (auto _ : state) {
+        game.redealTimes = UIGame::kDealAttempts;
+        game.DealMj(game.uiMjList, {});
+    }
+    engine::Log::SetFile(engine::Application::config().dataDir / engine::Application::kLogFileName);
+}
+BENCHMARK(BM_DealMj144NoLogFile)->Unit(benchmark::kMicrosecond);
+
 // The rules alone: one attempt over the positions.
 void BM_DealRules144(benchmark::State& state) {
     UIGame& game = FullBoard();
@@ -75,6 +88,18 @@ void BM_DealRules144(benchmark::State& state) {
         benchmark::DoNotOptimize(BoardRules::DealOnce(positions, [](int max) { return engine::Random::Range(0, max); }));
 }
 BENCHMARK(BM_DealRules144)->Unit(benchmark::kMicrosecond);
+
+// The rules' tables of one board (built once per deal).
+void BM_RulesTables144(benchmark::State& state) {
+    UIGame& game = FullBoard();
+    CheckFull(state, game);
+    const auto positions = Positions(game);
+    for (auto _ : state) {
+        BoardRules rules(positions);
+        benchmark::DoNotOptimize(rules.Size());
+    }
+}
+BENCHMARK(BM_RulesTables144)->Unit(benchmark::kMicrosecond);
 
 void BM_CheckMask144(benchmark::State& state) {
     UIGame& game = FullBoard();
@@ -87,10 +112,12 @@ BENCHMARK(BM_CheckMask144)->Unit(benchmark::kMicrosecond);
 void BM_FrameFullBoardWithHint(benchmark::State& state) {
     UIGame& game = FullBoard();
     CheckFull(state, game);
-    // A free pair to point at, whatever the last deal left.
+    // A free pair to point at, whatever the last deal left (the function runs more than once).
     std::vector<UIMahjong*> free;
-    for (UIMahjong* mj : game.uiMjList)
+    for (UIMahjong* mj : game.uiMjList) {
+        mj->set_mTip(false);
         if (mj->mCanMatch()) free.push_back(mj);
+    }
     if (free.size() >= 2) free[1]->SetMjSuit(free[0]->mSuit());
     game.ShowPairTip();
     for (int i = 0; i < 60; ++i) engine::Application::RunFrame();   // the bars have settled

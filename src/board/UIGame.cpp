@@ -275,7 +275,8 @@ void UIGame::RegisterTemplate() {
     });
 }
 
-void UIGame::Start() {
+void UIGame::Awake() {
+    // Attached before the first show, so that a bar flip in the very first frame moves the bars.
     if (engine::Toggle* toggle = mBottomToggle.get())
         toggle->onValueChanged.AddListener([ref = RefAs<UIGame>()](bool on) {
             if (UIGame* g = ref.get()) g->BottomToggle(on);
