@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/GameScenes.h"
 #include "app/InstanceLock.h"
+#include "board/Autoplay.h"
 #include "engine/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/ui/DemoWidgets.h"
@@ -66,10 +67,28 @@ void RaiseWindow() {
         }
 }
 
+// Autoplay never touches the player's own progress unless asked to: without --data-dir it plays in a
+// folder of its own that goes when it ends.
+struct AutoplayFolder {
+    std::filesystem::path path;
+    AutoplayFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tilestack-autoplay-XXXXXX").string();
+        if (char* made = ::mkdtemp(pattern.data())) path = made;
+    }
+    ~AutoplayFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
 int RunGame(const CommandLine& cl) {
+    const bool autoplay = !cl.autoplay.empty();
+    std::unique_ptr<AutoplayFolder> autoplayFolder;
+    if (autoplay && cl.dataDir.empty()) autoplayFolder = std::make_unique<AutoplayFolder>();
     engine::AppConfig config;
-    config.headless = cl.headless;
+    config.headless = cl.headless || autoplay;
     config.dataDir = cl.dataDir.empty() ? CommandLine::DefaultDataDir() : cl.dataDir;
+    if (autoplayFolder && !autoplayFolder->path.empty()) config.dataDir = autoplayFolder->path;
     config.assetsDir = AssetsDir(cl);
     config.seed = cl.seed;
 
@@ -110,7 +129,7 @@ int RunGame(const CommandLine& cl) {
     if (lockState == InstanceLock::State::kFailed)
         engine::Log::Warning("No lock on the data folder (" + lockError + "); a second game on it would not be stopped");
 
-    if (!cl.headless) {
+    if (!config.headless) {
         NameWindowClass();
         std::string error;
         auto window = engine::WindowDisplay::Open({}, &error);
@@ -127,6 +146,13 @@ int RunGame(const CommandLine& cl) {
         engine::Log::Warning("--device android-sim: the simulated phone services are not built yet; running as the desktop");
 
     GameScenes::Register();
+    if (autoplay) {
+        std::string error;
+        auto levels = Autoplay::ParseSpec(cl.autoplay, error);
+        int code = levels ? Autoplay::Run(*levels, std::cout) : kExitUsage;
+        engine::Application::Shutdown();
+        return code;
+    }
     if (cl.demo == "widgets") {
         engine::RegisterWidgetsDemo();
         engine::SceneManager::LoadScene(engine::DemoWidgets::kSceneName);

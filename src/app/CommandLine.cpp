@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "board/Autoplay.h"
+
 namespace {
 // Decimal digits only (no sign, no blanks), up to `max`: the whole unsigned 64-bit range at most.
 bool ParseNumber(const std::string& text, std::uint64_t max, std::uint64_t& out) {
@@ -33,7 +35,9 @@ std::string CommandLine::Usage() {
            "  --device NAME        'desktop' (default) or 'android-sim', the simulated phone services\n"
            "                       (not built yet: runs as the desktop)\n"
            "  --assets-dir DIR     read the game's content from DIR (default: assets beside the\n"
-           "                       binary, else ../share/tilestack from the binary's folder)\n";
+           "                       binary, else ../share/tilestack from the binary's folder)\n"
+           "  --autoplay LEVELS      play levels with the solver and print one JSON line each: MODE:FIRST-LAST,\n"
+           "                       dailyN:FIRST-LAST or all (headless; a temporary data folder by default)\n";
 }
 
 std::string CommandLine::DefaultDataDir() {
@@ -120,6 +124,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.device = v;
+        } else if (arg == "--autoplay") {
+            if (!value(v)) return std::nullopt;
+            if (!Autoplay::ParseSpec(v, error)) return std::nullopt;
+            cl.autoplay = v;
         } else {
             error = "tilestack: unknown option " + arg;
             return std::nullopt;

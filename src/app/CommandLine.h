@@ -19,6 +19,7 @@ struct CommandLine {
     std::string demo;                    // "widgets" shows the widget demo instead of the game
     std::string device;                  // "desktop" (default) or "android-sim"
     std::string assetsDir;               // empty: beside the binary, else the installed folder
+    std::string autoplay;                // a list of levels to play through with the solver, empty for none
 
     // Parses argv; on an unknown option or a bad value returns nullopt and sets `error` to one line.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

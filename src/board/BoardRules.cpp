@@ -88,11 +88,18 @@ BoardRules::BoardRules(std::vector<TilePos> tiles)
       left_(tiles_.size(), 0),
       right_(tiles_.size(), 0),
       cover_(tiles_.size(), 0),
-      dependents_(tiles_.size()) {
+      dependentStart_(tiles_.size() + 1, 0) {
     const TileIndex index(tiles_);
+    // Every (influencing tile, dependent tile, kind) link, then grouped by the influencing tile.
+    struct Link3 {
+        int other;
+        Dependent dependent;
+    };
+    std::vector<Link3> links;
+    links.reserve(tiles_.size() * 8);
     auto link = [&](int tile, int layer, int coordinate, Link kind) {
         for (int other = index.First(layer, coordinate); other >= 0; other = index.Next(other))
-            if (other != tile) dependents_[other].push_back({tile, kind});
+            if (other != tile) links.push_back({other, {tile, kind}});
     };
     for (int i = 0; i < Size(); ++i) {
         const int c = tiles_[i].Coordinate();
@@ -102,11 +109,17 @@ BoardRules::BoardRules(std::vector<TilePos> tiles)
         for (int above = layer + 1; above < kLayers; ++above)
             for (int offset : kCoverOffsets) link(i, above, c + offset, kCover);
     }
+    for (const Link3& l : links) ++dependentStart_[l.other + 1];
+    for (int i = 0; i < Size(); ++i) dependentStart_[i + 1] += dependentStart_[i];
+    dependents_.resize(links.size());
+    std::vector<int> fill(dependentStart_.begin(), dependentStart_.end() - 1);
+    for (const Link3& l : links) dependents_[fill[l.other]++] = l.dependent;
     for (int i = 0; i < Size(); ++i) Count(i, +1);
 }
 
 void BoardRules::Count(int index, int delta) {
-    for (const Dependent& d : dependents_[index]) {
+    for (int k = dependentStart_[index]; k < dependentStart_[index + 1]; ++k) {
+        const Dependent& d = dependents_[k];
         switch (d.link) {
             case kLeft: left_[d.tile] += delta; break;
             case kRight: right_[d.tile] += delta; break;
@@ -129,8 +142,8 @@ std::vector<int> BoardRules::FreeTiles() const {
 
 int BoardRules::DependentCount(int index) const {
     int count = 0;
-    for (const Dependent& d : dependents_[index])
-        if (present_[d.tile]) ++count;
+    for (int k = dependentStart_[index]; k < dependentStart_[index + 1]; ++k)
+        if (present_[dependents_[k].tile]) ++count;
     return count;
 }
 
@@ -164,43 +177,72 @@ std::vector<TilePos> BoardRules::BuildTiles(const Grid& grid) {
 }
 
 std::vector<TileMask> BoardRules::CheckMask(std::span<const TilePos> tiles) {
-    std::vector<TileMask> marks(tiles.size());
-    if (tiles.empty()) return marks;
+    std::vector<TileMark> marks;
+    CheckMask(tiles, marks);
+    std::vector<TileMask> out(marks.size());
+    for (size_t i = 0; i < marks.size(); ++i) {
+        out[i].free = marks[i].free;
+        out[i].blockers.assign(marks[i].blockers.begin(), marks[i].blockers.begin() + marks[i].count);
+    }
+    return out;
+}
+
+void BoardRules::CheckMask(std::span<const TilePos> tiles, std::vector<TileMark>& marks) {
+    marks.assign(tiles.size(), TileMark{});
+    if (tiles.empty()) return;
     const TileIndex index(tiles);
-    auto firstAt = [&index](int layer, int coordinate) { return index.First(layer, coordinate); };
+    // Every tile by coordinate alone, in list order: the covering tile recorded is the first one in list
+    // order at the matching coordinate on any higher layer.
+    int minCoord = tiles[0].Coordinate(), maxCoord = minCoord;
+    for (const TilePos& t : tiles) {
+        minCoord = std::min(minCoord, t.Coordinate());
+        maxCoord = std::max(maxCoord, t.Coordinate());
+    }
+    thread_local std::vector<int> coordHead, coordTail, coordNext;
+    coordHead.assign(static_cast<size_t>(maxCoord - minCoord + 1), -1);
+    coordTail.assign(coordHead.size(), -1);
+    coordNext.assign(tiles.size(), -1);
+    for (int i = 0; i < static_cast<int>(tiles.size()); ++i) {
+        const size_t slot = static_cast<size_t>(tiles[i].Coordinate() - minCoord);
+        if (coordHead[slot] < 0)
+            coordHead[slot] = i;
+        else
+            coordNext[coordTail[slot]] = i;
+        coordTail[slot] = i;
+    }
+    auto firstAbove = [&](int coordinate, int layer) {
+        if (coordinate < minCoord || coordinate > maxCoord) return -1;
+        for (int j = coordHead[static_cast<size_t>(coordinate - minCoord)]; j >= 0; j = coordNext[j])
+            if (tiles[j].layer > layer) return j;
+        return -1;
+    };
     for (int i = 0; i < static_cast<int>(tiles.size()); ++i) {
         const int c = tiles[i].Coordinate();
         const int layer = tiles[i].layer;
-        TileMask& mark = marks[i];
+        TileMark& mark = marks[i];
         for (const auto* side : {&kLeftOffsets, &kRightOffsets}) {
             for (int offset : *side) {
-                const int neighbour = firstAt(layer, c + offset);
+                const int neighbour = index.First(layer, c + offset);
                 if (neighbour >= 0) {
-                    mark.blockers.push_back(neighbour);
+                    mark.blockers[mark.count++] = neighbour;
                     break;
                 }
             }
         }
-        if (mark.blockers.size() == 2) mark.free = false;
-        // The covering tile recorded is the first one in list order at the matching coordinate on any
-        // higher layer, found while the layers are walked upward; higher layers are not looked at after it.
+        if (mark.count == 2) mark.free = false;
+        // Higher layers are walked upward and not looked at after the first one that covers.
         bool covered = false;
         for (int above = layer + 1; above < kLayers && !covered; ++above) {
             for (int offset : kCoverOffsets) {
-                if (firstAt(above, c + offset) < 0) continue;
-                for (int j = 0; j < static_cast<int>(tiles.size()); ++j) {
-                    if (tiles[j].layer > layer && tiles[j].Coordinate() == c + offset) {
-                        mark.blockers.push_back(j);
-                        break;
-                    }
-                }
+                if (index.First(above, c + offset) < 0) continue;
+                const int j = firstAbove(c + offset, layer);
+                if (j >= 0) mark.blockers[mark.count++] = j;
                 mark.free = false;
                 covered = true;
                 break;
             }
         }
     }
-    return marks;
 }
 
 int BoardRules::PairsPerPass(int freeTiles) {

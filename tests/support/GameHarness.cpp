@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 
 #include "app/GameScenes.h"
+#include "app/UIControl.h"
+#include "board/BoardAutomation.h"
+#include "board/UIGame.h"
+#include "board/UIMahjong.h"
 #include "engine/Application.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/automation/ScriptRunner.h"
@@ -14,9 +20,88 @@ namespace {
 constexpr int kMaxBootFrames = 600;
 }
 
-GameHarness::GameHarness(engine::Date date, std::uint64_t seed) : env_(date, seed) { Boot(); }
+GameHarness::GameHarness(engine::Date date, std::uint64_t seed) : GameHarness(nullptr, date, seed) {}
+
+GameHarness::GameHarness(std::function<void()> beforeBoot, engine::Date date, std::uint64_t seed)
+    : env_(date, seed), beforeBoot_(std::move(beforeBoot)) {
+    auto recorder = std::make_unique<platform::RecordingAnalytics>();
+    analytics_ = recorder.get();
+    platform::Analytics::SetCurrent(std::move(recorder));
+    Boot();
+}
+
+GameHarness::~GameHarness() { platform::Analytics::SetCurrent(nullptr); }
+
+UIControl& GameHarness::control() const {
+    UIControl* control = UIControl::gUIControl.get();
+    if (!control) throw std::runtime_error("GameHarness: no controller");
+    return *control;
+}
+
+UIGame& GameHarness::game() const {
+    UIGame* game = control().uigame.get();
+    if (!game) throw std::runtime_error("GameHarness: no game screen");
+    return *game;
+}
+
+void GameHarness::Play(Define::GameMode kind, int number, int level) {
+    EXPECT_EQ(BoardAutomation::Play(kind, number, level), "");
+    Settle();
+}
+
+void GameHarness::Settle() {
+    for (int i = 0; i < kMaxBootFrames && !game().IsBoardSettled(); ++i) env_.StepFrames(1);
+    EXPECT_TRUE(game().IsBoardSettled());
+}
+
+BoardRules::Grid GameHarness::Grid(std::initializer_list<TilePos> tiles) {
+    BoardRules::Grid grid(BoardRules::kLayers * BoardRules::kRowsPerLayer);
+    for (const TilePos& t : tiles) {
+        auto& line = grid[t.layer * BoardRules::kRowsPerLayer + t.row];
+        if (static_cast<int>(line.size()) <= t.column) line.resize(t.column + 1, 0);
+        line[t.column] = 1;
+    }
+    return grid;
+}
+
+void GameHarness::SetBoard(std::initializer_list<TilePos> tiles, std::vector<int> faces) {
+    UIGame& g = game();
+    g.RecycleAllMj();
+    g.mTotalLayers = 0;
+    g.mScale = 1.f;
+    g.redealTimes = UIGame::kDealAttempts;
+    g.CreatBoard(Grid(tiles));
+    if (!faces.empty()) SetFaces(faces);
+    Settle();
+}
+
+void GameHarness::SetFaces(const std::vector<int>& faces) {
+    UIGame& g = game();
+    ASSERT_EQ(faces.size(), g.uiMjList.size());
+    for (size_t i = 0; i < faces.size(); ++i) g.uiMjList[i]->SetMjSuit(faces[i]);
+}
+
+UIMahjong* GameHarness::Tile(int layer, int row, int column) const {
+    UIMahjong* mj = game().TileAt(layer, row, column);
+    EXPECT_NE(mj, nullptr) << "no tile at " << layer << "/" << row << "/" << column;
+    return mj;
+}
+
+void GameHarness::TapTile(int layer, int row, int column) {
+    EXPECT_EQ(BoardAutomation::TapTile(layer, row, column), "");
+    env_.StepFrames(1);
+}
+
+void GameHarness::TapTile(UIMahjong* mj) {
+    ASSERT_NE(mj, nullptr);
+    mj->Onclick();
+    env_.StepFrames(1);
+}
+
+nlohmann::ordered_json GameHarness::Board() const { return BoardAutomation::Dump(); }
 
 void GameHarness::Boot() {
+    if (beforeBoot_) beforeBoot_();
     GameScenes::Register();
     engine::SceneManager::LoadScene(GameScenes::kLoadingScene);
     for (int i = 0; i < kMaxBootFrames && engine::SceneManager::Active().name() != GameScenes::kMainScene; ++i)
@@ -63,4 +148,11 @@ nlohmann::ordered_json GameHarness::Dump() const {
 void GameHarness::Relaunch() {
     env_.Restart();
     Boot();
+}
+
+size_t GameHarness::Played(const std::string& clip) {
+    size_t n = 0;
+    for (const engine::AudioRecord& r : engine::Audio::Recorded())
+        if (r.clip == clip && r.action == engine::AudioAction::Play) ++n;
+    return n;
 }

@@ -1,0 +1,9 @@
+#pragma once
+// An empty dialog: the controller closes it when the main scene starts and nothing opens it.
+#include "app/DialogTemplate.h"
+#include "app/UIDialog.h"
+
+class UILogin : public UIDialog {
+public:
+    static void RegisterTemplate() { DialogTemplate::Register<UILogin>(); }
+};

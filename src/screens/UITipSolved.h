@@ -1,0 +1,13 @@
+#pragma once
+// The notice that today's daily challenge is already won. Its button and the back key close it.
+#include "app/DialogTemplate.h"
+#include "app/UIDialog.h"
+
+class UITipSolved : public UIDialog {
+public:
+    static constexpr const char* kMessage = "Solved for today.\nA new challenge comes tomorrow!";
+    static void RegisterTemplate() { DialogTemplate::Register<UITipSolved>(Layout); }
+
+private:
+    static void Layout(UITipSolved& dialog);
+};

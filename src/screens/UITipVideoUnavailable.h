@@ -1,0 +1,9 @@
+#pragma once
+// A plain notice: No video can be watched now. Its button and the back key close it.
+#include "app/DialogTemplate.h"
+#include "app/UIDialog.h"
+
+class UITipVideoUnavailable : public UIDialog {
+public:
+    static void RegisterTemplate();
+};
