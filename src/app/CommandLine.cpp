@@ -36,7 +36,7 @@ std::string CommandLine::Usage() {
            "                       (not built yet: runs as the desktop)\n"
            "  --assets-dir DIR     read the game's content from DIR (default: assets beside the\n"
            "                       binary, else ../share/tilestack from the binary's folder)\n"
-           "  --autoplay LEVELS      play levels with the solver and print one JSON line each: MODE:FIRST-LAST,\n"
+           "  --autoplay LEVELS    play levels with the solver and print one JSON line each: MODE:FIRST-LAST,\n"
            "                       dailyN:FIRST-LAST or all (headless; a temporary data folder by default)\n";
 }
 
