@@ -88,7 +88,14 @@ int RunGame(const CommandLine& cl) {
     engine::AppConfig config;
     config.headless = cl.headless || autoplay;
     config.dataDir = cl.dataDir.empty() ? CommandLine::DefaultDataDir() : cl.dataDir;
-    if (autoplayFolder && !autoplayFolder->path.empty()) config.dataDir = autoplayFolder->path;
+    if (autoplayFolder) {
+        // Never fall back on the player's own folder.
+        if (autoplayFolder->path.empty()) {
+            std::fprintf(stderr, "tilestack: cannot make a temporary folder for --autoplay; give one with --data-dir\n");
+            return kExitFailure;
+        }
+        config.dataDir = autoplayFolder->path;
+    }
     config.assetsDir = AssetsDir(cl);
     config.seed = cl.seed;
 
@@ -148,7 +155,7 @@ int RunGame(const CommandLine& cl) {
     GameScenes::Register();
     if (autoplay) {
         std::string error;
-        auto levels = Autoplay::ParseSpec(cl.autoplay, error);
+        auto levels = Autoplay::ParseLevels(cl.autoplay, error);
         int code = levels ? Autoplay::Run(*levels, std::cout) : kExitUsage;
         engine::Application::Shutdown();
         return code;

@@ -126,7 +126,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.device = v;
         } else if (arg == "--autoplay") {
             if (!value(v)) return std::nullopt;
-            if (!Autoplay::ParseSpec(v, error)) return std::nullopt;
+            if (!Autoplay::ParseLevels(v, error)) return std::nullopt;
             cl.autoplay = v;
         } else {
             error = "tilestack: unknown option " + arg;

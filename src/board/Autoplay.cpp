@@ -78,15 +78,15 @@ bool FinishWinFlow(UIControl& control, bool daily, long& frames) {
 }
 }  // namespace
 
-std::optional<std::vector<Autoplay::Level>> Autoplay::ParseSpec(const std::string& spec, std::string& error) {
-    if (spec.find(',') != std::string::npos) {
+std::optional<std::vector<Autoplay::Level>> Autoplay::ParseLevels(const std::string& text, std::string& error) {
+    if (text.find(',') != std::string::npos) {
         std::vector<Level> all;
         size_t start = 0;
-        while (start <= spec.size()) {
-            const size_t comma = std::min(spec.find(',', start), spec.size());
-            auto part = ParseSpec(spec.substr(start, comma - start), error);
+        while (start <= text.size()) {
+            const size_t comma = std::min(text.find(',', start), text.size());
+            auto part = ParseLevels(text.substr(start, comma - start), error);
             if (!part) {
-                error = "tilestack: bad value for --autoplay: " + spec + " (expected MODE:FIRST-LAST, dailyN:FIRST-LAST or all, "
+                error = "tilestack: bad value for --autoplay: " + text + " (expected MODE:FIRST-LAST, dailyN:FIRST-LAST or all, "
                         "or a comma-separated list of them)";
                 return std::nullopt;
             }
@@ -96,7 +96,7 @@ std::optional<std::vector<Autoplay::Level>> Autoplay::ParseSpec(const std::strin
         return all;
     }
     std::vector<Level> levels;
-    if (spec == "all") {
+    if (text == "all") {
         for (int mode = 1; mode <= BoardAutomation::kModes; ++mode)
             for (int level = 1; level <= BoardAutomation::kModeLevels; ++level)
                 levels.push_back({Define::GameMode::normal, mode, level});
@@ -105,14 +105,14 @@ std::optional<std::vector<Autoplay::Level>> Autoplay::ParseSpec(const std::strin
                 levels.push_back({Define::GameMode::daily, kind, level});
         return levels;
     }
-    const size_t colon = spec.find(':');
+    const size_t colon = text.find(':');
     auto fail = [&] {
-        error = "tilestack: bad value for --autoplay: " + spec + " (expected MODE:FIRST-LAST, dailyN:FIRST-LAST or all)";
+        error = "tilestack: bad value for --autoplay: " + text + " (expected MODE:FIRST-LAST, dailyN:FIRST-LAST or all)";
         return std::nullopt;
     };
     if (colon == std::string::npos) return fail();
-    const std::string head = spec.substr(0, colon);
-    const std::string range = spec.substr(colon + 1);
+    const std::string head = text.substr(0, colon);
+    const std::string range = text.substr(colon + 1);
     Level base;
     int max = BoardAutomation::kModeLevels;
     if (head.rfind("daily", 0) == 0) {

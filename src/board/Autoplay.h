@@ -1,6 +1,6 @@
 #pragma once
-// `tilestack --headless --autoplay SPEC`: plays levels one after another through real taps with the
-// autoplay solver and prints one JSON line per level, then a summary line. SPEC is MODE:FIRST-LAST (a
+// `tilestack --headless --autoplay LEVELS`: plays levels one after another through real taps with the
+// autoplay solver and prints one JSON line per level, then a summary line. LEVELS is MODE:FIRST-LAST (a
 // normal mode, e.g. 7:1-60), dailyN:FIRST-LAST (e.g. daily3:1-120) or all (every mode, then the three
 // dailies), or a comma-separated list of these.
 #include <iosfwd>
@@ -19,8 +19,8 @@ public:
         bool operator==(const Level&) const = default;
     };
 
-    // The levels of a SPEC, in play order; nullopt with `error` set for a malformed one.
-    static std::optional<std::vector<Level>> ParseSpec(const std::string& spec, std::string& error);
+    // The levels of a LEVELS text, in play order; nullopt with `error` set for a malformed one.
+    static std::optional<std::vector<Level>> ParseLevels(const std::string& text, std::string& error);
     // Runs the loading scene to the main scene, then plays every level. Needs the application configured
     // and the game's scenes registered. Returns 0 when every board was cleared, 1 otherwise.
     static int Run(const std::vector<Level>& levels, std::ostream& out);
