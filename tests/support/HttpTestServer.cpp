@@ -14,6 +14,9 @@ HttpTestServer::HttpTestServer(std::map<std::string, Reply> routes) : server_(st
         {
             std::lock_guard lock(mutex_);
             ++hits_[request.path];
+            std::string query;
+            for (const auto& [name, value] : request.params) query += (query.empty() ? "" : "&") + name + "=" + value;
+            queries_[request.path] = query;
         }
         hitArrived_.notify_all();
         auto route = routes.find(request.path);
@@ -21,7 +24,26 @@ HttpTestServer::HttpTestServer(std::map<std::string, Reply> routes) : server_(st
         while (reply.stall && !stopping_) std::this_thread::sleep_for(kStallPoll);
         response.status = reply.status;
         for (const auto& [name, value] : reply.headers) response.set_header(name, value);
-        response.set_content(reply.body, "text/plain");
+        if (reply.truncate) {
+            const std::string body = reply.body;
+            response.set_content_provider(body.size(), "text/plain",
+                                          [body](size_t offset, size_t, httplib::DataSink& sink) {
+                                              if (offset > 0) return false;   // half sent: close
+                                              sink.write(body.data(), body.size() / 2);
+                                              return true;
+                                          });
+        } else if (reply.dripMilliseconds > 0) {
+            const std::string body = reply.body.empty() ? std::string("0") : reply.body;
+            const auto interval = std::chrono::milliseconds(reply.dripMilliseconds);
+            response.set_chunked_content_provider("text/plain", [this, body, interval](size_t offset, httplib::DataSink& sink) {
+                if (stopping_) return false;
+                std::this_thread::sleep_for(interval);
+                sink.write(body.data() + (offset % body.size()), 1);
+                return true;
+            });
+        } else {
+            response.set_content(reply.body, "text/plain");
+        }
     });
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -46,4 +68,9 @@ bool HttpTestServer::WaitForHit(const std::string& path) {
 int HttpTestServer::Hits(const std::string& path) {
     std::lock_guard lock(mutex_);
     return hits_[path];
+}
+
+std::string HttpTestServer::LastQuery(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    return queries_[path];
 }

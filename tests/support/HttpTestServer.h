@@ -1,6 +1,7 @@
 #pragma once
 // A real HTTP server on 127.0.0.1 for tests (cpp-httplib on a free port, its own thread). Each path
-// answers with a fixed reply, optionally never (a stall, released when the server stops). Unknown paths
+// answers with a fixed reply, optionally never (a stall, released when the server stops), cut short (the
+// announced length is the whole body, half of it is sent) or dripped a byte at a time. Unknown paths
 // answer 404. The server stops and joins its thread when destroyed.
 #include <atomic>
 #include <condition_variable>
@@ -21,6 +22,8 @@ public:
         std::string body;
         std::map<std::string, std::string> headers;
         bool stall = false;
+        bool truncate = false;        // announces the whole body, sends half and closes
+        int dripMilliseconds = 0;     // above 0: one byte of the body per interval, then the rest forever
     };
 
     explicit HttpTestServer(std::map<std::string, Reply> routes);
@@ -33,6 +36,8 @@ public:
     // Blocks until a request for `path` has arrived; false if none within ten seconds.
     bool WaitForHit(const std::string& path);
     int Hits(const std::string& path);
+    // The query string of the last request for `path` ("" when none came).
+    std::string LastQuery(const std::string& path);
 
 private:
     std::unique_ptr<httplib::Server> server_;
@@ -42,4 +47,5 @@ private:
     std::mutex mutex_;
     std::condition_variable hitArrived_;
     std::map<std::string, int> hits_;
+    std::map<std::string, std::string> queries_;
 };
