@@ -28,7 +28,7 @@ namespace {
 constexpr double kConfigPollSeconds = 1;
 constexpr double kAdapterSpacingSeconds = 0.1;
 constexpr int kCheckRetries = 3;
-constexpr double kCheckTimeoutSeconds = 5;
+constexpr double kCheckTimeoutSeconds = 4;
 constexpr std::size_t kMaxAddressBytes = 2048;
 constexpr std::size_t kMaxCheckAnswerBytes = 4096;
 constexpr std::size_t kCheckLogChars = 200;
