@@ -5,6 +5,7 @@
 
 #include "engine/Application.h"
 #include "engine/io/SystemUrl.h"
+#include "engine/io/WebRequest.h"
 #include "platform/AdNetworkClient.h"
 #include "platform/DeviceAnalytics.h"
 #include "platform/InstalledApps.h"
@@ -15,6 +16,8 @@
 namespace platform {
 
 namespace {
+constexpr double kSettleSeconds = 30;
+
 SimulatedDevice*& ActiveSlot() {
     static SimulatedDevice* active = nullptr;
     return active;
@@ -142,7 +145,12 @@ std::string SimulatedDevice::Command(const std::string& args) {
         if (!op.empty() && rest.empty()) return network.Act(op);
         return "usage: sim ad manual|auto|load|fail|close|finish|skip|error|click";
     }
-    return "unknown sim command '" + what + "' (install, uninstall, config, ad)";
+    if (what == "settle" && rest.empty()) {
+        // Headless frames outrun real transfers; this lets the outstanding ones finish first.
+        engine::WebRequest::WaitAll(kSettleSeconds);
+        return {};
+    }
+    return "unknown sim command '" + what + "' (install, uninstall, config, ad, settle)";
 }
 
 }  // namespace platform
