@@ -521,10 +521,14 @@ std::string AdSdk::GetFbShareUrl() const {
 }
 
 std::vector<int> AdSdk::GetNotificationContent() const {
+    if (!adConfg) return kDefaultNotificationHours;
+    return ParseNotificationContent(adConfg->GetNotification());
+}
+
+std::vector<int> AdSdk::ParseNotificationContent(const AdConfig::Params& notification) {
     std::vector<int> hours = kDefaultNotificationHours;
-    if (!adConfg) return hours;
     bool exeOn = false;
-    for (const auto& [key, value] : adConfg->GetNotification()) {
+    for (const auto& [key, value] : notification) {
         if (key == "exe") {
             exeOn = value == "1";
             continue;
