@@ -147,9 +147,11 @@ TEST_F(FlowTest, TheCommittedDeviceScriptShowsABannerAnInterstitialAndAPayingVid
         {"vg5_ids", "vg5_f=vint;vg5_v=vvid"},
         {"ip_filter", "exe=1;check=" + server.Url("/check")},
     }.dump();
+    const auto apps = dir / "apps.txt";
+    std::ofstream(apps) << "com.example.first\n\n";
     const std::string script = std::string(TILESTACK_SOURCE_DIR) + "/tests/flows/scripts/device-ads.script";
-    ProcessResult run = Tilestack("--headless --seed 2 --date 2026-03-01 " + DataDir() +
-                                  " --device android-sim --remote-config " + config.string() + " --script " + script);
+    ProcessResult run = Tilestack("--headless --seed 2 --date 2026-03-01 " + DataDir() + " --device android-sim --remote-config " +
+                                  config.string() + " --installed-apps " + apps.string() + " --script " + script);
     ASSERT_EQ(run.code, 0) << run.out;
     // Every analytics call of the run is in the device folder, one JSON object a line.
     std::ifstream analytics(dir / "device" / "analytics.jsonl");
