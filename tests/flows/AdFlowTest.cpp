@@ -18,6 +18,7 @@
 #include "platform/SimAdNetwork.h"
 #include "platform/SimulatedDevice.h"
 #include "platform/WallClock.h"
+#include "screens/RateController.h"
 #include "services/Speaker.h"
 #include "support/GameHarness.h"
 #include "support/HttpTestServer.h"
@@ -91,7 +92,7 @@ struct AdFlow : ::testing::Test {
     }
     // Boots with a check answering 0 and waits until every ad kind the defaults load is in.
     void BootRunning() {
-        ServeCheck({200, "0"});
+        ServeCheck(HttpTestServer::Reply::With(200, "0"));
         Boot();
         ASSERT_TRUE(RunUntil([&] { return ads().state() == AdSdk::State::Running && ads().IsVideoReady() &&
                                           ads().adList.size() == 2 && ads().adList[1]->IsInterstitalLoaded(); }));
@@ -101,7 +102,7 @@ struct AdFlow : ::testing::Test {
 };
 
 TEST_F(AdFlow, StartUpCallsTheServicesInOrderThenChecksAndCreatesAdaptersApart) {
-    ServeCheck({200, "0"});
+    ServeCheck(HttpTestServer::Reply::With(200, "0"));
     engine::LogCapture log;
     Boot();
     const std::vector<std::string> first = {"analytics.init", "analytics.setDebugMode", "config.getInstance",
@@ -173,17 +174,17 @@ TEST_P(FilterCheck, OnlyAnAnswerOfZeroCreatesAdapters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, FilterCheck,
-    ::testing::Values(CheckCase{"Zero", {200, "0"}, true, "0"},
-                      CheckCase{"ZeroWithNewline", {200, "0\n"}, true, "0"},
-                      CheckCase{"One", {200, "1"}, false, "1"},
-                      CheckCase{"Word", {200, "no"}, false, "-1"},
-                      CheckCase{"Empty", {200, ""}, false, "-1"},
-                      CheckCase{"NotFound", {404, "0"}, false, ""},
-                      CheckCase{"ServerError", {500, "0"}, false, ""},
-                      CheckCase{"Truncated", {200, "0000", {}, false, true}, false, ""},
-                      CheckCase{"Huge", {200, std::string(5000, '0')}, false, ""},
-                      CheckCase{"Stall", {200, "0", {}, true}, false, ""},
-                      CheckCase{"SlowDrip", {200, "0", {}, false, false, 300}, false, ""}),
+    ::testing::Values(CheckCase{"Zero", HttpTestServer::Reply::With(200, "0"), true, "0"},
+                      CheckCase{"ZeroWithNewline", HttpTestServer::Reply::With(200, "0\n"), true, "0"},
+                      CheckCase{"One", HttpTestServer::Reply::With(200, "1"), false, "1"},
+                      CheckCase{"Word", HttpTestServer::Reply::With(200, "no"), false, "-1"},
+                      CheckCase{"Empty", HttpTestServer::Reply::With(200, ""), false, "-1"},
+                      CheckCase{"NotFound", HttpTestServer::Reply::With(404, "0"), false, ""},
+                      CheckCase{"ServerError", HttpTestServer::Reply::With(500, "0"), false, ""},
+                      CheckCase{"Truncated", HttpTestServer::Reply::Truncated("0000"), false, ""},
+                      CheckCase{"Huge", HttpTestServer::Reply::With(200, std::string(5000, '0')), false, ""},
+                      CheckCase{"Stall", HttpTestServer::Reply::Stalled("0"), false, ""},
+                      CheckCase{"SlowDrip", HttpTestServer::Reply::Dripped("0", 300), false, ""}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(AdFlow, ACheckAddressThatIsNotHttpOrIsRefusedGivesNoAds) {
@@ -242,7 +243,10 @@ TEST_F(AdFlow, InterstitialsFollowEveryThirdGameAndWaitForTheRatingWhenAsked) {
         params["full_opts_extra"] = c.extra;
         params["app_opts"] = c.appOpts;
         BootRunning();
-        if (c.rated) GameSaveData::Instance()->Save("RateCtrlSaveDate", nlohmann::json{{"isRated", true}});
+        if (c.rated) {
+            RateController::Instance()->saveData.isRated = true;
+            RateController::Instance()->Save();
+        }
         std::vector<int> shown;
         for (int games = 1; games <= 9; ++games) {
             const int before = network().InterstitialCount();

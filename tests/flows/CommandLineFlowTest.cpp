@@ -133,7 +133,7 @@ TEST_F(FlowTest, DeviceOptionsNeedTheSimulatedDeviceAndGoodValues) {
 }
 
 TEST_F(FlowTest, TheCommittedDeviceScriptShowsABannerAnInterstitialAndAPayingVideo) {
-    HttpTestServer server({{"/check", {200, "0", {}, false}}});
+    HttpTestServer server({{"/check", HttpTestServer::Reply::With(200, "0")}});
     std::filesystem::create_directories(dir);
     const auto config = dir / "remote.json";
     std::ofstream(config) << nlohmann::json{
