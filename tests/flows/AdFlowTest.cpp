@@ -7,6 +7,11 @@
 #include <thread>
 
 #include "ads/AdSdk.h"
+#include "app/UIControl.h"
+#include "board/UIGame.h"
+#include "data/DataStatistics.h"
+#include "screens/UITipVideoAddHints.h"
+#include "screens/UITipVideoUnavailable.h"
 #include "app/GameSaveData.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -100,6 +105,16 @@ struct AdFlow : ::testing::Test {
     }
     bool GiftOpen() { return game->IsActive(kGiftDialog); }
 };
+
+// Plays a level of the first mode on a board of one pair and matches it.
+void WinLevel(GameHarness& game, int level) {
+    game.Play(Define::GameMode::normal, 1, level);
+    game.SetBoard({{0, 4, 2}, {0, 4, 8}}, {3, 3});
+    game.TapTile(0, 4, 2);
+    game.TapTile(0, 4, 8);
+    for (int i = 0; i < 200 && !game.game().mWin; ++i) game.Step();
+    ASSERT_TRUE(game.game().mWin);
+}
 
 TEST_F(AdFlow, StartUpCallsTheServicesInOrderThenChecksAndCreatesAdaptersApart) {
     ServeCheck(HttpTestServer::Reply::With(200, "0"));
@@ -343,6 +358,45 @@ TEST_F(AdFlow, AnUnreadableOrFutureLastMomentCountsAsNow) {
         EXPECT_EQ(network().OnScreen(), "") << text;
         EXPECT_TRUE(log.Contains("counted as now")) << text;
     }
+}
+
+TEST_F(AdFlow, AnInterstitialFollowsTheWinsOfEveryThirdGame) {
+    BootRunning();
+    std::vector<int> after;
+    for (int level = 1; level <= 9; ++level) {
+        WinLevel(*game, level);
+        game->Step(3);
+        if (network().OnScreen() == "vg5 video") {
+            // The first game screen of the run also brings the paced video; it is watched.
+            EXPECT_EQ(level, 1);
+            ASSERT_EQ(Sim("ad finish"), "");
+            game->Step(3);
+        }
+        if (!network().OnScreen().empty()) {
+            EXPECT_EQ(network().OnScreen(), "admob interstitial");
+            after.push_back(DataStatistics::Instance()->playTimes());
+            ASSERT_EQ(Sim("ad close"), "");
+        }
+        game->Advance(1.5);   // the next interstitial loads
+    }
+    EXPECT_EQ(after, (std::vector<int>{3, 6, 9}));
+    EXPECT_EQ(Events("ShowInterstitial").size(), 3u);
+}
+
+TEST(DesktopAds, ALevelToItsResultMakesNoRequestAndTheVideoOfferSaysUnavailable) {
+    GameHarness game;
+    WinLevel(game, 1);
+    game.Advance(3);
+    EXPECT_EQ(engine::WebRequest::PendingCount(), 0u);
+    EXPECT_TRUE(AdSdk::Instance()->adList.empty());
+    EXPECT_EQ(game.Find("Device"), nullptr);
+    UIControl& control = game.control();
+    control.ShowTipVideoAddHints(false, nullptr, nullptr);
+    game.Step(2);
+    game.Tap(control.uiTipVideoAddHints->gameObject()->Path() + "/Panel/Watch");
+    game.Advance(1);
+    EXPECT_TRUE(control.uiTipVideoUnavailable->IsShow());
+    EXPECT_TRUE(game.analytics().Of("init").empty());   // no service started
 }
 
 TEST(DesktopAds, TheDesktopMakesNoRequestAndShowsNoAd) {
