@@ -202,6 +202,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"SlowDrip", HttpTestServer::Reply::Dripped("0", 300), false, ""}),
     [](const auto& info) { return info.param.name; });
 
+TEST_F(AdFlow, TheCheckAnswerIsLoggedCutShortWithControlCharactersEscaped) {
+    engine::LogCapture log;
+    ServeCheck(HttpTestServer::Reply::With(200, "\x01\n" + std::string(300, 'b')));
+    Boot();
+    ASSERT_TRUE(RunUntil([&] { return !Events("GetCheckUrl").empty(); }));
+    EXPECT_EQ(Events("GetCheckUrl")[0].value, "-1");
+    const std::string want = "DelayInitAdConf chekcUrl resp: \\x01\\x0a" + std::string(198, 'b') + "...";
+    EXPECT_TRUE(log.Contains(want));
+    EXPECT_FALSE(log.Contains(std::string(199, 'b')));
+}
+
 TEST_F(AdFlow, ACheckAddressThatIsNotHttpOrIsRefusedGivesNoAds) {
     for (std::string check : {std::string("file:///etc/hostname"), std::string("http://127.0.0.1:1/check"),
                               "http://127.0.0.1/" + std::string(3000, 'a')}) {
@@ -235,6 +246,10 @@ TEST_F(AdFlow, TheFirstBannerShowsAnInterstitialHidesItAndClosingBringsItBack) {
     EXPECT_EQ(network().OnScreen(), "admob interstitial");   // vg5's interstitial is loaded but weightless
     EXPECT_EQ(network().BannerShown(), "");
     EXPECT_EQ(Events("ShowInterstitial").at(0).value, "admob");
+    engine::LogCapture log;
+    ads().ShowRewardedVideo(nullptr);   // one full-screen ad at a time
+    EXPECT_EQ(network().VideoCount(), 0);
+    EXPECT_TRUE(log.Contains("AdSdk ShowRewardedVideo dropped"));
     game->Tap("Device/Interstitial/Close");
     game->Step(2);
     EXPECT_EQ(network().OnScreen(), "");
