@@ -459,7 +459,7 @@ bool AdSdk::IsShowRewardBoard() const {
     return false;
 }
 
-void AdSdk::ShowSelfAd(const SelfAdIconData* /*iconData*/) {
+void AdSdk::ShowSelfAd(const SelfAdIconData& /*iconData*/) {
     // Without the catalogue no promotion matches an icon.
 }
 
