@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "platform/Device.h"
 
 struct CommandLine {
     bool help = false;
@@ -20,10 +21,16 @@ struct CommandLine {
     std::string device;                  // "desktop" (default) or "android-sim"
     std::string assetsDir;               // empty: beside the binary, else the installed folder
     std::string autoplay;                // a list of levels to play through with the solver, empty for none
+    platform::DeviceOptions deviceOptions;   // the device's own options; name follows `device`
+    std::string deviceSimOption;             // the last simulated-device option given, for the check
 
     // Parses argv; on an unknown option or a bad value returns nullopt and sets `error` to one line.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
     static std::string Usage();
+    // The options of the simulated device; `i` is moved past a value taken. False with `error` set on a
+    // bad value; `taken` tells whether args[i] was one of them.
+    static bool ParseDeviceOption(const std::vector<std::string>& args, size_t& i, CommandLine& cl, bool& taken,
+                                  std::string& error);
     // $XDG_DATA_HOME/tilestack, else ~/.local/share/tilestack.
     static std::string DefaultDataDir();
 };

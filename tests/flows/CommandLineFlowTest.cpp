@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/PreferenceStore.h"
+#include "support/HttpTestServer.h"
 
 namespace {
 struct ProcessResult {
@@ -117,4 +118,70 @@ TEST_F(FlowTest, ADamagedRecordIsBackedUpAndItsOwnerStartsFresh) {
                                   "expect json /stores/DataSettingSave/sound true\n"
                                   "expect log kept under DataSettingSave.unreadable\n");
     EXPECT_EQ(run.code, 0);
+}
+
+TEST_F(FlowTest, DeviceOptionsNeedTheSimulatedDeviceAndGoodValues) {
+    for (const std::string args : {"--remote-config conf.json", "--sim-ad-delay 1", "--installed-apps apps.txt",
+                                   "--device desktop --remote-config-delay 2",
+                                   "--device android-sim --sim-ad-delay soon",
+                                   "--device android-sim --remote-config-delay -1",
+                                   "--device android-sim --remote-config",
+                                   "--device android-sim --installed-apps /nonexistent/apps.txt"}) {
+        ProcessResult run = Tilestack("--headless --frames 5 " + DataDir() + " " + args);
+        EXPECT_EQ(run.code, 2) << args;
+    }
+}
+
+TEST_F(FlowTest, TheCommittedDeviceScriptShowsABannerAnInterstitialAndAPayingVideo) {
+    HttpTestServer server({{"/check", HttpTestServer::Reply::With(200, "0")}});
+    std::filesystem::create_directories(dir);
+    const auto config = dir / "remote.json";
+    std::ofstream(config) << nlohmann::json{
+        {"ad_provider", "vg=1;admob=1"},
+        {"ad_opts", "banner_on=1;full_on=1;rewardedvideo_on=1"},
+        {"full_opts_extra", "times=3;video_cap=3;video_menu=10;delay=0"},
+        {"banner_opts", "admob_b=1"},
+        {"full_opts", "admob_f=1"},
+        {"video_opts", "vg5_v=1"},
+        {"admob_ids", "admob_b=ban;admob_f=int"},
+        {"vg5_ids", "vg5_f=vint;vg5_v=vvid"},
+        {"ip_filter", "exe=1;check=" + server.Url("/check")},
+    }.dump();
+    const auto apps = dir / "apps.txt";
+    std::ofstream(apps) << "com.example.first\n\n";
+    const std::string script = std::string(TILESTACK_SOURCE_DIR) + "/tests/flows/scripts/device-ads.script";
+    ProcessResult run = Tilestack("--headless --seed 2 --date 2026-03-01 " + DataDir() + " --device android-sim --remote-config " +
+                                  config.string() + " --installed-apps " + apps.string() + " --script " + script);
+    ASSERT_EQ(run.code, 0) << run.out;
+    // Every analytics call of the run is in the device folder, one JSON object a line.
+    std::ifstream analytics(dir / "device" / "analytics.jsonl");
+    std::vector<std::string> events;
+    for (std::string line; std::getline(analytics, line);) {
+        auto call = nlohmann::json::parse(line);
+        const std::string key = call["key"];
+        if (call["method"] == "onEvent" && (key == "GetCheckUrl" || key.rfind("Show", 0) == 0))
+            events.push_back(key + "=" + call["value"].get<std::string>());
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"GetCheckUrl=0", "ShowRewardedVideo=vg5", "ShowInterstitial=admob",
+                                                "ShowRewardedVideo=vg5"}));
+}
+
+TEST_F(FlowTest, DeviceScriptCommandsRefuseWhatTheyCannotDo) {
+    struct Case {
+        std::string device, script;
+    };
+    for (const Case& c : {Case{"", "sim ad manual\n"}, Case{"--device android-sim", "clock 25:00:00\n"},
+                          Case{"--device android-sim", "later soon\n"}, Case{"--device android-sim", "sim ad close\n"},
+                          Case{"--device android-sim", "sim ad load admob banner\n"},
+                          Case{"--device android-sim", "sim ad load admob popup\n"},
+                          Case{"--device android-sim", "sim config set\n"}, Case{"--device android-sim", "sim dance\n"}}) {
+        ProcessResult run = Tilestack("--headless " + DataDir() + " " + c.device + " --script -", "step 2\n" + c.script);
+        EXPECT_EQ(run.code, 2) << c.device << ": " << c.script;
+    }
+    ProcessResult ok = Tilestack("--headless --date 2026-03-01 " + DataDir() + " --device android-sim --script -",
+                                 "clock 08:00:00\nlater 90\nsim config set app_opts rate_pop=2\nsim install a.b\ndump\n");
+    ASSERT_EQ(ok.code, 0);
+    auto dump = nlohmann::json::parse(ok.out.substr(ok.out.find('{')));
+    EXPECT_EQ(dump["device"]["name"], "android-sim");
+    EXPECT_EQ(dump["device"]["installedApps"], nlohmann::json::array({"a.b"}));
 }

@@ -15,22 +15,42 @@
 #include "engine/input/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/automation/ScriptRunner.h"
+#include "platform/DeviceAnalytics.h"
+#include "platform/SimulatedDevice.h"
+#include "platform/WallClock.h"
 
 namespace {
 constexpr int kMaxBootFrames = 600;
 }
 
-GameHarness::GameHarness(engine::Date date, std::uint64_t seed) : GameHarness(nullptr, date, seed) {}
+GameHarness::GameHarness(engine::Date date, std::uint64_t seed) : GameHarness(platform::DeviceOptions{}, date, seed) {}
 
 GameHarness::GameHarness(std::function<void()> beforeBoot, engine::Date date, std::uint64_t seed)
     : env_(date, seed), beforeBoot_(std::move(beforeBoot)) {
-    auto recorder = std::make_unique<platform::RecordingAnalytics>();
-    analytics_ = recorder.get();
-    platform::Analytics::SetCurrent(std::move(recorder));
+    InstallDevice();
     Boot();
 }
 
-GameHarness::~GameHarness() { platform::Analytics::SetCurrent(nullptr); }
+GameHarness::GameHarness(platform::DeviceOptions device, engine::Date date, std::uint64_t seed)
+    : env_(date, seed), device_(std::move(device)) {
+    InstallDevice();
+    Boot();
+}
+
+// The next test starts on the desktop.
+GameHarness::~GameHarness() { platform::Device::Install(platform::DeviceOptions{}); }
+
+void GameHarness::InstallDevice() {
+    std::string error;
+    EXPECT_TRUE(platform::Device::Install(device_, &error)) << error;
+    if (platform::SimulatedDevice* sim = platform::SimulatedDevice::Active()) {
+        analytics_ = sim->analytics();
+        return;
+    }
+    auto recorder = std::make_unique<platform::RecordingAnalytics>();
+    analytics_ = recorder.get();
+    platform::Analytics::SetCurrent(std::move(recorder));
+}
 
 UIControl& GameHarness::control() const {
     UIControl* control = UIControl::gUIControl.get();
@@ -146,7 +166,12 @@ nlohmann::ordered_json GameHarness::Dump() const {
 }
 
 void GameHarness::Relaunch() {
+    const bool clockSet = platform::WallClock::IsSet();
+    const engine::LocalDateTime now = platform::WallClock::Now();
     env_.Restart();
+    // A new run on the phone starts its services afresh; the desktop's recorder keeps the calls.
+    if (device_.simulated()) InstallDevice();
+    if (clockSet) platform::WallClock::SetNow(now);
     Boot();
 }
 

@@ -12,6 +12,7 @@
 #include "board/BoardRules.h"
 #include "engine/core/GameObject.h"
 #include "platform/Analytics.h"
+#include "platform/Device.h"
 #include "support/TestEnvironment.h"
 
 class UIControl;
@@ -24,9 +25,11 @@ public:
     // Runs `beforeBoot` in the fresh world before the game starts, and again before every relaunch: the
     // place to put stand-ins for the phone's services (see StandInAdSdk).
     GameHarness(std::function<void()> beforeBoot, engine::Date date = {2026, 12, 23}, std::uint64_t seed = 1);
+    // On the device the options name (the command line's --device and its options).
+    explicit GameHarness(platform::DeviceOptions device, engine::Date date = {2026, 12, 23}, std::uint64_t seed = 1);
     ~GameHarness();
     TestEnvironment& env() { return env_; }
-    // Every analytics call of the run (the harness installs a recorder).
+    // Every analytics call of the run (the harness installs a recorder; the simulated device has its own).
     platform::RecordingAnalytics& analytics() { return *analytics_; }
     UIControl& control() const;
     UIGame& game() const;
@@ -42,7 +45,7 @@ public:
     void Advance(double seconds) { env_.AdvanceSeconds(seconds); }
     // The automation's state document (scene, dialogs, stores, ...).
     nlohmann::ordered_json Dump() const;
-    // Quits and relaunches on the same data folder, then boots again.
+    // Quits and relaunches on the same data folder (and device, whose clock runs on), then boots again.
     void Relaunch();
 
     // The board. Play chooses a level as the level select or the daily screen does and opens the game
@@ -66,7 +69,9 @@ public:
 
 private:
     void Boot();
+    void InstallDevice();
     TestEnvironment env_;
     std::function<void()> beforeBoot_;
+    platform::DeviceOptions device_;
     platform::RecordingAnalytics* analytics_ = nullptr;
 };
