@@ -91,20 +91,21 @@ void DeviceNotificationPlugin::Load() {
     if (ec) {
         reason = "cannot be sized: " + ec.message();
     } else if (size > kMaxFileBytes) {
-        reason = "over " + std::to_string(kMaxFileBytes) + " bytes";
+        reason = "is over " + std::to_string(kMaxFileBytes) + " bytes";
     } else {
         std::ifstream in(file_, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!in && !in.eof()) reason = "cannot be read";
         else doc = Json::parse(text, nullptr, false);
-        if (reason.empty() && !doc.is_array()) reason = "not a JSON array";
+        if (reason.empty() && doc.is_discarded()) reason = "is not JSON";
+        else if (reason.empty() && !doc.is_array()) reason = "is not a JSON array";
     }
     std::vector<Alarm> loaded;
     if (reason.empty())
         for (const Json& item : doc) {
             Alarm alarm;
             if (!ReadAlarm(item, alarm) || std::any_of(loaded.begin(), loaded.end(), [&](const Alarm& a) { return a.id == alarm.id; })) {
-                reason = "an alarm is malformed or repeated";
+                reason = "holds an alarm that is malformed or repeated";
                 break;
             }
             loaded.push_back(std::move(alarm));
