@@ -44,6 +44,11 @@ void FBSdk::Init() {
 
 bool FBSdk::IsInitialized() const { return platform::ShareClient::Current().IsInitialized(); }
 
+bool FBSdk::IsShareOffered() const {
+    DataGameUser* user = DataGameUser::Instance();
+    return IsInitialized() && user && user->CanShare();
+}
+
 std::string FBSdk::ShareUrl() {
     AdSdk* ads = AdSdk::Instance();
     const std::string url = ads ? ads->GetFbShareUrl() : AdSdk::kDefaultShareUrl;

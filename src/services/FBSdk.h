@@ -25,6 +25,8 @@ public:
     bool TodayShareSuccess() const { return shareSuccess; }
     void FinishTodayShareTask() { shareSuccess = false; }
 
+    // Whether a share button is shown: the client is initialised and today's share is still to come.
+    bool IsShareOffered() const;
     // A share is waiting for its result.
     bool IsSharing() const { return openShare_ != 0; }
     // The link a share uses now: the configured one when it may be shared, else the default.

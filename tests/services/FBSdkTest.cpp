@@ -29,6 +29,7 @@ TEST(Sharing, CancelErrorAndSuccessOnTheSheetAndOneSharePerDay) {
     FBSdk* fb = FBSdk::Instance();
     DataGameUser* user = DataGameUser::Instance();
     ASSERT_TRUE(fb->IsInitialized());
+    EXPECT_TRUE(fb->IsShareOffered());
     engine::LogCapture log;
 
     // Cancelled: "Enter" then "Cancel", nothing granted.
@@ -62,6 +63,7 @@ TEST(Sharing, CancelErrorAndSuccessOnTheSheetAndOneSharePerDay) {
     EXPECT_TRUE(game.IsActive(kGift));
     EXPECT_TRUE(fb->TodayShareSuccess());
     EXPECT_FALSE(user->CanShare());
+    EXPECT_FALSE(fb->IsShareOffered());
     EXPECT_EQ(game.Dump()["stores"]["DataGameUserSave"]["shareTimes"], 1);
 
     // Shared today: a further share starts nothing until the next day.
@@ -69,7 +71,7 @@ TEST(Sharing, CancelErrorAndSuccessOnTheSheetAndOneSharePerDay) {
     EXPECT_FALSE(game.IsActive(kSheet));
     EXPECT_EQ(device.Events("FaceBookShare").size(), 5u);
     game.env().SetDate({2026, 12, 24});
-    EXPECT_TRUE(user->CanShare());
+    EXPECT_TRUE(fb->IsShareOffered());
     EXPECT_TRUE(fb->TodayShareSuccess());   // for the run, until the task is finished
     fb->FinishTodayShareTask();
     EXPECT_FALSE(fb->TodayShareSuccess());
@@ -164,6 +166,7 @@ TEST(Sharing, TheDesktopCannotShareAndNothingFails) {
     GameHarness game;
     FBSdk* fb = FBSdk::Instance();
     EXPECT_FALSE(fb->IsInitialized());
+    EXPECT_FALSE(fb->IsShareOffered());   // the share buttons stay hidden
     fb->Share();
     game.Step(2);
     EXPECT_TRUE(log.Contains("ShareOnError msg = ShareLink error!"));
