@@ -28,7 +28,7 @@ namespace {
 constexpr double kConfigPollSeconds = 1;
 constexpr double kAdapterSpacingSeconds = 0.1;
 constexpr int kCheckRetries = 3;
-constexpr double kCheckTimeoutSeconds = 5;
+constexpr double kCheckTimeoutSeconds = 4;
 constexpr std::size_t kMaxAddressBytes = 2048;
 constexpr std::size_t kMaxCheckAnswerBytes = 4096;
 constexpr std::size_t kCheckLogChars = 200;
@@ -521,10 +521,14 @@ std::string AdSdk::GetFbShareUrl() const {
 }
 
 std::vector<int> AdSdk::GetNotificationContent() const {
+    if (!adConfg) return kDefaultNotificationHours;
+    return ParseNotificationContent(adConfg->GetNotification());
+}
+
+std::vector<int> AdSdk::ParseNotificationContent(const AdConfig::Params& notification) {
     std::vector<int> hours = kDefaultNotificationHours;
-    if (!adConfg) return hours;
     bool exeOn = false;
-    for (const auto& [key, value] : adConfg->GetNotification()) {
+    for (const auto& [key, value] : notification) {
         if (key == "exe") {
             exeOn = value == "1";
             continue;

@@ -102,6 +102,9 @@ public:
     std::string GetCheckUrl() const;
     std::string GetFbShareUrl() const;
     std::vector<int> GetNotificationContent() const;
+    // The reminder schedule in hours that "notification" pairs give: the default unless an honoured
+    // "timespan" replaces it.
+    static std::vector<int> ParseNotificationContent(const AdConfig::Params& notification);
 
     // Exit: the plain quit dialog under the root, or straight to SentToBack when there is none.
     void ShowQuit();

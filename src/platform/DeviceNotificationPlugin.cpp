@@ -47,9 +47,8 @@ Json WriteAlarm(const DeviceNotificationPlugin::Alarm& a) {
 }
 }  // namespace
 
-DeviceNotificationPlugin::DeviceNotificationPlugin(std::filesystem::path file,
-                                                   std::function<void(const std::string&)> onCall)
-    : file_(std::move(file)), onCall_(std::move(onCall)) {
+DeviceNotificationPlugin::DeviceNotificationPlugin(std::filesystem::path file)
+    : file_(std::move(file)) {
     Load();
 }
 
@@ -67,7 +66,6 @@ const DeviceNotificationPlugin::Alarm* DeviceNotificationPlugin::Find(std::int32
 
 void DeviceNotificationPlugin::StartAlarm(std::int32_t id, const std::string& ticker, const std::string& title,
                                           const std::string& content, std::int32_t delaySeconds) {
-    if (onCall_) onCall_("notification.startAlarm");
     const long long now = NowUnix();
     Alarm alarm{id, ticker, title, content, delaySeconds, now, now + delaySeconds};
     std::erase_if(alarms_, [id](const Alarm& a) { return a.id == id; });
@@ -78,7 +76,6 @@ void DeviceNotificationPlugin::StartAlarm(std::int32_t id, const std::string& ti
 }
 
 void DeviceNotificationPlugin::CleanAlarm(std::int32_t id) {
-    if (onCall_) onCall_("notification.cleanAlarm");
     if (std::erase_if(alarms_, [id](const Alarm& a) { return a.id == id; }) > 0) Store();
 }
 

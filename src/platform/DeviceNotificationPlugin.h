@@ -5,7 +5,6 @@
 // stay known for the run.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,8 +28,8 @@ public:
         bool operator==(const Alarm&) const = default;
     };
 
-    // `file`: where the alarms are kept; read at once. `onCall` hears every call by name.
-    explicit DeviceNotificationPlugin(std::filesystem::path file, std::function<void(const std::string&)> onCall = {});
+    // `file`: where the alarms are kept; read at once.
+    explicit DeviceNotificationPlugin(std::filesystem::path file);
 
     void StartAlarm(std::int32_t id, const std::string& ticker, const std::string& title, const std::string& content,
                     std::int32_t delaySeconds) override;
@@ -50,7 +49,6 @@ private:
     void Store();
 
     std::filesystem::path file_;
-    std::function<void(const std::string&)> onCall_;
     std::vector<Alarm> alarms_;
     bool warned_ = false;
 };

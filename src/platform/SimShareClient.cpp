@@ -22,13 +22,12 @@ constexpr float kLinkTextSize = 26.f;
 constexpr std::size_t kShownLinkChars = 160;
 }  // namespace
 
-SimShareClient::SimShareClient(std::filesystem::path file, std::function<void(const std::string&)> onCall)
-    : file_(std::move(file)), onCall_(std::move(onCall)) {}
+SimShareClient::SimShareClient(std::filesystem::path file)
+    : file_(std::move(file)) {}
 
 SimShareClient::~SimShareClient() { *self_ = nullptr; }
 
 void SimShareClient::Init() {
-    if (onCall_) onCall_("share.init");
     initialized_ = true;
 }
 
@@ -36,7 +35,6 @@ bool SimShareClient::IsOpen() const { return static_cast<bool>(pending_); }
 
 void SimShareClient::ShareLink(const std::string& url, const std::string& title, const std::string& description,
                                const std::optional<std::string>& picture, Callback done) {
-    if (onCall_) onCall_("share.shareLink");
     if (!initialized_) {
         if (done) done(Result{kNotInitialized, false});
         return;
@@ -65,12 +63,16 @@ std::string SimShareClient::Answer(const Result& result) {
 
 void SimShareClient::ShowSheet() {
     namespace ui = engine::ui;
-    if (!root_) {
-        engine::GameObject* root = engine::GameObject::Create(kRootName);
-        root->transform.Stretch();
-        engine::SceneManager::DontDestroyOnLoad(root);
-        root_ = engine::Ref<engine::GameObject>::FromRaw(root);
-        engine::GameObject* sheet = ui::MakeImage(root, kSheetName, nullptr, ui::Box::Fill(), kDim)->gameObject();
+    if (!root_ || root_->IsDestroyed()) {
+        // Beside the test ads under the device's root when it is there already.
+        engine::GameObject* device = engine::SceneManager::FindPath(kRootName);
+        if (!device || device->IsDestroyed()) {
+            device = engine::GameObject::Create(kRootName);
+            device->transform.Stretch();
+            engine::SceneManager::DontDestroyOnLoad(device);
+        }
+        engine::GameObject* sheet = ui::MakeImage(device, kSheetName, nullptr, ui::Box::Fill(), kDim)->gameObject();
+        root_ = engine::Ref<engine::GameObject>::FromRaw(sheet);
         engine::Image* panel =
             ui::MakeImage(sheet, "Panel", nullptr, {{0, 0}, {1, 0}, {0, kPanelHeight / 2}, {0, kPanelHeight}}, kPanel);
         engine::Text* link = ui::MakeText(panel->gameObject(), "Link", "", ui::Box::Top(0, -110, 640, 180), kLinkTextSize,
@@ -91,13 +93,15 @@ void SimShareClient::ShowSheet() {
     if (engine::Text* link = link_.get()) {
         link->text = openUrl_.size() > kShownLinkChars ? openUrl_.substr(0, kShownLinkChars) + "..." : openUrl_;
     }
-    if (engine::GameObject* sheet = root_->Find(kSheetName)) sheet->SetActive(true);
+    root_->SetActive(true);
+    // Over everything else under the device's root.
+    root_->SetAsLastSibling();
     engine::GameObject::MarkChanged();
 }
 
 void SimShareClient::HideSheet() {
     if (!root_) return;
-    if (engine::GameObject* sheet = root_->Find(kSheetName)) sheet->SetActive(false);
+    root_->SetActive(false);
     engine::GameObject::MarkChanged();
 }
 

@@ -25,7 +25,7 @@ public:
     static constexpr const char* kNotInitialized = "the share client is not initialised";
     static constexpr const char* kBusy = "another share is open";
 
-    explicit SimShareClient(std::filesystem::path file, std::function<void(const std::string&)> onCall = {});
+    explicit SimShareClient(std::filesystem::path file);
     ~SimShareClient() override;
 
     bool IsInitialized() const override { return initialized_; }
@@ -48,13 +48,12 @@ private:
                 const std::optional<std::string>& picture);
 
     std::filesystem::path file_;
-    std::function<void(const std::string&)> onCall_;
     bool initialized_ = false;
     Callback pending_;
     std::string openUrl_;
     int requests_ = 0;
     bool warned_ = false;
-    engine::Ref<engine::GameObject> root_;
+    engine::Ref<engine::GameObject> root_;   // the sheet
     engine::Ref<engine::Text> link_;
     // The sheet's buttons outlive nothing: they find the client through this, empty once it is gone.
     std::shared_ptr<SimShareClient*> self_ = std::make_shared<SimShareClient*>(this);

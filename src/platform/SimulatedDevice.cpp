@@ -5,6 +5,7 @@
 
 #include "engine/Application.h"
 #include "engine/io/SystemUrl.h"
+#include "engine/io/WebRequest.h"
 #include "platform/AdNetworkClient.h"
 #include "platform/DeviceAnalytics.h"
 #include "platform/DeviceNotificationPlugin.h"
@@ -17,6 +18,8 @@
 namespace platform {
 
 namespace {
+constexpr double kSettleSeconds = 30;
+
 SimulatedDevice*& ActiveSlot() {
     static SimulatedDevice* active = nullptr;
     return active;
@@ -73,11 +76,11 @@ bool SimulatedDevice::Install(const DeviceOptions& options, std::string* error) 
     apps_ = apps.get();
     InstalledApps::SetCurrent(std::move(apps));
 
-    auto notifications = std::make_unique<DeviceNotificationPlugin>(engine::Application::persistentDataPath() / kAlarmsFile, record);
+    auto notifications = std::make_unique<DeviceNotificationPlugin>(engine::Application::persistentDataPath() / kAlarmsFile);
     notifications_ = notifications.get();
     NotificationPlugin::SetCurrent(std::move(notifications));
 
-    auto share = std::make_unique<SimShareClient>(engine::Application::persistentDataPath() / kSharesFile, record);
+    auto share = std::make_unique<SimShareClient>(engine::Application::persistentDataPath() / kSharesFile);
     share_ = share.get();
     ShareClient::SetCurrent(std::move(share));
 
@@ -154,6 +157,11 @@ std::string SimulatedDevice::Command(const std::string& args) {
         if (!op.empty() && rest.empty()) return network.Act(op);
         return "usage: sim ad manual|auto|load|fail|close|finish|skip|error|click";
     }
+    if (what == "settle" && rest.empty()) {
+        // Headless frames outrun real transfers; this lets the outstanding ones finish first.
+        engine::WebRequest::WaitAll(kSettleSeconds);
+        return {};
+    }
     if (what == "share") {
         const std::string op = FirstWord(rest);
         ShareClient::Result result;
@@ -167,7 +175,7 @@ std::string SimulatedDevice::Command(const std::string& args) {
         const std::string error = share_->Answer(result);
         return error.empty() ? error : "sim share: " + error;
     }
-    return "unknown sim command '" + what + "' (install, uninstall, config, ad, share)";
+    return "unknown sim command '" + what + "' (install, uninstall, config, ad, settle, share)";
 }
 
 }  // namespace platform

@@ -163,6 +163,28 @@ TEST_F(ReadersTest, AChangeInTheBackgroundIsSeenByTheNextRead) {
     EXPECT_EQ(ads->GetRemoteConfig("banner_opts"), (Params{{"admob_b", "2"}}));
 }
 
+TEST_F(ReadersTest, ProvidersAndTheAppSwitchesAreTakenOnceTheConfigurationArrives) {
+    config->Set("app_opts", "switch_menu=0;switch_menu=2;ad_after_rate=1;ad_after_rate=x");
+    config->Set("ip_filter", "exe=0");
+    env.AdvanceSeconds(1.5);
+    EXPECT_FALSE(ads->IsAdConfInited());   // still waiting: polls go on without limit
+    EXPECT_TRUE(ads->GetVideoSwitch());
+    env.AdvanceSeconds(5);
+    config->Set("ad_provider", "own=1;admob=0;vg=1");
+    env.AdvanceSeconds(1.1);
+    EXPECT_TRUE(ads->IsAdConfInited());
+    EXPECT_TRUE(ads->IsShowProvider("own"));
+    EXPECT_TRUE(ads->IsShowProvider("vg"));
+    EXPECT_FALSE(ads->IsShowProvider("admob"));
+    EXPECT_EQ(ads->switchMenu, 2);          // the last pair wins
+    EXPECT_FALSE(ads->GetVideoSwitch());
+    EXPECT_TRUE(ads->GetAdAfterRated());    // "x" keeps the value before it
+    config->Set("app_opts", "switch_menu=1");
+    env.AdvanceSeconds(2);
+    EXPECT_EQ(ads->switchMenu, 2);          // applied once
+    EXPECT_EQ(ads->state(), AdSdk::State::Checking);   // the filter is off: no adapters, for good
+}
+
 TEST_F(ReadersTest, NotificationScheduleHonoursOnlyValidTimespansAfterExe) {
     struct Case {
         std::string text;

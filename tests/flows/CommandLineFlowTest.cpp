@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/PreferenceStore.h"
+#include "support/HttpTestServer.h"
 
 namespace {
 struct ProcessResult {
@@ -117,4 +118,47 @@ TEST_F(FlowTest, ADamagedRecordIsBackedUpAndItsOwnerStartsFresh) {
                                   "expect json /stores/DataSettingSave/sound true\n"
                                   "expect log kept under DataSettingSave.unreadable\n");
     EXPECT_EQ(run.code, 0);
+}
+
+TEST_F(FlowTest, DeviceOptionsNeedTheSimulatedDeviceAndGoodValues) {
+    for (const std::string args : {"--remote-config conf.json", "--sim-ad-delay 1", "--installed-apps apps.txt",
+                                   "--device desktop --remote-config-delay 2",
+                                   "--device android-sim --sim-ad-delay soon",
+                                   "--device android-sim --remote-config-delay -1",
+                                   "--device android-sim --remote-config",
+                                   "--device android-sim --installed-apps /nonexistent/apps.txt"}) {
+        ProcessResult run = Tilestack("--headless --frames 5 " + DataDir() + " " + args);
+        EXPECT_EQ(run.code, 2) << args;
+    }
+}
+
+TEST_F(FlowTest, TheCommittedDeviceScriptShowsABannerAnInterstitialAndAPayingVideo) {
+    HttpTestServer server({{"/check", {200, "0", {}, false}}});
+    std::filesystem::create_directories(dir);
+    const auto config = dir / "remote.json";
+    std::ofstream(config) << nlohmann::json{
+        {"ad_provider", "vg=1;admob=1"},
+        {"ad_opts", "banner_on=1;full_on=1;rewardedvideo_on=1"},
+        {"full_opts_extra", "times=3;video_cap=3;video_menu=10;delay=0"},
+        {"banner_opts", "admob_b=1"},
+        {"full_opts", "admob_f=1"},
+        {"video_opts", "vg5_v=1"},
+        {"admob_ids", "admob_b=ban;admob_f=int"},
+        {"vg5_ids", "vg5_f=vint;vg5_v=vvid"},
+        {"ip_filter", "exe=1;check=" + server.Url("/check")},
+    }.dump();
+    const auto apps = dir / "apps.txt";
+    std::ofstream(apps) << "com.example.first\n\n";
+    const std::string script = std::string(TILESTACK_SOURCE_DIR) + "/tests/flows/scripts/device-ads.script";
+    ProcessResult run = Tilestack("--headless --seed 2 --date 2026-03-01 " + DataDir() + " --device android-sim --remote-config " +
+                                  config.string() + " --installed-apps " + apps.string() + " --script " + script);
+    ASSERT_EQ(run.code, 0) << run.out;
+    // Every analytics call of the run is in the device folder, one JSON object a line.
+    std::ifstream analytics(dir / "device" / "analytics.jsonl");
+    std::vector<std::string> events;
+    for (std::string line; std::getline(analytics, line);) {
+        auto call = nlohmann::json::parse(line);
+        if (call["method"] == "onEvent") events.push_back(call["key"].get<std::string>() + "=" + call["value"].get<std::string>());
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"GetCheckUrl=0", "ShowRewardedVideo=vg5", "ShowInterstitial=admob"}));
 }

@@ -73,6 +73,8 @@ struct BadSource {
     std::string reason;   // a part of the log line
 };
 
+void PrintTo(const BadSource& s, std::ostream* os) { *os << s.name; }
+
 class SimOnlineConfigFaults : public ::testing::TestWithParam<BadSource> {};
 
 TEST_P(SimOnlineConfigFaults, LeaveEveryParameterEmptyWithALineNamingAddressAndReason) {
