@@ -18,6 +18,7 @@ constexpr engine::Color kShareColor = engine::Color::Rgb255(24, 119, 242);
 constexpr engine::Color kCancelColor = engine::Color::Rgb255(140, 140, 140);
 constexpr float kPanelHeight = 420.f;
 constexpr float kLinkTextSize = 26.f;
+constexpr float kTitleTextSize = 32.f;
 // A long link is shown cut; the whole of it is shared and recorded.
 constexpr std::size_t kShownLinkChars = 160;
 }  // namespace
@@ -75,7 +76,9 @@ void SimShareClient::ShowSheet() {
         root_ = engine::Ref<engine::GameObject>::FromRaw(sheet);
         engine::Image* panel =
             ui::MakeImage(sheet, "Panel", nullptr, {{0, 0}, {1, 0}, {0, kPanelHeight / 2}, {0, kPanelHeight}}, kPanel);
-        engine::Text* link = ui::MakeText(panel->gameObject(), "Link", "", ui::Box::Top(0, -110, 640, 180), kLinkTextSize,
+        ui::MakeText(panel->gameObject(), "Title", "Share link", ui::Box::Top(0, -50, 640, 60), kTitleTextSize, kLinkColor)
+            ->bold = true;
+        engine::Text* link = ui::MakeText(panel->gameObject(), "Link", "", ui::Box::Top(0, -170, 640, 160), kLinkTextSize,
                                           kLinkColor);
         link_ = link->RefAs<engine::Text>();
         std::weak_ptr<SimShareClient*> weak = self_;

@@ -127,6 +127,20 @@ TEST_F(SimShare, ScriptAnswersASecondShareIsRefusedAndEveryShareIsRecorded) {
     EXPECT_EQ(device->Dump()["share"]["requests"], 2);
 }
 
+TEST_F(SimShare, TheSheetJoinsTheDevicesRootAboveWhatIsThere) {
+    engine::GameObject* root = engine::GameObject::Create("Device");   // as the test ads make it
+    engine::GameObject::Create("Banner", root);
+    client->Init();
+    client->ShareLink("https://x.example", "", "", std::nullopt, Record());
+    engine::GameObject* sheet = engine::SceneManager::FindPath("Device/ShareSheet");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->parent(), root);
+    engine::GameObject::Create("Interstitial", root);
+    EXPECT_EQ(device->Command("share ok"), "");
+    client->ShareLink("https://x.example", "", "", std::nullopt, Record());
+    EXPECT_EQ(root->children().back().get(), sheet);   // over an ad that came meanwhile
+}
+
 TEST_F(SimShare, AnUnwritableRecordCostsOneLogLineAndSharingGoesOn) {
     std::filesystem::remove_all(client->file().parent_path());
     std::ofstream(client->file().parent_path()) << "in the way";
