@@ -21,6 +21,7 @@
 #include "platform/Device.h"
 #include "platform/OnlineConfig.h"
 #include "platform/WallClock.h"
+#include "screens/RateController.h"
 #include "screens/UIQuitWindow.h"
 #include "services/AlarmReceiver.h"
 
@@ -68,16 +69,6 @@ std::string First(const AdConfig::Params& params, const std::string& key, bool* 
     return {};
 }
 
-bool IsRated() {
-    // The rating prompt's record; absent until the prompt has been answered once.
-    GameSaveData* save = GameSaveData::Instance();
-    if (!save) return false;
-    auto record = GameSaveData::Json::parse(save->GetData("RateCtrlSaveDate"), nullptr, false);
-    if (!record.is_object()) return false;
-    auto it = record.find("isRated");
-    return it != record.end() && it->is_boolean() && it->get<bool>();
-}
-
 const char* WeightSuffix(AdSdk::WeightKind kind) {
     switch (kind) {
         case AdSdk::WeightKind::Banner: return "_b";
@@ -94,7 +85,6 @@ void AdSdk::Init(engine::GameObject* go) {
     if (isInited) {
         engine::Log::Info("Already init adsdk!");
         for (auto& ad : adList) ad->ChangeParent(go);
-        canvasGo = go ? engine::Ref<engine::GameObject>::FromRaw(go) : engine::Ref<engine::GameObject>();
         return;
     }
     isInited = true;
@@ -371,7 +361,11 @@ engine::Routine AdSdk::DelayedInterstitial(AdBase* ad, int seconds) {
     ad->ShowInterstitial();
 }
 
-bool AdSdk::HeldBackUntilRated() const { return adAfterRate == 1 && !IsRated(); }
+bool AdSdk::HeldBackUntilRated() const {
+    if (adAfterRate != 1) return false;
+    RateController* rate = RateController::Instance();
+    return !(rate && rate->rated());
+}
 
 void AdSdk::ShowSmartInterstitial(int times) {
     if (!adConfg) return;
@@ -465,7 +459,7 @@ bool AdSdk::IsShowRewardBoard() const {
     return false;
 }
 
-void AdSdk::ShowSelfAd(const SelfAdIconData* /*iconData*/) {
+void AdSdk::ShowSelfAd(const SelfAdIconData& /*iconData*/) {
     // Without the catalogue no promotion matches an icon.
 }
 
@@ -580,6 +574,8 @@ void AdSdk::SentToBack() {
         engine::Application::MoveToBackground();
         return;
     }
+    // Headless runs record the move before the program ends, for the automation.
+    if (engine::Application::isHeadless()) engine::Application::MoveToBackground();
     engine::Application::Quit(0);
 }
 

@@ -20,6 +20,7 @@ struct CommandLine {
     std::string demo;                    // "widgets" shows the widget demo instead of the game
     std::string device;                  // "desktop" (default) or "android-sim"
     std::string assetsDir;               // empty: beside the binary
+    std::string autoplay;                // a level SPEC to play through with the solver, empty for none
     platform::DeviceOptions deviceOptions;   // the device's own options; name follows `device`
     std::string deviceSimOption;             // the last simulated-device option given, for the check
 

@@ -6,6 +6,7 @@
 #include "app/UIControl.h"
 #include "app/UIDialog.h"
 #include "app/UILoadingScene.h"
+#include "board/BoardAutomation.h"
 #include "board/UIGame.h"
 #include "board/UIShuffle.h"
 #include "engine/automation/ScriptRunner.h"
@@ -133,6 +134,7 @@ void GameScenes::Register() {
 }
 
 void GameScenes::RegisterDumpSections() {
+    BoardAutomation::Register();
     engine::ScriptRunner::AddDumpSection("scene", [] { return nlohmann::ordered_json(engine::SceneManager::Active().name()); });
     engine::ScriptRunner::AddDumpSection("dialogs", [] {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();

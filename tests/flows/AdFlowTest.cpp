@@ -7,6 +7,11 @@
 #include <thread>
 
 #include "ads/AdSdk.h"
+#include "app/UIControl.h"
+#include "board/UIGame.h"
+#include "data/DataStatistics.h"
+#include "screens/UITipVideoAddHints.h"
+#include "screens/UITipVideoUnavailable.h"
 #include "app/GameSaveData.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -18,6 +23,7 @@
 #include "platform/SimAdNetwork.h"
 #include "platform/SimulatedDevice.h"
 #include "platform/WallClock.h"
+#include "screens/RateController.h"
 #include "services/Speaker.h"
 #include "support/GameHarness.h"
 #include "support/HttpTestServer.h"
@@ -91,7 +97,7 @@ struct AdFlow : ::testing::Test {
     }
     // Boots with a check answering 0 and waits until every ad kind the defaults load is in.
     void BootRunning() {
-        ServeCheck({200, "0"});
+        ServeCheck(HttpTestServer::Reply::With(200, "0"));
         Boot();
         ASSERT_TRUE(RunUntil([&] { return ads().state() == AdSdk::State::Running && ads().IsVideoReady() &&
                                           ads().adList.size() == 2 && ads().adList[1]->IsInterstitalLoaded(); }));
@@ -100,8 +106,18 @@ struct AdFlow : ::testing::Test {
     bool GiftOpen() { return game->IsActive(kGiftDialog); }
 };
 
+// Plays a level of the first mode on a board of one pair and matches it.
+void WinLevel(GameHarness& game, int level) {
+    game.Play(Define::GameMode::normal, 1, level);
+    game.SetBoard({{0, 4, 2}, {0, 4, 8}}, {3, 3});
+    game.TapTile(0, 4, 2);
+    game.TapTile(0, 4, 8);
+    for (int i = 0; i < 200 && !game.game().mWin; ++i) game.Step();
+    ASSERT_TRUE(game.game().mWin);
+}
+
 TEST_F(AdFlow, StartUpCallsTheServicesInOrderThenChecksAndCreatesAdaptersApart) {
-    ServeCheck({200, "0"});
+    ServeCheck(HttpTestServer::Reply::With(200, "0"));
     engine::LogCapture log;
     Boot();
     const std::vector<std::string> first = {"analytics.init", "analytics.setDebugMode", "config.getInstance",
@@ -173,18 +189,29 @@ TEST_P(FilterCheck, OnlyAnAnswerOfZeroCreatesAdapters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, FilterCheck,
-    ::testing::Values(CheckCase{"Zero", {200, "0"}, true, "0"},
-                      CheckCase{"ZeroWithNewline", {200, "0\n"}, true, "0"},
-                      CheckCase{"One", {200, "1"}, false, "1"},
-                      CheckCase{"Word", {200, "no"}, false, "-1"},
-                      CheckCase{"Empty", {200, ""}, false, "-1"},
-                      CheckCase{"NotFound", {404, "0"}, false, ""},
-                      CheckCase{"ServerError", {500, "0"}, false, ""},
-                      CheckCase{"Truncated", {200, "0000", {}, false, true}, false, ""},
-                      CheckCase{"Huge", {200, std::string(5000, '0')}, false, ""},
-                      CheckCase{"Stall", {200, "0", {}, true}, false, ""},
-                      CheckCase{"SlowDrip", {200, "0", {}, false, false, 300}, false, ""}),
+    ::testing::Values(CheckCase{"Zero", HttpTestServer::Reply::With(200, "0"), true, "0"},
+                      CheckCase{"ZeroWithNewline", HttpTestServer::Reply::With(200, "0\n"), true, "0"},
+                      CheckCase{"One", HttpTestServer::Reply::With(200, "1"), false, "1"},
+                      CheckCase{"Word", HttpTestServer::Reply::With(200, "no"), false, "-1"},
+                      CheckCase{"Empty", HttpTestServer::Reply::With(200, ""), false, "-1"},
+                      CheckCase{"NotFound", HttpTestServer::Reply::With(404, "0"), false, ""},
+                      CheckCase{"ServerError", HttpTestServer::Reply::With(500, "0"), false, ""},
+                      CheckCase{"Truncated", HttpTestServer::Reply::Truncated("0000"), false, ""},
+                      CheckCase{"Huge", HttpTestServer::Reply::With(200, std::string(5000, '0')), false, ""},
+                      CheckCase{"Stall", HttpTestServer::Reply::Stalled("0"), false, ""},
+                      CheckCase{"SlowDrip", HttpTestServer::Reply::Dripped("0", 300), false, ""}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(AdFlow, TheCheckAnswerIsLoggedCutShortWithControlCharactersEscaped) {
+    engine::LogCapture log;
+    ServeCheck(HttpTestServer::Reply::With(200, "\x01\n" + std::string(300, 'b')));
+    Boot();
+    ASSERT_TRUE(RunUntil([&] { return !Events("GetCheckUrl").empty(); }));
+    EXPECT_EQ(Events("GetCheckUrl")[0].value, "-1");
+    const std::string want = "DelayInitAdConf chekcUrl resp: \\x01\\x0a" + std::string(198, 'b') + "...";
+    EXPECT_TRUE(log.Contains(want));
+    EXPECT_FALSE(log.Contains(std::string(199, 'b')));
+}
 
 TEST_F(AdFlow, ACheckAddressThatIsNotHttpOrIsRefusedGivesNoAds) {
     for (std::string check : {std::string("file:///etc/hostname"), std::string("http://127.0.0.1:1/check"),
@@ -219,6 +246,10 @@ TEST_F(AdFlow, TheFirstBannerShowsAnInterstitialHidesItAndClosingBringsItBack) {
     EXPECT_EQ(network().OnScreen(), "admob interstitial");   // vg5's interstitial is loaded but weightless
     EXPECT_EQ(network().BannerShown(), "");
     EXPECT_EQ(Events("ShowInterstitial").at(0).value, "admob");
+    engine::LogCapture log;
+    ads().ShowRewardedVideo(nullptr);   // one full-screen ad at a time
+    EXPECT_EQ(network().VideoCount(), 0);
+    EXPECT_TRUE(log.Contains("AdSdk ShowRewardedVideo dropped"));
     game->Tap("Device/Interstitial/Close");
     game->Step(2);
     EXPECT_EQ(network().OnScreen(), "");
@@ -242,7 +273,10 @@ TEST_F(AdFlow, InterstitialsFollowEveryThirdGameAndWaitForTheRatingWhenAsked) {
         params["full_opts_extra"] = c.extra;
         params["app_opts"] = c.appOpts;
         BootRunning();
-        if (c.rated) GameSaveData::Instance()->Save("RateCtrlSaveDate", nlohmann::json{{"isRated", true}});
+        if (c.rated) {
+            RateController::Instance()->saveData.isRated = true;
+            RateController::Instance()->Save();
+        }
         std::vector<int> shown;
         for (int games = 1; games <= 9; ++games) {
             const int before = network().InterstitialCount();
@@ -339,6 +373,45 @@ TEST_F(AdFlow, AnUnreadableOrFutureLastMomentCountsAsNow) {
         EXPECT_EQ(network().OnScreen(), "") << text;
         EXPECT_TRUE(log.Contains("counted as now")) << text;
     }
+}
+
+TEST_F(AdFlow, AnInterstitialFollowsTheWinsOfEveryThirdGame) {
+    BootRunning();
+    std::vector<int> after;
+    for (int level = 1; level <= 9; ++level) {
+        WinLevel(*game, level);
+        game->Step(3);
+        if (network().OnScreen() == "vg5 video") {
+            // The first game screen of the run also brings the paced video; it is watched.
+            EXPECT_EQ(level, 1);
+            ASSERT_EQ(Sim("ad finish"), "");
+            game->Step(3);
+        }
+        if (!network().OnScreen().empty()) {
+            EXPECT_EQ(network().OnScreen(), "admob interstitial");
+            after.push_back(DataStatistics::Instance()->playTimes());
+            ASSERT_EQ(Sim("ad close"), "");
+        }
+        game->Advance(1.5);   // the next interstitial loads
+    }
+    EXPECT_EQ(after, (std::vector<int>{3, 6, 9}));
+    EXPECT_EQ(Events("ShowInterstitial").size(), 3u);
+}
+
+TEST(DesktopAds, ALevelToItsResultMakesNoRequestAndTheVideoOfferSaysUnavailable) {
+    GameHarness game;
+    WinLevel(game, 1);
+    game.Advance(3);
+    EXPECT_EQ(engine::WebRequest::PendingCount(), 0u);
+    EXPECT_TRUE(AdSdk::Instance()->adList.empty());
+    EXPECT_EQ(game.Find("Device"), nullptr);
+    UIControl& control = game.control();
+    control.ShowTipVideoAddHints(false, nullptr, nullptr);
+    game.Step(2);
+    game.Tap(control.uiTipVideoAddHints->gameObject()->Path() + "/Panel/Watch");
+    game.Advance(1);
+    EXPECT_TRUE(control.uiTipVideoUnavailable->IsShow());
+    EXPECT_TRUE(game.analytics().Of("init").empty());   // no service started
 }
 
 TEST(DesktopAds, TheDesktopMakesNoRequestAndShowsNoAd) {

@@ -133,7 +133,7 @@ TEST_F(FlowTest, DeviceOptionsNeedTheSimulatedDeviceAndGoodValues) {
 }
 
 TEST_F(FlowTest, TheCommittedDeviceScriptShowsABannerAnInterstitialAndAPayingVideo) {
-    HttpTestServer server({{"/check", {200, "0", {}, false}}});
+    HttpTestServer server({{"/check", HttpTestServer::Reply::With(200, "0")}});
     std::filesystem::create_directories(dir);
     const auto config = dir / "remote.json";
     std::ofstream(config) << nlohmann::json{
@@ -158,7 +158,10 @@ TEST_F(FlowTest, TheCommittedDeviceScriptShowsABannerAnInterstitialAndAPayingVid
     std::vector<std::string> events;
     for (std::string line; std::getline(analytics, line);) {
         auto call = nlohmann::json::parse(line);
-        if (call["method"] == "onEvent") events.push_back(call["key"].get<std::string>() + "=" + call["value"].get<std::string>());
+        const std::string key = call["key"];
+        if (call["method"] == "onEvent" && (key == "GetCheckUrl" || key.rfind("Show", 0) == 0))
+            events.push_back(key + "=" + call["value"].get<std::string>());
     }
-    EXPECT_EQ(events, (std::vector<std::string>{"GetCheckUrl=0", "ShowRewardedVideo=vg5", "ShowInterstitial=admob"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"GetCheckUrl=0", "ShowRewardedVideo=vg5", "ShowInterstitial=admob",
+                                                "ShowRewardedVideo=vg5"}));
 }

@@ -95,15 +95,15 @@ const std::string kGood = R"({"ad_provider":"admob=1"})";
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, SimOnlineConfigFaults,
-    ::testing::Values(BadSource{"NotFound", {404, kGood, {}, false}, "404"},
-                      BadSource{"ServerError", {500, kGood, {}, false}, "500"},
-                      BadSource{"NotAnObject", {200, R"(["ad_provider"])", {}, false}, "not an object"},
-                      BadSource{"NotJson", {200, "ad_provider=admob=1", {}, false}, "not JSON"},
-                      BadSource{"Truncated", {200, kGood, {}, false, true}, "bytes remaining"},
-                      BadSource{"Huge", {200, "{\"a\":\"" + std::string(1024 * 1024 + 10, 'x') + "\"}", {}, false},
+    ::testing::Values(BadSource{"NotFound", HttpTestServer::Reply::With(404, kGood), "404"},
+                      BadSource{"ServerError", HttpTestServer::Reply::With(500, kGood), "500"},
+                      BadSource{"NotAnObject", HttpTestServer::Reply::With(200, R"(["ad_provider"])"), "not an object"},
+                      BadSource{"NotJson", HttpTestServer::Reply::With(200, "ad_provider=admob=1"), "not JSON"},
+                      BadSource{"Truncated", HttpTestServer::Reply::Truncated(kGood), "bytes remaining"},
+                      BadSource{"Huge", HttpTestServer::Reply::With(200, "{\"a\":\"" + std::string(1024 * 1024 + 10, 'x') + "\"}"),
                                 "over 1048576 bytes"},
-                      BadSource{"Stall", {200, kGood, {}, true}, "timed out"},
-                      BadSource{"SlowDrip", {200, kGood, {}, false, false, 200}, "timed out"}),
+                      BadSource{"Stall", HttpTestServer::Reply::Stalled(kGood), "timed out"},
+                      BadSource{"SlowDrip", HttpTestServer::Reply::Dripped(kGood, 200), "timed out"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(SimOnlineConfig, ARefusedConnectionAndAMissingFileAreLogged) {
@@ -126,7 +126,7 @@ TEST(SimOnlineConfig, ARefusedConnectionAndAMissingFileAreLogged) {
 
 TEST(SimOnlineConfig, FetchesOverHttp) {
     TestEnvironment env;
-    HttpTestServer server({{"/conf", {200, kGood, {}, false}}});
+    HttpTestServer server({{"/conf", HttpTestServer::Reply::With(200, kGood)}});
     platform::SimOnlineConfig agent(server.Url("/conf"), 0);
     agent.UpdateOnlineConfig();
     RunUntilSettled(env, agent);

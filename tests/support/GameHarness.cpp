@@ -3,12 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 
 #include "app/GameScenes.h"
+#include "app/UIControl.h"
+#include "board/BoardAutomation.h"
+#include "board/UIGame.h"
+#include "board/UIMahjong.h"
 #include "engine/Application.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/automation/ScriptRunner.h"
+#include "platform/DeviceAnalytics.h"
+#include "platform/SimulatedDevice.h"
 #include "platform/WallClock.h"
 
 namespace {
@@ -19,13 +27,92 @@ GameHarness::GameHarness(engine::Date date, std::uint64_t seed) : GameHarness(pl
 
 GameHarness::GameHarness(platform::DeviceOptions device, engine::Date date, std::uint64_t seed)
     : env_(date, seed), device_(std::move(device)) {
-    std::string error;
-    EXPECT_TRUE(platform::Device::Install(device_, &error)) << error;
+    InstallDevice();
     Boot();
 }
 
 // The next test starts on the desktop.
 GameHarness::~GameHarness() { platform::Device::Install(platform::DeviceOptions{}); }
+
+void GameHarness::InstallDevice() {
+    std::string error;
+    EXPECT_TRUE(platform::Device::Install(device_, &error)) << error;
+    if (platform::SimulatedDevice* sim = platform::SimulatedDevice::Active()) {
+        analytics_ = sim->analytics();
+        return;
+    }
+    auto recorder = std::make_unique<platform::RecordingAnalytics>();
+    analytics_ = recorder.get();
+    platform::Analytics::SetCurrent(std::move(recorder));
+}
+
+UIControl& GameHarness::control() const {
+    UIControl* control = UIControl::gUIControl.get();
+    if (!control) throw std::runtime_error("GameHarness: no controller");
+    return *control;
+}
+
+UIGame& GameHarness::game() const {
+    UIGame* game = control().uigame.get();
+    if (!game) throw std::runtime_error("GameHarness: no game screen");
+    return *game;
+}
+
+void GameHarness::Play(Define::GameMode kind, int number, int level) {
+    EXPECT_EQ(BoardAutomation::Play(kind, number, level), "");
+    Settle();
+}
+
+void GameHarness::Settle() {
+    for (int i = 0; i < kMaxBootFrames && !game().IsBoardSettled(); ++i) env_.StepFrames(1);
+    EXPECT_TRUE(game().IsBoardSettled());
+}
+
+BoardRules::Grid GameHarness::Grid(std::initializer_list<TilePos> tiles) {
+    BoardRules::Grid grid(BoardRules::kLayers * BoardRules::kRowsPerLayer);
+    for (const TilePos& t : tiles) {
+        auto& line = grid[t.layer * BoardRules::kRowsPerLayer + t.row];
+        if (static_cast<int>(line.size()) <= t.column) line.resize(t.column + 1, 0);
+        line[t.column] = 1;
+    }
+    return grid;
+}
+
+void GameHarness::SetBoard(std::initializer_list<TilePos> tiles, std::vector<int> faces) {
+    UIGame& g = game();
+    g.RecycleAllMj();
+    g.mTotalLayers = 0;
+    g.mScale = 1.f;
+    g.redealTimes = UIGame::kDealAttempts;
+    g.CreatBoard(Grid(tiles));
+    if (!faces.empty()) SetFaces(faces);
+    Settle();
+}
+
+void GameHarness::SetFaces(const std::vector<int>& faces) {
+    UIGame& g = game();
+    ASSERT_EQ(faces.size(), g.uiMjList.size());
+    for (size_t i = 0; i < faces.size(); ++i) g.uiMjList[i]->SetMjSuit(faces[i]);
+}
+
+UIMahjong* GameHarness::Tile(int layer, int row, int column) const {
+    UIMahjong* mj = game().TileAt(layer, row, column);
+    EXPECT_NE(mj, nullptr) << "no tile at " << layer << "/" << row << "/" << column;
+    return mj;
+}
+
+void GameHarness::TapTile(int layer, int row, int column) {
+    EXPECT_EQ(BoardAutomation::TapTile(layer, row, column), "");
+    env_.StepFrames(1);
+}
+
+void GameHarness::TapTile(UIMahjong* mj) {
+    ASSERT_NE(mj, nullptr);
+    mj->Onclick();
+    env_.StepFrames(1);
+}
+
+nlohmann::ordered_json GameHarness::Board() const { return BoardAutomation::Dump(); }
 
 void GameHarness::Boot() {
     GameScenes::Register();
@@ -75,7 +162,15 @@ void GameHarness::Relaunch() {
     const bool clockSet = platform::WallClock::IsSet();
     const engine::LocalDateTime now = platform::WallClock::Now();
     env_.Restart();
-    platform::Device::Install(device_);
+    // A new run on the phone starts its services afresh; the desktop's recorder keeps the calls.
+    if (device_.simulated()) InstallDevice();
     if (clockSet) platform::WallClock::SetNow(now);
     Boot();
+}
+
+size_t GameHarness::Played(const std::string& clip) {
+    size_t n = 0;
+    for (const engine::AudioRecord& r : engine::Audio::Recorded())
+        if (r.clip == clip && r.action == engine::AudioAction::Play) ++n;
+    return n;
 }

@@ -24,6 +24,27 @@ public:
         bool stall = false;
         bool truncate = false;        // announces the whole body, sends half and closes
         int dripMilliseconds = 0;     // above 0: one byte of the body per interval, then the rest forever
+
+        static Reply With(int status, std::string body) {
+            Reply r;
+            r.status = status;
+            r.body = std::move(body);
+            return r;
+        }
+        static Reply Stalled(std::string body) { return Flagged(std::move(body), &Reply::stall); }
+        static Reply Truncated(std::string body) { return Flagged(std::move(body), &Reply::truncate); }
+        static Reply Dripped(std::string body, int milliseconds) {
+            Reply r = With(200, std::move(body));
+            r.dripMilliseconds = milliseconds;
+            return r;
+        }
+
+    private:
+        static Reply Flagged(std::string body, bool Reply::*flag) {
+            Reply r = With(200, std::move(body));
+            r.*flag = true;
+            return r;
+        }
     };
 
     explicit HttpTestServer(std::map<std::string, Reply> routes);

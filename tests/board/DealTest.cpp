@@ -1,0 +1,155 @@
+// Dealing faces: the small boards where the backward deal's passes, dead ends and budget show.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "app/UIControl.h"
+#include "board/BoardRules.h"
+#include "board/UIGame.h"
+#include "board/UIMahjong.h"
+#include "data/DataStatistics.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "support/GameHarness.h"
+
+namespace {
+constexpr Define::GameMode kNormal = Define::GameMode::normal;
+
+// The log lines of the deal, in order.
+std::vector<std::string> DealLines(const engine::LogCapture& log) {
+    std::vector<std::string> out;
+    for (const std::string& line : log.Lines())
+        if (line.rfind("looptimes", 0) == 0 || line.rfind("suit = ", 0) == 0 || line.rfind("mjlist.Count", 0) == 0 ||
+            line == "Dead Way!!!" || line == "ReDealMahjong!" || line == "ReStartGame!" ||
+            line == "nomaskmjlist.Count == 0")
+            out.push_back(line);
+    return out;
+}
+
+struct DealTest : ::testing::Test {
+    GameHarness game;
+    void SetUp() override { game.Play(kNormal, 1, 1); }
+    UIGame& board() { return game.game(); }
+};
+}  // namespace
+
+TEST_F(DealTest, TwoTilesSideBySideAreOnePassAndPairZero) {
+    engine::LogCapture log;
+    game.SetBoard({{0, 2, 4}, {0, 2, 6}});
+    EXPECT_EQ(DealLines(log), (std::vector<std::string>{"looptimes = 1", "suit = 0", "mjlist.Count == 0 ---> mjlist.Count = 0"}));
+    for (UIMahjong* mj : board().uiMjList) EXPECT_EQ(mj->mSuit(), 0);
+}
+
+TEST_F(DealTest, FourInARowDealsTheEndsFirstThenTheMiddle) {
+    engine::LogCapture log;
+    game.SetBoard({{0, 4, 2}, {0, 4, 4}, {0, 4, 6}, {0, 4, 8}});
+    EXPECT_EQ(game.Tile(0, 4, 2)->mSuit(), 0);
+    EXPECT_EQ(game.Tile(0, 4, 8)->mSuit(), 0);
+    EXPECT_EQ(game.Tile(0, 4, 4)->mSuit(), 1);
+    EXPECT_EQ(game.Tile(0, 4, 6)->mSuit(), 1);
+    EXPECT_EQ(DealLines(log), (std::vector<std::string>{"looptimes = 2", "suit = 0", "suit = 1",
+                                                        "mjlist.Count == 0 ---> mjlist.Count = 0"}));
+}
+
+TEST_F(DealTest, ATowerMeetsADeadEndEveryTimeAndTheTenthRestartsTheLevel) {
+    const int gamesBefore = DataStatistics::Instance()->playTimes();
+    engine::LogCapture log;
+    game.analytics().calls.clear();
+    UIGame& g = board();
+    g.RecycleAllMj();
+    g.mTotalLayers = 0;
+    g.redealTimes = UIGame::kDealAttempts;
+    g.CreatBoard(GameHarness::Grid({{0, 5, 10}, {1, 5, 10}}));
+    EXPECT_EQ(log.Count("Dead Way!!!"), 10u);
+    EXPECT_EQ(log.Count("ReDealMahjong!"), 9u);
+    EXPECT_EQ(log.Count("ReStartGame!"), 1u);
+    // Every attempt ends with the slide-in, the restart's too.
+    EXPECT_EQ(log.Count("mjlist.Count != 0 ---> mjlist.Count = 2"), 10u);
+    EXPECT_EQ(g.redealTimes, 0);
+    EXPECT_EQ(game.analytics().Of("failLevel"), (std::vector<platform::RecordingAnalytics::Call>{{"failLevel", "", "1"}}));
+
+    // The slides asked for by the failed attempts never play: the layers stay out until the restarted
+    // level (the real level 1) is dealt and slides in a second after that.
+    auto layer0 = g.mBoardLayer[0]->GetComponent<engine::TweenPosition>();
+    game.Advance(0.55);   // the restart's hide has run; StartNewGame dealt the level again
+    EXPECT_EQ(DataStatistics::Instance()->playTimes(), gamesBefore + 1);
+    EXPECT_EQ(g.redealTimes, UIGame::kDealAttempts - static_cast<int>(log.Count("Dead Way!!!") - 10));
+    EXPECT_GT(g.uiMjList.size(), 2u);
+    game.Advance(0.55);   // a little over a second after the dead ends, where a stale slide would have started
+    EXPECT_FALSE(layer0->isPlaying());
+    EXPECT_EQ(layer0->factor(), 0.f);
+    game.Settle();
+    EXPECT_EQ(layer0->factor(), 1.f);
+}
+
+TEST_F(DealTest, ATowerWithTwoLooseTilesSometimesDealsAgain) {
+    int redealt = 0;
+    const int runs = 30;
+    for (int seed = 0; seed < runs; ++seed) {
+        engine::Random::Seed(seed);
+        engine::LogCapture log;
+        game.SetBoard({{0, 5, 10}, {1, 5, 10}, {0, 1, 2}, {0, 10, 24}});
+        if (log.Contains("ReDealMahjong!")) ++redealt;
+        // Whatever happened, the board ends dealt in two pairs.
+        std::map<int, int> faces;
+        for (UIMahjong* mj : board().uiMjList) ++faces[mj->mSuit()];
+        EXPECT_EQ(faces, (std::map<int, int>{{0, 2}, {1, 2}}));
+    }
+    // One pass of three free tiles takes the loose pair one time in three.
+    EXPECT_GT(redealt, 2);
+    EXPECT_LT(redealt, 20);
+}
+
+TEST_F(DealTest, AShuffleFaceListIsUsedPairByPairInDealOrder) {
+    game.SetBoard({{0, 0, 0}, {0, 0, 4}, {0, 0, 8}, {0, 0, 12}, {0, 0, 16}, {0, 0, 20}});
+    engine::LogCapture log;
+    UIGame& g = board();
+    g.DealMj(g.uiMjList, {4, 9, 4});
+    EXPECT_EQ(DealLines(log), (std::vector<std::string>{"looptimes = 3", "suit = 4", "suit = 9", "suit = 4",
+                                                        "mjlist.Count == 0 ---> mjlist.Count = 0"}));
+    std::map<int, int> faces;
+    for (UIMahjong* mj : g.uiMjList) ++faces[mj->mSuit()];
+    EXPECT_EQ(faces, (std::map<int, int>{{4, 4}, {9, 2}}));
+}
+
+TEST_F(DealTest, AnOddTileLeavesTheBoardWithoutAFace) {
+    engine::LogCapture log;
+    // Seven loose tiles: two pairs, then one, then a pass with one free tile and nothing under it.
+    game.SetBoard({{0, 0, 0}, {0, 0, 4}, {0, 0, 8}, {0, 0, 12}, {0, 0, 16}, {0, 0, 20}, {0, 0, 24}});
+    EXPECT_EQ(board().uiMjList.size(), 6u);
+    EXPECT_TRUE(log.Contains("mjlist.Count != 0 ---> mjlist.Count = 1"));
+}
+
+TEST_F(DealTest, AFullBoardDealsPairsZeroToSeventyOneWithTheSharedRules) {
+    // Level 60 of chapter 17 is a full 144-tile board.
+    game.Play(kNormal, 17, 60);
+    UIGame& g = board();
+    ASSERT_EQ(g.uiMjList.size(), 144u);
+
+    // Dealt again with a known seed, the game and the rules give the same pairs.
+    std::vector<TilePos> positions;
+    for (UIMahjong* mj : g.uiMjList) positions.push_back({mj->mLayer(), mj->mRowindex(), mj->mColumnindex()});
+    engine::LogCapture log;
+    engine::Random::Seed(77);
+    g.redealTimes = UIGame::kDealAttempts;
+    g.DealMj(g.uiMjList, {});
+    engine::Random::Seed(77);
+    int budget = UIGame::kDealAttempts;
+    DealResult expected;
+    // The game repeats a dead end at once; the rules' Deal does the same with the same draws.
+    expected = BoardRules::Deal(positions, budget, [](int max) { return engine::Random::Range(0, max); });
+    ASSERT_EQ(expected.last.outcome, DealOutcome::Cleared);
+    std::vector<std::string> suits;
+    for (const std::string& line : DealLines(log))
+        if (line.rfind("suit = ", 0) == 0) suits.push_back(line);
+    const std::vector<std::string> last(suits.end() - 72, suits.end());
+    for (int k = 0; k < 72; ++k) {
+        EXPECT_EQ(last[k], "suit = " + std::to_string(k));
+        const auto [a, b] = expected.last.pairs[k];
+        // Pair k shows face k, folded into the 36 faces.
+        const int face = k > 35 ? k % 35 : k;
+        EXPECT_EQ(g.uiMjList[a]->mSuit(), face) << "pair " << k;
+        EXPECT_EQ(g.uiMjList[b]->mSuit(), face) << "pair " << k;
+    }
+}
