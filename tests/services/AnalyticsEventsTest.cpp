@@ -1,13 +1,11 @@
-// Analytics events as the phone records them: level numbers over modes and daily challenges, the ad
-// manager's events with their values, the general event helper, and the brace grammar of event
-// parameters; the desktop records nothing.
+// Analytics events as the phone records them: the general event helper, the ad manager's events with
+// their values, and the brace grammar of event parameters; the desktop records nothing. Level and board
+// events in real play are in the flows.
 #include <gtest/gtest.h>
 
 #include "ads/AdBase.h"
 #include "ads/AdSdk.h"
-#include "app/UIControl.h"
 #include "app/Utils.h"
-#include "data/DataGameModeSave.h"
 #include "engine/core/Log.h"
 #include "services/DeviceGame.h"
 
@@ -23,42 +21,12 @@ std::vector<Line> After(const std::vector<nlohmann::json>& all, std::size_t from
     return out;
 }
 
-TEST(AnalyticsEvents, LevelNumbersCountSixtyAModeAndReachTheRecordedFile) {
+TEST(AnalyticsEvents, TheGeneralEventHelperReachesTheRecordedFile) {
     DeviceGame device;
     device.Boot();
-    UIControl* control = UIControl::gUIControl.get();
-    AdSdk* ads = AdSdk::Instance();
-    ASSERT_TRUE(control && ads);
-    struct Case {
-        int modeId, level;
-        std::string number;
-    };
-    // Game modes 1 to 20; a daily record's id is 1 to 3 and counts the same way.
-    const std::vector<Case> cases = {{1, 1, "1"}, {2, 5, "65"}, {20, 60, "1200"}, {3, 7, "127"}};
-    engine::LogCapture log;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.number);
-        DataGameModeSave mode(c.modeId, "m", 0, false, 60);
-        control->mPresentMode = &mode;
-        control->mPresentLevelId = c.level;
-        const std::size_t before = device.Recorded().size();
-        ads->UmengStartLevel(control->PresentLevelNumber());
-        ads->UmengFinishLevel(control->PresentLevelNumber());
-        ads->UmengFailLevel(control->PresentLevelNumber());
-        ads->UmengOnEvent("HitTip", control->PresentLevelNumber());
-        ads->UmengOnEvent("Shuffle");
-        EXPECT_EQ(After(device.Recorded(), before),
-                  (std::vector<Line>{{"startLevel", "", c.number},
-                                     {"finishLevel", "", c.number},
-                                     {"failLevel", "", c.number},
-                                     {"onEvent", "HitTip", c.number},
-                                     {"onEvent", "Shuffle", ""}}));
-        EXPECT_TRUE(log.Contains("UmengStartLevel umengid: " + c.number));
-        control->mPresentMode = nullptr;
-    }
     const std::size_t before = device.Recorded().size();
-    Utils::UmengOnEvnet("UmengMoreGetGiftEvent", "com.example.app");
-    EXPECT_EQ(After(device.Recorded(), before), (std::vector<Line>{{"onEvent", "UmengMoreGetGiftEvent", "com.example.app"}}));
+    Utils::UmengOnEvnet("SomeEvent", "some value");
+    EXPECT_EQ(After(device.Recorded(), before), (std::vector<Line>{{"onEvent", "SomeEvent", "some value"}}));
 }
 
 // An ad source whose ads are always loaded, to see which source the events name.
