@@ -66,17 +66,26 @@ TEST(Sharing, CancelErrorAndSuccessOnTheSheetAndOneSharePerDay) {
     EXPECT_FALSE(fb->IsShareOffered());
     EXPECT_EQ(game.Dump()["stores"]["DataGameUserSave"]["shareTimes"], 1);
 
-    // Shared today: a further share starts nothing until the next day.
+    // Shared today: a further share starts nothing until the next day, in this run or the next, while
+    // the run's success flag starts afresh.
     fb->Share();
     EXPECT_FALSE(game.IsActive(kSheet));
     EXPECT_EQ(device.Events("FaceBookShare").size(), 5u);
+    game.Relaunch();
+    fb = FBSdk::Instance();
+    EXPECT_FALSE(fb->TodayShareSuccess());
+    EXPECT_FALSE(fb->IsShareOffered());
+    fb->Share();
+    EXPECT_FALSE(game.IsActive(kSheet));
     game.env().SetDate({2026, 12, 24});
     EXPECT_TRUE(fb->IsShareOffered());
-    EXPECT_TRUE(fb->TodayShareSuccess());   // for the run, until the task is finished
+    fb->Share();
+    ASSERT_TRUE(game.IsActive(kSheet));
+    EXPECT_EQ(DeviceGame::Device().Command("share ok"), "");
+    EXPECT_TRUE(fb->TodayShareSuccess());
+    EXPECT_EQ(game.Dump()["stores"]["DataGameUserSave"]["shareTimes"], 2);
     fb->FinishTodayShareTask();
     EXPECT_FALSE(fb->TodayShareSuccess());
-    fb->Share();
-    EXPECT_TRUE(game.IsActive(kSheet));
 }
 
 TEST(Sharing, TheLinkIsTheLastConfiguredWebOrStoreAddressElseTheStorePage) {
