@@ -40,6 +40,12 @@ void SimShareClient::ShareLink(const std::string& url, const std::string& title,
         if (done) done(Result{kNotInitialized, false});
         return;
     }
+    if (IsOpen() && (!root_ || root_->IsDestroyed())) {
+        // The sheet went with the scene objects (a restart): that share never gets an answer.
+        engine::Log::Info("SimShareClient: the open share's sheet is gone; it is dropped");
+        pending_ = nullptr;
+        openUrl_.clear();
+    }
     if (IsOpen()) {
         if (done) done(Result{kBusy, false});
         return;

@@ -141,6 +141,18 @@ TEST_F(SimShare, TheSheetJoinsTheDevicesRootAboveWhatIsThere) {
     EXPECT_EQ(root->children().back().get(), sheet);   // over an ad that came meanwhile
 }
 
+TEST_F(SimShare, AShareWhoseSheetWentWithARestartIsDropped) {
+    client->Init();
+    client->ShareLink("https://x.example/lost", "", "", std::nullopt, Record());
+    env.Restart();   // every scene object goes, the client stays
+    client->ShareLink("https://x.example/new", "", "", std::nullopt, Record());
+    EXPECT_TRUE(results.empty());   // neither busy nor answered
+    EXPECT_TRUE(SheetActive());
+    EXPECT_EQ(client->openUrl(), "https://x.example/new");
+    EXPECT_EQ(device->Command("share ok"), "");
+    EXPECT_EQ(results.size(), 1u);
+}
+
 TEST_F(SimShare, AnUnwritableRecordCostsOneLogLineAndSharingGoesOn) {
     std::filesystem::remove_all(client->file().parent_path());
     std::ofstream(client->file().parent_path()) << "in the way";
