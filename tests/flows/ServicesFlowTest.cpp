@@ -89,6 +89,26 @@ TEST_F(ServicesFlow, ADamagedAlarmsFileIsSetAsideAndTheGameGoesOn) {
     EXPECT_EQ(Alarms().size(), 4u);
 }
 
+TEST_F(ServicesFlow, TheCommittedScriptSharesFromAResultAndRecordsIt) {
+    std::ofstream(dir / "conf.json") << R"({"ad_provider":"admob=1","notification":"exe=1;timespan=1,119,120,200",)"
+                                        R"("fb_share":"url=https://share.example/a;url=https://share.example/b"})";
+    std::ifstream script(std::string(TILESTACK_SOURCE_DIR) + "/tests/flows/scripts/device-services.script");
+    const std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    ASSERT_EQ(Game(text).code, 0) << std::ifstream(dir / "stderr.txt").rdbuf();
+
+    std::vector<std::string> shared, events;
+    std::ifstream shares(dir / "data" / "device" / "shares.jsonl");
+    for (std::string line; std::getline(shares, line);) shared.push_back(nlohmann::json::parse(line)["url"]);
+    EXPECT_EQ(shared, std::vector<std::string>(3, "https://share.example/b"));
+    std::ifstream analytics(dir / "data" / "device" / "analytics.jsonl");
+    for (std::string line; std::getline(analytics, line);) {
+        auto call = nlohmann::json::parse(line);
+        if (call["key"] == "FaceBookShare") events.push_back(call["value"]);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"Enter", "Cancel", "Enter", "Enter", "Success"}));
+}
+
 TEST_F(ServicesFlow, AShareSheetCommandNeedsAnOpenSheet) {
     // Nothing in the script opened a share: answering one is a script error.
     EXPECT_EQ(Game("wait 1\nexpect json /device/share/initialized true\nexpect json /device/share/sheet null\n").code, 0);
