@@ -10,7 +10,10 @@ std::string Flag(bool b) { return b ? "True" : "False"; }
 }  // namespace
 
 void AdVungle::OnInit() {
-    if (client_) client_->Initialize(appKey, {idInterstitail, idVideo});
+    if (client_) {
+        client_->SetLogging(true);
+        client_->Initialize(appKey, {idInterstitail, idVideo});
+    }
     AdBase::OnInit();
 }
 

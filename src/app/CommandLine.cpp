@@ -5,6 +5,8 @@
 #include "board/Autoplay.h"
 
 namespace {
+constexpr double kMaxDeviceDelaySeconds = 86400;
+
 bool ParseNumber(const std::string& text, long long min, unsigned long long& out) {
     if (text.empty()) return false;
     for (char c : text)
@@ -38,8 +40,6 @@ std::string CommandLine::Usage() {
 }
 
 namespace {
-constexpr double kMaxDeviceDelaySeconds = 86400;
-
 bool ParseSeconds(const std::string& text, double& out) {
     if (text.empty() || text.size() > 16) return false;
     size_t dots = 0;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "app/UIControl.h"
+#include "board/BoardRules.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
 #include "board/UIShuffle.h"
@@ -15,8 +17,8 @@
 
 namespace {
 constexpr long kSettleFrames = 1200;   // the longest wait for the layers (20 s of game time)
-constexpr int kSafeBonus = 1000;
 constexpr int kBlockWeight = 10;
+constexpr int kMobilityWeight = 25;   // free pairs left after the move
 
 // The tiles present, as bits over the tiles the level was dealt with.
 struct Key {
@@ -103,7 +105,14 @@ private:
     // A fresh search from the present board.
     void Reset() {
         index_.clear();
-        for (UIMahjong* mj : game_.uiMjList) index_.emplace(mj, static_cast<int>(index_.size()));
+        tiles_.clear();
+        std::vector<TilePos> positions;
+        for (UIMahjong* mj : game_.uiMjList) {
+            index_.emplace(mj, static_cast<int>(index_.size()));
+            tiles_.push_back(mj);
+            positions.push_back({mj->mLayer(), mj->mRowindex(), mj->mColumnindex()});
+        }
+        model_ = std::make_unique<BoardRules>(std::move(positions));
         failed_.clear();
         stack_.clear();
         Push();
@@ -127,8 +136,21 @@ private:
         stack_.push_back(std::move(node));
     }
 
-    // The free pairs, best first; a pair that cannot spoil the board is the only candidate.
+    // Free pairs of equal faces in the model as it stands.
+    int FreePairs() const {
+        std::unordered_map<int, int> freeByFace;
+        int pairs = 0;
+        for (int i : model_->FreeTiles()) pairs += freeByFace[tiles_[i]->mSuit()]++ % 2 == 1 ? 1 : 0;
+        return pairs;
+    }
+
+    // The free pairs, best first: by the free pairs the move leaves, the tiles it uncovers and height. A
+    // pair that cannot spoil the board (every tile left of its face is free) is the only candidate.
     std::vector<Pair> Candidates() const {
+        // The model follows the board: present exactly when on it.
+        for (int i = 0; i < model_->Size(); ++i) model_->Remove(i);
+        for (UIMahjong* mj : game_.uiMjList)
+            if (auto it = index_.find(mj); it != index_.end()) model_->Restore(it->second);
         std::map<int, std::vector<UIMahjong*>> freeByFace;
         std::unordered_map<int, int> countByFace;
         std::unordered_map<const UIMahjong*, int> blocks;
@@ -150,9 +172,18 @@ private:
                         auto it = blocks.find(t);
                         return it == blocks.end() ? 0 : it->second;
                     };
-                    const int score = (safe ? kSafeBonus : 0) + kBlockWeight * (blocked(a) + blocked(b)) +
-                                      a->mLayer() + b->mLayer();
                     if (safe) return {{a, b}};
+                    int mobility = 0;
+                    auto ia = index_.find(a), ib = index_.find(b);
+                    if (ia != index_.end() && ib != index_.end()) {
+                        model_->Remove(ia->second);
+                        model_->Remove(ib->second);
+                        mobility = FreePairs();
+                        model_->Restore(ia->second);
+                        model_->Restore(ib->second);
+                    }
+                    const int score = kMobilityWeight * mobility + kBlockWeight * (blocked(a) + blocked(b)) +
+                                      a->mLayer() + b->mLayer();
                     scored.push_back({score, {a, b}});
                 }
         }
@@ -195,6 +226,8 @@ private:
     AutoPlayer::Options options_;
     AutoPlayer::Stats& stats_;
     std::unordered_map<const UIMahjong*, int> index_;
+    std::vector<UIMahjong*> tiles_;
+    std::unique_ptr<BoardRules> model_;   // the same rules, for looking one move ahead
     std::unordered_set<Key, KeyHash> failed_;
     std::vector<Node> stack_;
 };

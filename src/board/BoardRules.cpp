@@ -88,11 +88,18 @@ BoardRules::BoardRules(std::vector<TilePos> tiles)
       left_(tiles_.size(), 0),
       right_(tiles_.size(), 0),
       cover_(tiles_.size(), 0),
-      dependents_(tiles_.size()) {
+      dependentStart_(tiles_.size() + 1, 0) {
     const TileIndex index(tiles_);
+    // Every (influencing tile, dependent tile, kind) link, then grouped by the influencing tile.
+    struct Link3 {
+        int other;
+        Dependent dependent;
+    };
+    std::vector<Link3> links;
+    links.reserve(tiles_.size() * 8);
     auto link = [&](int tile, int layer, int coordinate, Link kind) {
         for (int other = index.First(layer, coordinate); other >= 0; other = index.Next(other))
-            if (other != tile) dependents_[other].push_back({tile, kind});
+            if (other != tile) links.push_back({other, {tile, kind}});
     };
     for (int i = 0; i < Size(); ++i) {
         const int c = tiles_[i].Coordinate();
@@ -102,11 +109,17 @@ BoardRules::BoardRules(std::vector<TilePos> tiles)
         for (int above = layer + 1; above < kLayers; ++above)
             for (int offset : kCoverOffsets) link(i, above, c + offset, kCover);
     }
+    for (const Link3& l : links) ++dependentStart_[l.other + 1];
+    for (int i = 0; i < Size(); ++i) dependentStart_[i + 1] += dependentStart_[i];
+    dependents_.resize(links.size());
+    std::vector<int> fill(dependentStart_.begin(), dependentStart_.end() - 1);
+    for (const Link3& l : links) dependents_[fill[l.other]++] = l.dependent;
     for (int i = 0; i < Size(); ++i) Count(i, +1);
 }
 
 void BoardRules::Count(int index, int delta) {
-    for (const Dependent& d : dependents_[index]) {
+    for (int k = dependentStart_[index]; k < dependentStart_[index + 1]; ++k) {
+        const Dependent& d = dependents_[k];
         switch (d.link) {
             case kLeft: left_[d.tile] += delta; break;
             case kRight: right_[d.tile] += delta; break;
@@ -129,8 +142,8 @@ std::vector<int> BoardRules::FreeTiles() const {
 
 int BoardRules::DependentCount(int index) const {
     int count = 0;
-    for (const Dependent& d : dependents_[index])
-        if (present_[d.tile]) ++count;
+    for (int k = dependentStart_[index]; k < dependentStart_[index + 1]; ++k)
+        if (present_[dependents_[k].tile]) ++count;
     return count;
 }
 

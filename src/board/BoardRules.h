@@ -138,6 +138,8 @@ private:
     std::vector<int> left_;
     std::vector<int> right_;
     std::vector<int> cover_;
-    // For each tile, the tiles whose counts it takes part in.
-    std::vector<std::vector<Dependent>> dependents_;
+    // For each tile, the tiles whose counts it takes part in: tile i's are dependents_[dependentStart_[i]]
+    // up to dependentStart_[i + 1], in one array so that a board's tables are a few allocations.
+    std::vector<Dependent> dependents_;
+    std::vector<int> dependentStart_;
 };

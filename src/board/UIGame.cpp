@@ -49,6 +49,7 @@ constexpr float kSlideDistance = 1300.f;   // canvas units above the resting pla
 constexpr float kBoardCentreY = 10.f;
 constexpr float kTopBarHeight = 96.f;
 constexpr float kBottomBarHeight = 128.f;
+constexpr float kBottomBarHidden = 160.f;   // the hint badge rides above the bar
 constexpr float kRoundButton = 92.f;
 constexpr float kIconSize = 52.f;
 constexpr float kBadgeSize = 40.f;
@@ -57,7 +58,7 @@ constexpr float kButtonCaptionSize = 20.f;
 constexpr float kToggleX = 300.f;
 constexpr float kToggleY = 64.f;
 constexpr std::array<float, 3> kBarButtonX = {-250.f, -110.f, 30.f};   // hint, shuffle, undo
-constexpr float kBarButtonY = 62.f;
+constexpr float kBarButtonY = 76.f;
 constexpr engine::Color kMaskColor{0.25f, 0.25f, 0.28f, 0.85f};
 
 constexpr int kGiftLevelStep = 10;
@@ -169,7 +170,8 @@ void UIGame::RegisterTemplate() {
         }
         engine::GameObject* box = ui::MakeObject(root, "Box", area);
         game.mBox = engine::Ref<engine::GameObject>::FromRaw(box);
-        for (int i = 0; i < 2; ++i) {
+        // Both at one place, so the pair meets; the left tile, which carries the spark, is drawn last.
+        for (int i = 1; i >= 0; --i) {
             ui::Box corner{{0, 1}, {0, 1}, {0, 0}, {0, 0}, {0, 1}};
             engine::GameObject* location = ui::MakeObject(box, i == 0 ? "PairLeft" : "PairRight", corner);
             game.mPairLocation[i] = engine::Ref<engine::GameObject>::FromRaw(location);
@@ -208,11 +210,11 @@ void UIGame::RegisterTemplate() {
         game.uiLevelName = name->RefAs<engine::Text>();
 
         // Bottom bar: hint, shuffle, undo.
-        ui::Box bottomBox{{0, 0}, {1, 0}, {0, -kBottomBarHeight}, {0, kBottomBarHeight}, {0.5f, 0}};
+        ui::Box bottomBox{{0, 0}, {1, 0}, {0, -kBottomBarHidden}, {0, kBottomBarHeight}, {0.5f, 0}};
         auto* bottom = ui::MakePanel(root, "BottomBar", SpriteCache::Get("UI/bar_bottom"), bottomBox);
         auto* bottomTween = bottom->gameObject()->AddComponent<engine::TweenPosition>();
         bottomTween->duration = kBarSeconds;
-        bottomTween->from = {0, -kBottomBarHeight, 0};
+        bottomTween->from = {0, -kBottomBarHidden, 0};
         bottomTween->to = {0, 0, 0};
         bottomTween->SetEnabled(false);
         game.mBottomAnim = bottomTween->RefAs<engine::TweenPosition>();
@@ -220,7 +222,7 @@ void UIGame::RegisterTemplate() {
             auto* button = roundButton(bottom->gameObject(), objectName, colour, icon,
                                        ui::Box::Bottom(kBarButtonX[slot], kBarButtonY, kRoundButton, kRoundButton));
             auto* label = ui::MakeText(bottom->gameObject(), std::string(objectName) + "Caption", caption,
-                                       ui::Box::Bottom(kBarButtonX[slot], 8, 130, 26), kButtonCaptionSize);
+                                       ui::Box::Bottom(kBarButtonX[slot], 18, 130, 26), kButtonCaptionSize);
             label->shadow = true;
             return button;
         };
@@ -273,7 +275,8 @@ void UIGame::RegisterTemplate() {
     });
 }
 
-void UIGame::Start() {
+void UIGame::Awake() {
+    // Attached before the first show, so that a bar flip in the very first frame moves the bars.
     if (engine::Toggle* toggle = mBottomToggle.get())
         toggle->onValueChanged.AddListener([ref = RefAs<UIGame>()](bool on) {
             if (UIGame* g = ref.get()) g->BottomToggle(on);

@@ -70,7 +70,7 @@ public:
     void BeforeShow() override;
     void AfterShow() override;
     void DoClose() override;
-    void Start() override;
+    void Awake() override;
     // Hiding the screen drops its waits, so what they were waiting for is forgotten too.
     void OnDisable() override;
 

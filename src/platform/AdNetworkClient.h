@@ -47,6 +47,8 @@ public:
     virtual void Show(AdKind kind, const std::string& placement) = 0;
     virtual void HideBanner() = 0;
     virtual void SetMute(bool muted) = 0;
+    // The network's own diagnostics.
+    virtual void SetLogging(bool on) = 0;
     virtual void AddTestDevice(const std::string& deviceId) = 0;
 
     // The client of the network the adapter `code` drives; null where there are no networks.

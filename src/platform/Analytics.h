@@ -14,6 +14,8 @@ public:
     virtual ~Analytics() = default;
     virtual void Init() {}
     virtual void SetDebugMode(bool /*on*/) {}
+    // The second analytics entry's named event, which nothing in the game sends so far.
+    virtual void MobclickOnEvent(const std::string& /*key*/, const std::string& /*value*/) {}
     virtual void OnEvent(const std::string& key, const std::string& value) = 0;
     virtual void OnEvent(const std::string& key) = 0;
     virtual void StartLevel(const std::string& level) = 0;
@@ -40,8 +42,9 @@ public:
 
 class RecordingAnalytics : public Analytics {
 public:
-    // One call: "init", "setDebugMode" (value "true"), "onEvent", "startLevel", "finishLevel", "failLevel", "onPause" or "onResume", with its
-    // key and value (the level number for the level calls; empty where the call has none).
+    // One call: "init", "setDebugMode" (value "true"), "mobclick.onEvent", "onEvent", "startLevel",
+    // "finishLevel", "failLevel", "onPause" or "onResume", with its key and value (the level number for
+    // the level calls; empty where the call has none).
     struct Call {
         std::string method;
         std::string key;
@@ -55,6 +58,9 @@ public:
 
     void Init() override { Add({"init", {}, {}}); }
     void SetDebugMode(bool on) override { Add({"setDebugMode", {}, on ? "true" : "false"}); }
+    void MobclickOnEvent(const std::string& key, const std::string& value) override {
+        Add({"mobclick.onEvent", key, value});
+    }
 
     void OnEvent(const std::string& key, const std::string& value) override { Add({"onEvent", key, value}); }
     void OnEvent(const std::string& key) override { Add({"onEvent", key, {}}); }

@@ -17,6 +17,7 @@ bool SimAdClient::IsLoaded(AdKind kind, const std::string&) const { return SimAd
 void SimAdClient::Show(AdKind kind, const std::string& placement) { SimAdNetwork::Instance().Show(id_, kind, placement); }
 void SimAdClient::HideBanner() { SimAdNetwork::Instance().HideBanner(id_); }
 void SimAdClient::SetMute(bool muted) { SimAdNetwork::Instance().SetMute(id_, muted); }
+void SimAdClient::SetLogging(bool on) { SimAdNetwork::Instance().SetLogging(id_, on); }
 void SimAdClient::AddTestDevice(const std::string& deviceId) { SimAdNetwork::Instance().AddTestDevice(id_, deviceId); }
 
 }  // namespace platform

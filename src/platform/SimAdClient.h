@@ -19,6 +19,7 @@ public:
     void Show(AdKind kind, const std::string& placement) override;
     void HideBanner() override;
     void SetMute(bool muted) override;
+    void SetLogging(bool on) override;
     void AddTestDevice(const std::string& deviceId) override;
 
 private:

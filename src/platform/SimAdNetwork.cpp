@@ -217,6 +217,10 @@ void SimAdNetwork::SetMute(int id, bool muted) {
     if (Client* c = Find(id)) c->muted = muted;
 }
 
+void SimAdNetwork::SetLogging(int id, bool on) {
+    if (Client* c = Find(id)) c->logging = on;
+}
+
 void SimAdNetwork::AddTestDevice(int id, const std::string& deviceId) {
     if (Client* c = Find(id)) c->testDevices.push_back(deviceId);
 }
@@ -375,6 +379,7 @@ nlohmann::ordered_json SimAdNetwork::Dump() const {
         nlohmann::ordered_json entry;
         entry["initialized"] = c.initialized;
         entry["muted"] = c.muted;
+        entry["logging"] = c.logging;
         for (AdKind kind : {AdKind::Banner, AdKind::Interstitial, AdKind::Video}) {
             auto it = c.kinds.find(kind);
             nlohmann::ordered_json k;

@@ -39,6 +39,7 @@ public:
     void Show(int id, AdKind kind, const std::string& placement);
     void HideBanner(int id);
     void SetMute(int id, bool muted);
+    void SetLogging(int id, bool on);
     void AddTestDevice(int id, const std::string& deviceId);
 
     // Script side; each returns an error text, empty on success.
@@ -79,6 +80,7 @@ private:
         bool initializing = false;
         bool initialized = false;
         bool muted = false;
+        bool logging = false;
         std::vector<std::string> testDevices;
         std::map<AdKind, KindState> kinds;
     };

@@ -8,6 +8,8 @@
 namespace platform {
 
 namespace {
+constexpr double kRoundingSlack = 1e-6;
+
 struct State {
     std::optional<engine::LocalDateTime> base;   // the time set, at game time `baseGameTime`
     double baseGameTime = 0;
@@ -53,7 +55,8 @@ engine::LocalDateTime WallClock::Now() {
         return AddSeconds(engine::Clock::Now(), std::llround(s.offsetSeconds));
     }
     const double elapsed = engine::Time::time() - s.baseGameTime + s.offsetSeconds;
-    return AddSeconds(*s.base, static_cast<long long>(std::floor(elapsed)));
+    // Frames of 1/60 s add up to a hair under whole seconds.
+    return AddSeconds(*s.base, static_cast<long long>(std::floor(elapsed + kRoundingSlack)));
 }
 
 void WallClock::SetTimeOfDay(int hour, int minute, int second) {

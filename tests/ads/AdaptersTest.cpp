@@ -9,6 +9,7 @@
 #include "ads/AdEngineAds.h"
 #include "ads/AdFacebook.h"
 #include "ads/AdVungle.h"
+#include "ads/SelfAdWrapper.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "platform/Device.h"
@@ -153,6 +154,7 @@ TEST_F(AdaptersTest, VunglePaysOnlyACompletedViewOfTheVideoPlacement) {
     env.AdvanceSeconds(0.6);
     ASSERT_TRUE(ad->IsVideoLoaded());
     ASSERT_TRUE(ad->IsInterstitalLoaded());
+    EXPECT_EQ(network().Dump()["adapters"]["vg5"]["logging"], true);
     int paid = 0;
     // A skipped video pays nothing and lets go of its callback ...
     ad->ShowVideo([&] { ++paid; });
@@ -196,6 +198,21 @@ TEST_F(AdaptersTest, EngineAdsSilencesAMutedVideoAndRestoresTheVolumeOnEveryEnd)
     ad.reset();
     EXPECT_FLOAT_EQ(engine::Audio::MasterVolume(), 0.8f);
     engine::Audio::SetMasterVolume(1.f);
+}
+
+TEST_F(AdaptersTest, SelfPromotionReadsItsAddressesAndHasNothingToShowWithoutACatalogue) {
+    params["own2_opts"] = "conf=c1;icon_url=i;pic_url=p;conf=c2";
+    engine::LogCapture log;
+    auto ad = Make<SelfAdWrapper>();
+    EXPECT_EQ(ad->confUrl, "c2");   // the last one wins
+    EXPECT_TRUE(log.Contains("AdSdk selfad wrapper Init confUrl: c2"));
+    EXPECT_TRUE(log.Contains("AdSdk selfad wrapper Init iconUrl: i"));
+    EXPECT_TRUE(log.Contains("AdSdk selfad wrapper Init picUrl: p"));
+    EXPECT_FALSE(ad->IsInterstitalLoaded());
+    EXPECT_FALSE(ad->IsBannerLoaded());
+    ad->ShowInterstitial();
+    EXPECT_TRUE(log.Contains("adUnit == null!!!!"));
+    EXPECT_TRUE(events.empty());
 }
 
 }  // namespace

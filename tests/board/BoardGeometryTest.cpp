@@ -4,6 +4,7 @@
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -130,4 +131,39 @@ TEST_F(BoardGeometryTest, ShortOrEmptyGridsLeaveAnEmptyBoardThatTheBackKeyLeaves
     game.Back();
     game.Advance(1);
     EXPECT_FALSE(g.IsShow());
+}
+
+TEST_F(BoardGeometryTest, LayersSlideInOneAfterAnotherAndOutTogether) {
+    game.SetBoard({{0, 3, 6}, {0, 3, 8}, {1, 3, 7}, {0, 10, 20}, {0, 10, 22}, {1, 10, 21}});
+    UIGame& g = board();
+    ASSERT_EQ(g.mTotalLayers, 2);
+    auto slide = [&](int i) { return g.mBoardLayer[i]->GetComponent<engine::TweenPosition>(); };
+    const float d = slide(0)->duration;
+    auto runTo = [&](double t) {
+        while (engine::Time::time() + 1e-9 < t) game.Step();
+    };
+
+    bool called = false;
+    double t0 = engine::Time::time();
+    g.HideBoard([&] { called = true; });
+    runTo(t0 + 0.3 - 1.0 / 60);
+    EXPECT_FALSE(slide(0)->isPlaying() || slide(1)->isPlaying());
+    runTo(t0 + 0.3 + 1.0 / 60);
+    EXPECT_TRUE(slide(0)->isPlaying() && !slide(0)->forward());
+    EXPECT_TRUE(slide(1)->isPlaying() && !slide(1)->forward());
+    EXPECT_FALSE(called);
+    runTo(t0 + 0.3 + d + 2.0 / 60);
+    EXPECT_TRUE(called);
+
+    t0 = engine::Time::time();
+    g.ShowBoard();
+    runTo(t0 + 1.0 - 1.0 / 60);
+    EXPECT_FALSE(slide(0)->isPlaying());
+    runTo(t0 + 1.0 + 1.0 / 60);
+    EXPECT_TRUE(slide(0)->isPlaying() && slide(0)->forward());
+    EXPECT_FALSE(slide(1)->isPlaying());
+    runTo(t0 + 1.0 + d + 1.0 / 60);
+    EXPECT_TRUE(slide(1)->isPlaying());
+    game.Settle();
+    EXPECT_EQ(g.mBoardLayer[1]->transform.anchoredPosition.x, 9.f);
 }

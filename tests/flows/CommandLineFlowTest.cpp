@@ -165,3 +165,23 @@ TEST_F(FlowTest, TheCommittedDeviceScriptShowsABannerAnInterstitialAndAPayingVid
     EXPECT_EQ(events, (std::vector<std::string>{"GetCheckUrl=0", "ShowRewardedVideo=vg5", "ShowInterstitial=admob",
                                                 "ShowRewardedVideo=vg5"}));
 }
+
+TEST_F(FlowTest, DeviceScriptCommandsRefuseWhatTheyCannotDo) {
+    struct Case {
+        std::string device, script;
+    };
+    for (const Case& c : {Case{"", "sim ad manual\n"}, Case{"--device android-sim", "clock 25:00:00\n"},
+                          Case{"--device android-sim", "later soon\n"}, Case{"--device android-sim", "sim ad close\n"},
+                          Case{"--device android-sim", "sim ad load admob banner\n"},
+                          Case{"--device android-sim", "sim ad load admob popup\n"},
+                          Case{"--device android-sim", "sim config set\n"}, Case{"--device android-sim", "sim dance\n"}}) {
+        ProcessResult run = Tilestack("--headless " + DataDir() + " " + c.device + " --script -", "step 2\n" + c.script);
+        EXPECT_EQ(run.code, 2) << c.device << ": " << c.script;
+    }
+    ProcessResult ok = Tilestack("--headless --date 2026-03-01 " + DataDir() + " --device android-sim --script -",
+                                 "clock 08:00:00\nlater 90\nsim config set app_opts rate_pop=2\nsim install a.b\ndump\n");
+    ASSERT_EQ(ok.code, 0);
+    auto dump = nlohmann::json::parse(ok.out.substr(ok.out.find('{')));
+    EXPECT_EQ(dump["device"]["name"], "android-sim");
+    EXPECT_EQ(dump["device"]["installedApps"], nlohmann::json::array({"a.b"}));
+}

@@ -1,0 +1,152 @@
+// The board's costs on a full 144-tile board (level 60 of chapter 17): the deal with its marking passes,
+// one marking of the whole board, one frame's update with a hint pulsing, and the drawing of the board
+// through the software renderer.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/GameScenes.h"
+#include "app/Singleton.h"
+#include "app/UIControl.h"
+#include "board/BoardAutomation.h"
+#include "board/BoardRules.h"
+#include "board/UIGame.h"
+#include "board/UIMahjong.h"
+#include "engine/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SurfaceRenderer.h"
+
+namespace {
+constexpr int kFullChapter = 17;
+constexpr int kFullLevel = 60;
+
+// The whole game, headless, with the full board up and at rest.
+UIGame& FullBoard() {
+    static UIGame* game = [] {
+        engine::AppConfig config;
+        config.headless = true;
+        config.logToStderr = false;
+        config.dataDir = std::filesystem::temp_directory_path() / ("tilestack-bench-" + std::to_string(::getpid()));
+        config.assetsDir = TILESTACK_BENCH_ASSETS;
+        config.seed = 1;
+        engine::Application::Configure(config);
+        GameScenes::Register();
+        engine::SceneManager::LoadScene(GameScenes::kLoadingScene);
+        for (int i = 0; i < 600 && !UIControl::gUIControl; ++i) engine::Application::RunFrame();
+        BoardAutomation::Play(Define::GameMode::normal, kFullChapter, kFullLevel);
+        UIGame* g = UIControl::gUIControl->uigame.get();
+        for (int i = 0; i < 600 && !g->IsBoardSettled(); ++i) engine::Application::RunFrame();
+        return g;
+    }();
+    return *game;
+}
+
+std::vector<TilePos> Positions(const UIGame& game) {
+    std::vector<TilePos> out;
+    for (const UIMahjong* mj : game.uiMjList) out.push_back({mj->mLayer(), mj->mRowindex(), mj->mColumnindex()});
+    return out;
+}
+
+void CheckFull(benchmark::State& state, const UIGame& game) {
+    if (game.uiMjList.size() != 144) state.SkipWithError("the board is not full");
+}
+
+// The game's deal: faces on the tile objects, repeated deals after dead ends included.
+void BM_DealMj144(benchmark::State& state) {
+    UIGame& game = FullBoard();
+    CheckFull(state, game);
+    for (auto _ : state) {
+        game.redealTimes = UIGame::kDealAttempts;
+        game.DealMj(game.uiMjList, {});
+    }
+}
+BENCHMARK(BM_DealMj144)->Unit(benchmark::kMicrosecond);
+
+// The same with no log file: what the deal's log lines (about 75, each written and flushed) cost.
+void BM_DealMj144NoLogFile(benchmark::State& state) {
+    UIGame& game = FullBoard();
+    CheckFull(state, game);
+    engine::Log::SetFile({});
+    for (auto _ : state) {
+        game.redealTimes = UIGame::kDealAttempts;
+        game.DealMj(game.uiMjList, {});
+    }
+    engine::Log::SetFile(engine::Application::config().dataDir / engine::Application::kLogFileName);
+}
+BENCHMARK(BM_DealMj144NoLogFile)->Unit(benchmark::kMicrosecond);
+
+// The rules alone: one attempt over the positions.
+void BM_DealRules144(benchmark::State& state) {
+    UIGame& game = FullBoard();
+    CheckFull(state, game);
+    const auto positions = Positions(game);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BoardRules::DealOnce(positions, [](int max) { return engine::Random::Range(0, max); }));
+}
+BENCHMARK(BM_DealRules144)->Unit(benchmark::kMicrosecond);
+
+// The rules' tables of one board (built once per deal).
+void BM_RulesTables144(benchmark::State& state) {
+    UIGame& game = FullBoard();
+    CheckFull(state, game);
+    const auto positions = Positions(game);
+    for (auto _ : state) {
+        BoardRules rules(positions);
+        benchmark::DoNotOptimize(rules.Size());
+    }
+}
+BENCHMARK(BM_RulesTables144)->Unit(benchmark::kMicrosecond);
+
+void BM_CheckMask144(benchmark::State& state) {
+    UIGame& game = FullBoard();
+    CheckFull(state, game);
+    for (auto _ : state) game.CheckMask(game.uiMjList);
+}
+BENCHMARK(BM_CheckMask144)->Unit(benchmark::kMicrosecond);
+
+// One frame of the game with the full board at rest and a hint pulsing (nothing is drawn headless).
+void BM_FrameFullBoardWithHint(benchmark::State& state) {
+    UIGame& game = FullBoard();
+    CheckFull(state, game);
+    // A free pair to point at, whatever the last deal left (the function runs more than once).
+    std::vector<UIMahjong*> free;
+    for (UIMahjong* mj : game.uiMjList) {
+        mj->set_mTip(false);
+        if (mj->mCanMatch()) free.push_back(mj);
+    }
+    if (free.size() >= 2) free[1]->SetMjSuit(free[0]->mSuit());
+    game.ShowPairTip();
+    for (int i = 0; i < 60; ++i) engine::Application::RunFrame();   // the bars have settled
+    for (auto _ : state) engine::Application::RunFrame();
+    int hinted = 0;
+    for (UIMahjong* mj : game.uiMjList) hinted += mj->mTip() ? 1 : 0;
+    if (hinted != 2) state.SkipWithError("no hint on the board");
+}
+BENCHMARK(BM_FrameFullBoardWithHint)->Unit(benchmark::kMicrosecond);
+
+// Drawing the game screen with the full board; arguments: the output's size in pixels.
+void BM_DrawFullBoard(benchmark::State& state) {
+    UIGame& game = FullBoard();
+    CheckFull(state, game);
+    engine::SurfaceRenderer out(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    out.Render();
+    for (auto _ : state) out.Render();
+    state.counters["commands"] = static_cast<double>(
+        engine::Renderer::BuildFrame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))).commands().size());
+}
+BENCHMARK(BM_DrawFullBoard)->Args({720, 1280})->Args({546, 972})->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    engine::Application::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(engine::Application::config().dataDir, ec);
+    return 0;
+}
