@@ -174,7 +174,7 @@ bool Utils::IsPackageInstalled(const std::string& packageName) {
 // --- analytics helpers ---
 
 void Utils::UmengOnEvnet(const std::string& eventKey, const std::string& eventValue) {
-    platform::Analytics::Current().OnEvent(eventKey, eventValue);
+    platform::Analytics::Current().MobclickOnEvent(eventKey, eventValue);
 }
 
 std::map<std::string, std::string> Utils::ParseUmengParam(const std::string& umengStr) {

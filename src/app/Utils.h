@@ -56,7 +56,7 @@ private:
 
     // --- analytics helpers ---
 public:
-    // A named event with a value, to the analytics service (dropped where there is none).
+    // A named event with a value, through the analytics service's second entry (dropped where there is none).
     static void UmengOnEvnet(const std::string& eventKey, const std::string& eventValue);
     // The pairs of "{key=value}{key=value}...": each brace pair holding exactly one "=" gives a pair, the
     // last of a repeated key wins; text outside braces is skipped. Empty input logs an error.

@@ -26,7 +26,7 @@ TEST(AnalyticsEvents, TheGeneralEventHelperReachesTheRecordedFile) {
     device.Boot();
     const std::size_t before = device.Recorded().size();
     Utils::UmengOnEvnet("SomeEvent", "some value");
-    EXPECT_EQ(After(device.Recorded(), before), (std::vector<Line>{{"onEvent", "SomeEvent", "some value"}}));
+    EXPECT_EQ(After(device.Recorded(), before), (std::vector<Line>{{"mobclick.onEvent", "SomeEvent", "some value"}}));
 }
 
 // An ad source whose ads are always loaded, to see which source the events name.
