@@ -22,6 +22,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/io/WebRequest.h"
+#include "platform/Analytics.h"
 #include "platform/InstalledApps.h"
 
 int Utils::GetRandomInt(int max) { return engine::Random::Range(0, max); }
@@ -245,4 +246,32 @@ std::vector<std::string> Utils::GetAllPackages() {
 bool Utils::IsPackageInstalled(const std::string& packageName) {
     return std::find(allInstalledPackages.begin(), allInstalledPackages.end(), packageName) !=
            allInstalledPackages.end();
+}
+
+// --- analytics helpers ---
+
+void Utils::UmengOnEvnet(const std::string& eventKey, const std::string& eventValue) {
+    platform::Analytics::Current().MobclickOnEvent(eventKey, eventValue);
+}
+
+std::map<std::string, std::string> Utils::ParseUmengParam(const std::string& umengStr) {
+    std::map<std::string, std::string> params;
+    if (umengStr.empty()) {
+        engine::Log::Error("Utils::ParseUmengParam umengStr == null");
+        return params;
+    }
+    // Every search starts past the last pair taken, so any text is read in one pass.
+    size_t from = 0;
+    for (;;) {
+        const size_t open = umengStr.find('{', from);
+        if (open == std::string::npos) break;
+        const size_t close = umengStr.find('}', open + 1);
+        if (close == std::string::npos) break;
+        const std::string inner = umengStr.substr(open + 1, close - open - 1);
+        const size_t eq = inner.find('=');
+        if (eq != std::string::npos && inner.find('=', eq + 1) == std::string::npos)
+            params[inner.substr(0, eq)] = inner.substr(eq + 1);
+        from = close + 1;
+    }
+    return params;
 }

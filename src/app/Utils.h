@@ -1,5 +1,6 @@
 #pragma once
 // Static helpers: random numbers, time, text, hashing, files and the installed apps.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,4 +62,12 @@ public:
 
 private:
     static engine::Routine SetTextureRoutine(engine::Ref<engine::Image> uiImage, std::string url);
+
+    // --- analytics helpers ---
+public:
+    // A named event with a value, through the analytics service's second entry (dropped where there is none).
+    static void UmengOnEvnet(const std::string& eventKey, const std::string& eventValue);
+    // The pairs of "{key=value}{key=value}...": each brace pair holding exactly one "=" gives a pair, the
+    // last of a repeated key wins; text outside braces is skipped. Empty input logs an error.
+    static std::map<std::string, std::string> ParseUmengParam(const std::string& umengStr);
 };

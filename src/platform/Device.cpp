@@ -9,8 +9,10 @@
 #include "platform/AdNetworkClient.h"
 #include "platform/Analytics.h"
 #include "platform/InstalledApps.h"
+#include "platform/NotificationPlugin.h"
 #include "platform/OnlineConfig.h"
 #include "platform/SimAdNetwork.h"
+#include "platform/ShareClient.h"
 #include "platform/SimulatedDevice.h"
 #include "platform/WallClock.h"
 
@@ -70,6 +72,8 @@ bool Device::Install(const DeviceOptions& options, std::string* error) {
     OnlineConfig::SetCurrent(nullptr);
     Analytics::SetCurrent(nullptr);
     InstalledApps::SetCurrent(nullptr);
+    NotificationPlugin::SetCurrent(nullptr);
+    ShareClient::SetCurrent(nullptr);
     AdNetworkClient::SetFactory({});
     SimAdNetwork::Instance().Reset(options.simAdDelay);
     WallClock::Reset();

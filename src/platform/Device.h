@@ -1,7 +1,8 @@
 #pragma once
 // The device the game runs on, picked at start: the desktop (no phone services) or the simulated phone
 // (`--device android-sim`). Installing a device also installs its services: the online configuration, the
-// ad network clients, the analytics, the installed apps and the wall clock.
+// ad network clients, the analytics, the installed apps, the notification plug-in, the share client and
+// the wall clock.
 #include <memory>
 #include <string>
 

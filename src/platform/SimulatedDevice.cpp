@@ -8,10 +8,12 @@
 #include "engine/io/WebRequest.h"
 #include "platform/AdNetworkClient.h"
 #include "platform/DeviceAnalytics.h"
+#include "platform/DeviceNotificationPlugin.h"
 #include "platform/InstalledApps.h"
 #include "platform/SimAdClient.h"
 #include "platform/SimAdNetwork.h"
 #include "platform/SimOnlineConfig.h"
+#include "platform/SimShareClient.h"
 
 namespace platform {
 
@@ -74,6 +76,14 @@ bool SimulatedDevice::Install(const DeviceOptions& options, std::string* error) 
     apps_ = apps.get();
     InstalledApps::SetCurrent(std::move(apps));
 
+    auto notifications = std::make_unique<DeviceNotificationPlugin>(engine::Application::persistentDataPath() / kAlarmsFile);
+    notifications_ = notifications.get();
+    NotificationPlugin::SetCurrent(std::move(notifications));
+
+    auto share = std::make_unique<SimShareClient>(engine::Application::persistentDataPath() / kSharesFile);
+    share_ = share.get();
+    ShareClient::SetCurrent(std::move(share));
+
     SimAdNetwork::Instance().Reset(options.simAdDelay);
     AdNetworkClient::SetFactory([](const std::string& code) { return std::make_unique<SimAdClient>(code); });
     // A phone opens addresses in its own apps: here they are only recorded.
@@ -95,6 +105,8 @@ nlohmann::ordered_json SimulatedDevice::Dump() const {
     out["analytics"] = calls;
     out["serviceCalls"] = serviceCalls_;
     out["installedApps"] = apps_ ? apps_->PackageNames() : std::vector<std::string>{};
+    out["alarms"] = notifications_ ? notifications_->Dump() : nlohmann::ordered_json::array();
+    out["share"] = share_ ? share_->Dump() : nlohmann::ordered_json();
     out["opened"] = engine::SystemUrl::Recorded();
     out["background"] = engine::Application::movedToBackgroundCount();
     return out;
@@ -150,7 +162,20 @@ std::string SimulatedDevice::Command(const std::string& args) {
         engine::WebRequest::WaitAll(kSettleSeconds);
         return {};
     }
-    return "unknown sim command '" + what + "' (install, uninstall, config, ad, settle)";
+    if (what == "share") {
+        const std::string op = FirstWord(rest);
+        ShareClient::Result result;
+        if (op == "cancel" && rest.empty())
+            result.cancelled = true;
+        else if (op == "error" && !rest.empty())
+            result.error = rest;
+        else if (op != "ok" || !rest.empty())
+            return "usage: sim share ok|cancel|error TEXT";
+        if (!share_) return "sim share: the device has no share client";
+        const std::string error = share_->Answer(result);
+        return error.empty() ? error : "sim share: " + error;
+    }
+    return "unknown sim command '" + what + "' (install, uninstall, config, ad, settle, share)";
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // The simulated phone (`--device android-sim`): a phone for the game, with simulated services (the online
-// configuration, the ad networks, the analytics recorded to the device folder, the installed apps) and the
+// configuration, the ad networks, the analytics recorded to the device folder, the installed apps, the
+// notification plug-in with its alarms, the share sheet) and the
 // "sim ..." script commands and the "device" section of the dump.
 #include <memory>
 #include <string>
@@ -15,10 +16,14 @@ namespace platform {
 class SimOnlineConfig;
 class DeviceAnalytics;
 class ListedInstalledApps;
+class DeviceNotificationPlugin;
+class SimShareClient;
 
 class SimulatedDevice : public Device {
 public:
     static constexpr const char* kAnalyticsFile = "device/analytics.jsonl";
+    static constexpr const char* kAlarmsFile = "device/alarms.json";
+    static constexpr const char* kSharesFile = "device/shares.jsonl";
 
     ~SimulatedDevice() override;
     std::string Name() const override { return "android-sim"; }
@@ -33,6 +38,8 @@ public:
     SimOnlineConfig* config() const { return config_; }
     DeviceAnalytics* analytics() const { return analytics_; }
     ListedInstalledApps* apps() const { return apps_; }
+    DeviceNotificationPlugin* notifications() const { return notifications_; }
+    SimShareClient* share() const { return share_; }
     // Every service call in order ("analytics.init", "config.getInstance", ...).
     const std::vector<std::string>& serviceCalls() const { return serviceCalls_; }
     void RecordCall(const std::string& call) { serviceCalls_.push_back(call); }
@@ -45,6 +52,8 @@ private:
     SimOnlineConfig* config_ = nullptr;      // owned by OnlineConfig's slot
     DeviceAnalytics* analytics_ = nullptr;   // owned by Analytics' slot
     ListedInstalledApps* apps_ = nullptr;    // owned by InstalledApps' slot
+    DeviceNotificationPlugin* notifications_ = nullptr;   // owned by NotificationPlugin's slot
+    SimShareClient* share_ = nullptr;                     // owned by ShareClient's slot
     std::vector<std::string> serviceCalls_;
 };
 

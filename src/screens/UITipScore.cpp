@@ -98,8 +98,8 @@ void UITipScore::OpenStar(int count) {
 void UITipScore::CloseAllStar() { OpenStar(0); }
 
 void UITipScore::UpdateBtnState() {
-    DataGameUser* user = DataGameUser::Instance();
-    if (engine::GameObject* share = mCanShare.get()) share->SetActive(user && user->CanShare());
+    FBSdk* fb = FBSdk::Instance();
+    if (engine::GameObject* share = mCanShare.get()) share->SetActive(fb && fb->IsShareOffered());
 }
 
 void UITipScore::BeforeShow() {

@@ -67,7 +67,7 @@ TEST(AdSdkTest, QuitOpensTheQuitWindowOrLeaves) {
 TEST(FBSdkTest, AShareWithoutAClientReportsItsStartAndGrantsNothing) {
     GameHarness game;
     FBSdk* fb = FBSdk::Instance();
-    EXPECT_TRUE(fb->IsInitialized());
+    EXPECT_FALSE(fb->IsInitialized());   // the desktop has no share client
     game.analytics().calls.clear();
     engine::LogCapture log;
     fb->Share();
