@@ -1,12 +1,40 @@
 #include "app/GameScenes.h"
 
+#include "ads/SelfAdInterstitial.h"
+#include "ads/SelfAdQuitDialog.h"
+#include "ads/UIMore.h"
+#include "app/UIControl.h"
 #include "app/UIDialog.h"
 #include "app/UILoadingScene.h"
+#include "board/UIGame.h"
+#include "board/UIShuffle.h"
+#include "engine/automation/ScriptRunner.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/automation/ScriptRunner.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/ui/Widgets.h"
+#include "screens/UIDaily.h"
+#include "screens/UIHome.h"
+#include "screens/UILevel.h"
+#include "screens/UILogin.h"
+#include "screens/UIMenu.h"
+#include "screens/UIOption.h"
+#include "screens/UIQuitWindow.h"
+#include "screens/UITipDailyLogin.h"
+#include "screens/UITipGetGift.h"
+#include "screens/UITipLock.h"
+#include "screens/UITipNoDiamond.h"
+#include "screens/UITipQuit.h"
+#include "screens/UITipRate.h"
+#include "screens/UITipScore.h"
+#include "screens/UITipShareUnlock.h"
+#include "screens/UITipSolved.h"
+#include "screens/UITipTheme.h"
+#include "screens/UITipTop.h"
+#include "screens/UITipUnlock.h"
+#include "screens/UITipVideoAddHints.h"
+#include "screens/UITipVideoOpen.h"
+#include "screens/UITipVideoUnavailable.h"
 #include "services/Speaker.h"
 
 namespace {
@@ -15,16 +43,90 @@ void BuildLoadingScene() {
     UILoadingScene::Build(root);
 }
 
+// Builds the dialog hidden under the canvas, named `name` when given.
+template <class T>
+engine::Ref<T> Place(engine::GameObject* canvas, const char* name = nullptr) {
+    T* dialog = UIDialog::Create<T>(canvas);
+    if (!dialog) return {};
+    if (name) dialog->gameObject()->name = name;
+    dialog->gameObject()->SetActive(false);
+    return dialog->template RefAs<T>();
+}
+
 void BuildMainScene() {
-    // The screens are placed under "Canvas"; until then the main scene shows the table.
     engine::GameObject* canvas = engine::GameObject::Create("Canvas");
     canvas->transform.Stretch();
+    canvas->SetActive(false);   // the controller wakes once its registry is set
     engine::ui::MakeImage(canvas, "Background", engine::SpriteCache::Get("Background/bg_1"), engine::ui::Box::Fill());
+    auto* control = canvas->AddComponent<UIControl>();
+    control->canvas = engine::Ref<engine::GameObject>::FromRaw(canvas);
+
+    // Creation order is drawing order: screens first, then what opens above them.
+    control->uiLogin = Place<UILogin>(canvas);
+    control->uihome = Place<UIHome>(canvas);
+    control->uimenu = Place<UIMenu>(canvas);
+    control->uilevel = Place<UILevel>(canvas);
+    control->uiDaily = Place<UIDaily>(canvas);
+    control->uigame = Place<UIGame>(canvas);
+    control->uioption = Place<UIOption>(canvas);
+    control->uiTipTheme = Place<UITipTheme>(canvas);
+    control->uiShuffle = Place<UIShuffle>(canvas);
+    control->uitipscore = Place<UITipScore>(canvas);
+    control->uiTipTop = Place<UITipTop>(canvas);
+    control->uiTipRate = Place<UITipRate>(canvas);
+    control->uiTipLock = Place<UITipLock>(canvas);
+    control->uiTipUnlock = Place<UITipUnlock>(canvas);
+    control->uiTipNoDiamond = Place<UITipNoDiamond>(canvas);
+    control->uiTipShareUnlock = Place<UITipShareUnlock>(canvas);
+    control->uiTipSolved = Place<UITipSolved>(canvas);
+    control->uitipquit = Place<UITipQuit>(canvas);
+    control->uiTipDailyLogin = Place<UITipDailyLogin>(canvas);
+    control->uiTipVideoAddHints = Place<UITipVideoAddHints>(canvas);
+    control->uiTipVideoOpen = Place<UITipVideoOpen>(canvas);
+    control->uiTipVideoUnavailable = Place<UITipVideoUnavailable>(canvas);
+    control->uiTipGetGift = Place<UITipGetGift>(canvas);
+    control->uiTipGetGiftReward = Place<UITipGetGift>(canvas, "UITipGetGiftReward");
+    control->uiTipGetGiftAds = Place<UITipGetGift>(canvas, "UITipGetGiftAds");
+    control->uiQuitWindow = Place<UIQuitWindow>(canvas);
+    // The promotion dialogs and the more-games list come with the promotion.
+
     Speaker::CreateObject(nullptr);
+    canvas->SetActive(true);
+}
+
+void RegisterTemplates() {
+    UILogin::RegisterTemplate();
+    UIHome::RegisterTemplate();
+    UIMenu::RegisterTemplate();
+    UILevel::RegisterTemplate();
+    UIDaily::RegisterTemplate();
+    UIGame::RegisterTemplate();
+    UIOption::RegisterTemplate();
+    UITipTheme::RegisterTemplate();
+    UIShuffle::RegisterTemplate();
+    UITipScore::RegisterTemplate();
+    UITipTop::RegisterTemplate();
+    UITipRate::RegisterTemplate();
+    UITipLock::RegisterTemplate();
+    UITipUnlock::RegisterTemplate();
+    UITipNoDiamond::RegisterTemplate();
+    UITipShareUnlock::RegisterTemplate();
+    UITipSolved::RegisterTemplate();
+    UITipQuit::RegisterTemplate();
+    UITipDailyLogin::RegisterTemplate();
+    UITipVideoAddHints::RegisterTemplate();
+    UITipVideoOpen::RegisterTemplate();
+    UITipVideoUnavailable::RegisterTemplate();
+    UITipGetGift::RegisterTemplate();
+    UIQuitWindow::RegisterTemplate();
+    SelfAdInterstitial::RegisterTemplate();
+    SelfAdQuitDialog::RegisterTemplate();
+    UIMore::RegisterTemplate();
 }
 }  // namespace
 
 void GameScenes::Register() {
+    RegisterTemplates();
     engine::SceneManager::Register(kLoadingScene, {BuildLoadingScene, {}});
     engine::SceneManager::Register(kMainScene, {BuildMainScene, {}});
     RegisterDumpSections();

@@ -1,0 +1,218 @@
+#include "app/UIControl.h"
+
+#include "ads/AdSdk.h"
+#include "ads/SelfAdInterstitial.h"
+#include "ads/SelfAdQuitDialog.h"
+#include "ads/UIMore.h"
+#include "app/Utils.h"
+#include "board/MjPool.h"
+#include "board/UIGame.h"
+#include "board/UIShuffle.h"
+#include "data/DataGameModeSave.h"
+#include "data/DataGameProgress.h"
+#include "data/DataGameUser.h"
+#include "data/DataLevelCsv.h"
+#include "engine/Application.h"
+#include "screens/UIDaily.h"
+#include "screens/UIHome.h"
+#include "screens/UILevel.h"
+#include "screens/UILogin.h"
+#include "screens/UIMenu.h"
+#include "screens/UIOption.h"
+#include "screens/UIQuitWindow.h"
+#include "screens/UITipDailyLogin.h"
+#include "screens/UITipGetGift.h"
+#include "screens/UITipLock.h"
+#include "screens/UITipNoDiamond.h"
+#include "screens/UITipQuit.h"
+#include "screens/UITipRate.h"
+#include "screens/UITipScore.h"
+#include "screens/UITipShareUnlock.h"
+#include "screens/UITipSolved.h"
+#include "screens/UITipTheme.h"
+#include "screens/UITipTop.h"
+#include "screens/UITipUnlock.h"
+#include "screens/UITipVideoAddHints.h"
+#include "screens/UITipVideoOpen.h"
+#include "screens/UITipVideoUnavailable.h"
+#include "services/FBSdk.h"
+#include "services/SoundManager.h"
+#include "services/Speaker.h"
+
+namespace {
+constexpr const char* kBlockAniSound = "se_blockani";
+constexpr float kPulseLow = -50.f;
+constexpr int kLevelsPerMode = 60;
+
+template <class T>
+void ShowIfSet(const engine::Ref<T>& dialog, bool playAni, UIDialog* last, UIDialog::Callback callback) {
+    if (T* d = dialog.get()) d->Show(playAni, last, std::move(callback));
+}
+
+template <class T>
+void CloseAtStart(const engine::Ref<T>& dialog) {
+    if (T* d = dialog.get()) d->Close(false, false, nullptr);
+}
+
+void PlayBlockAni() {
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio(kBlockAniSound);
+}
+}  // namespace
+
+void UIControl::Awake() {
+    Utils::GetAllPackages();
+    if (AdSdk* ads = AdSdk::Instance()) ads->Init(canvas.get());
+}
+
+void UIControl::Start() {
+    engine::Application::SetTargetFrameRate(kFrameRate);
+    deviceType = Define::DeviceType::phone;
+    gUIControl = RefAs<UIControl>();
+    mAlpha = 0;
+    if (FBSdk* fb = FBSdk::Instance()) fb->Init();
+    if (MjPool* pool = MjPool::Instance()) pool->Init();
+    if (DataLevelCsv* levels = DataLevelCsv::Instance()) levels->Init();
+
+    CloseAtStart(uiLogin);
+    CloseAtStart(uihome);
+    CloseAtStart(uimenu);
+    CloseAtStart(uilevel);
+    CloseAtStart(uigame);
+    CloseAtStart(uioption);
+    CloseAtStart(uitipquit);
+    CloseAtStart(uitipscore);
+    CloseAtStart(uiTipRate);
+    CloseAtStart(uiTipGetGift);
+    CloseAtStart(uiTipTop);
+    CloseAtStart(uiDaily);
+    CloseAtStart(uiTipLock);
+    CloseAtStart(uiTipUnlock);
+    CloseAtStart(uiTipVideoUnavailable);
+    CloseAtStart(uiTipVideoOpen);
+    CloseAtStart(uiTipVideoAddHints);
+    CloseAtStart(uiTipNoDiamond);
+    CloseAtStart(uiTipDailyLogin);
+    CloseAtStart(uiTipShareUnlock);
+    CloseAtStart(uiTipTheme);
+    CloseAtStart(uiTipSolved);
+    CloseAtStart(uiShuffle);
+    CloseAtStart(uiTipGetGiftReward);
+    CloseAtStart(uiTipGetGiftAds);
+
+    ShowIfSet(uihome, true, nullptr, nullptr);
+    SoundManager::Instance();
+    rewardedVideo_ = engine::EventBus::AddListener(AdSdk::MESSAGE_REWARDED_VIDEO_COMPLETE,
+                                                   [this](const std::any&) { ShowGetGiftAds(); });
+    if (AdSdk* ads = AdSdk::Instance()) ads->OnResume();
+}
+
+void UIControl::LateUpdate() {
+    if (mAlphaRise) {
+        mAlpha += 1;
+        if (mAlpha >= 0) mAlphaRise = false;
+    } else {
+        mAlpha -= 1;
+        if (mAlpha <= kPulseLow) mAlphaRise = true;
+    }
+}
+
+void UIControl::OnApplicationPause(bool paused) {
+    AdSdk* ads = AdSdk::Instance();
+    if (!ads) return;
+    if (paused)
+        ads->OnPause();
+    else
+        ads->OnResume();
+}
+
+void UIControl::OnDestroy() { rewardedVideo_.Reset(); }
+
+void UIControl::ShowMenu(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uimenu, a, l, std::move(c)); }
+void UIControl::ShowLevel(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uilevel, a, l, std::move(c)); }
+void UIControl::ShowGame(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uigame, a, l, std::move(c)); }
+void UIControl::ShowOption(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uioption, a, l, std::move(c)); }
+void UIControl::ShowTipQuit(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uitipquit, a, l, std::move(c)); }
+void UIControl::ShowTipTop(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiTipTop, a, l, std::move(c)); }
+void UIControl::ShowDaily(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiDaily, a, l, std::move(c)); }
+void UIControl::ShowTipLock(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiTipLock, a, l, std::move(c)); }
+void UIControl::ShowTipUnlock(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiTipUnlock, a, l, std::move(c)); }
+void UIControl::ShowTipVideoUnavailable(bool a, UIDialog* l, UIDialog::Callback c) {
+    ShowIfSet(uiTipVideoUnavailable, a, l, std::move(c));
+}
+void UIControl::ShowTipVideoOpen(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiTipVideoOpen, a, l, std::move(c)); }
+void UIControl::ShowTipVideoAddHints(bool a, UIDialog* l, UIDialog::Callback c) {
+    ShowIfSet(uiTipVideoAddHints, a, l, std::move(c));
+}
+void UIControl::ShowTipNoDiamond(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiTipNoDiamond, a, l, std::move(c)); }
+void UIControl::ShowTipShareUnlock(bool a, UIDialog* l, UIDialog::Callback c) {
+    ShowIfSet(uiTipShareUnlock, a, l, std::move(c));
+}
+void UIControl::ShowTipTheme(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiTipTheme, a, l, std::move(c)); }
+void UIControl::ShowTipSolved(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiTipSolved, a, l, std::move(c)); }
+void UIControl::ShowMore(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiMore, a, l, std::move(c)); }
+
+void UIControl::ShowTipScore(bool a, UIDialog* l, UIDialog::Callback c) {
+    PlayBlockAni();
+    ShowIfSet(uitipscore, a, l, std::move(c));
+}
+
+void UIControl::ShowTipRate(bool a, UIDialog* l, UIDialog::Callback c) {
+    PlayBlockAni();
+    ShowIfSet(uiTipRate, a, l, std::move(c));
+}
+
+void UIControl::ShowTipGetGift(bool a, UIDialog* l, UIDialog::Callback c) {
+    PlayBlockAni();
+    ShowIfSet(uiTipGetGift, a, l, std::move(c));
+}
+
+void UIControl::ShowTipDailyLogin(bool a, UIDialog* l, UIDialog::Callback c) {
+    UITipDailyLogin* dialog = uiTipDailyLogin.get();
+    if (!dialog) return;
+    dialog->Show(a, l, std::move(c));
+    if (DataGameUser* user = DataGameUser::Instance()) dialog->SetDate(user->GetContinuouseLoginTimes());
+}
+
+int UIControl::GetPresentStar() const {
+    DataGameProgress* progress = DataGameProgress::Instance();
+    if (!progress) return 0;
+    int stars = 0;
+    for (DataGameModeSave* mode : progress->GetAllDataGameModeList())
+        for (const DataGameLevelSave& level : mode->levels)
+            if (level.levelState == Define::LevelState::isFinish) ++stars;
+    return stars;
+}
+
+int UIControl::GetGameModeLevelStar(const std::string& modename) const {
+    DataGameProgress* progress = DataGameProgress::Instance();
+    DataGameModeSave* mode = progress ? progress->GetGameModeData(modename) : nullptr;
+    if (!mode) return 0;
+    int stars = 0;
+    for (const DataGameLevelSave& level : mode->levels)
+        if (level.levelState == Define::LevelState::isFinish) ++stars;
+    return stars;
+}
+
+void UIControl::ShowGetGiftReward(int giftnum) {
+    UITipGetGift* dialog = uiTipGetGiftReward.get();
+    if (!dialog) return;
+    PlayBlockAni();
+    dialog->Show(true, nullptr, nullptr);
+    dialog->SetGift(Define::GiftType::hint, giftnum, kGiftText);
+}
+
+void UIControl::ShowGetGiftAds() {
+    if (UITipVideoOpen* notice = uiTipVideoOpen.get(); notice && notice->IsShow()) notice->Close(false, false, nullptr);
+    PlayBlockAni();
+    if (UITipGetGift* dialog = uiTipGetGiftAds.get()) {
+        dialog->Show(true, nullptr, nullptr);
+        dialog->SetGift(Define::GiftType::hint, kAdsGiftHints, kGiftText);
+    }
+    if (UIOption* option = uioption.get(); option && option->IsShow()) option->UpdateBtnState();
+    if (UITipScore* score = uitipscore.get(); score && score->IsShow()) score->UpdateBtnState();
+}
+
+std::string UIControl::PresentLevelNumber() const {
+    if (!mPresentMode) return "0";
+    return std::to_string(mPresentLevelId + kLevelsPerMode * (mPresentMode->id - 1));
+}

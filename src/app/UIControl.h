@@ -1,0 +1,137 @@
+#pragma once
+// The application controller on the main scene's "Canvas": it holds every dialog, starts the managers
+// the main scene needs, closes every dialog and opens the home screen when the scene starts, keeps what
+// the player has chosen to play, counts stars, shows the gift dialogs that rewards lead to, drives the
+// pulse of hinted tiles and forwards pause and resume to the ad manager. It is published in gUIControl
+// once the scene has started; a registry field left empty is skipped everywhere.
+#include <string>
+
+#include "app/Define.h"
+#include "app/UIDialog.h"
+#include "engine/core/Component.h"
+#include "engine/core/EventBus.h"
+#include "engine/core/Ref.h"
+
+struct DataGameModeSave;
+struct DataGameLevelSave;
+class UILogin;
+class UIHome;
+class UIMenu;
+class UILevel;
+class UIGame;
+class UIOption;
+class UITipQuit;
+class UITipScore;
+class UITipRate;
+class UITipTop;
+class UIDaily;
+class UIQuitWindow;
+class SelfAdInterstitial;
+class SelfAdQuitDialog;
+class UITipLock;
+class UITipUnlock;
+class UITipVideoUnavailable;
+class UITipVideoOpen;
+class UITipVideoAddHints;
+class UITipNoDiamond;
+class UITipDailyLogin;
+class UITipShareUnlock;
+class UITipTheme;
+class UITipSolved;
+class UIMore;
+class UIShuffle;
+class UITipGetGift;
+
+class UIControl : public engine::Component {
+public:
+    static inline engine::Ref<UIControl> gUIControl;
+
+    static constexpr int kFrameRate = 60;
+    static constexpr int kAdsGiftHints = 5;
+    static constexpr const char* kGiftText = "Congratulations!\nGot a gift!";
+
+    engine::Ref<engine::GameObject> canvas;
+
+    // The dialog registry (not owned).
+    engine::Ref<UILogin> uiLogin;
+    engine::Ref<UIHome> uihome;
+    engine::Ref<UIMenu> uimenu;
+    engine::Ref<UILevel> uilevel;
+    engine::Ref<UIGame> uigame;
+    engine::Ref<UIOption> uioption;
+    engine::Ref<UITipQuit> uitipquit;
+    engine::Ref<UITipScore> uitipscore;
+    engine::Ref<UITipRate> uiTipRate;
+    engine::Ref<UITipTop> uiTipTop;
+    engine::Ref<UIDaily> uiDaily;
+    engine::Ref<UIQuitWindow> uiQuitWindow;
+    engine::Ref<SelfAdInterstitial> uiAdInterstitial;
+    engine::Ref<SelfAdQuitDialog> uiAdQuit;
+    engine::Ref<UITipLock> uiTipLock;
+    engine::Ref<UITipUnlock> uiTipUnlock;
+    engine::Ref<UITipVideoUnavailable> uiTipVideoUnavailable;
+    engine::Ref<UITipVideoOpen> uiTipVideoOpen;
+    engine::Ref<UITipVideoAddHints> uiTipVideoAddHints;
+    engine::Ref<UITipNoDiamond> uiTipNoDiamond;
+    engine::Ref<UITipDailyLogin> uiTipDailyLogin;
+    engine::Ref<UITipShareUnlock> uiTipShareUnlock;
+    engine::Ref<UITipTheme> uiTipTheme;
+    engine::Ref<UITipSolved> uiTipSolved;
+    engine::Ref<UIMore> uiMore;
+    engine::Ref<UIShuffle> uiShuffle;
+    engine::Ref<UITipGetGift> uiTipGetGift;
+    engine::Ref<UITipGetGift> uiTipGetGiftReward;
+    engine::Ref<UITipGetGift> uiTipGetGiftAds;
+
+    // The present selection; not persisted. The mode and daily level records are not owned.
+    DataGameModeSave* mPresentMode = nullptr;
+    int mPresentLevelId = 0;
+    Define::GameMode gameMode = Define::GameMode::normal;
+    DataGameLevelSave* mDailyLevel = nullptr;
+    // The hint pulse: 0 down to -50 and back, one step a frame.
+    float mAlpha = 0;
+    bool mAlphaRise = true;
+    Define::DeviceType deviceType = Define::DeviceType::phone;
+
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+
+    void ShowMenu(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowLevel(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowGame(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowOption(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowTipQuit(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowTipScore(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowTipRate(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowTipTop(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowDaily(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowTipLock(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowTipUnlock(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowTipVideoUnavailable(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowTipVideoOpen(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowTipVideoAddHints(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowTipNoDiamond(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowTipDailyLogin(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowTipShareUnlock(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowTipTheme(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowTipSolved(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowMore(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowTipGetGift(bool playAni, UIDialog* last, UIDialog::Callback callback);
+
+    // Finished levels over all game modes.
+    int GetPresentStar() const;
+    // Finished levels of the named mode; 0 for a mode that does not exist.
+    int GetGameModeLevelStar(const std::string& modename) const;
+    void ShowGetGiftReward(int giftnum);
+    // The reward of a finished rewarded video or a successful share: 5 hints.
+    void ShowGetGiftAds();
+
+    // The level number the analytics use: level + 60 x (mode id - 1); 0 without a mode.
+    std::string PresentLevelNumber() const;
+
+private:
+    engine::Subscription rewardedVideo_;
+};
