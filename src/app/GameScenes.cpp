@@ -1,5 +1,6 @@
 #include "app/GameScenes.h"
 
+#include "ads/SelfAd.h"
 #include "ads/SelfAdInterstitial.h"
 #include "ads/SelfAdQuitDialog.h"
 #include "ads/UIMore.h"
@@ -88,7 +89,8 @@ void BuildMainScene() {
     control->uiTipGetGiftReward = Place<UITipGetGift>(canvas, "UITipGetGiftReward");
     control->uiTipGetGiftAds = Place<UITipGetGift>(canvas, "UITipGetGiftAds");
     control->uiQuitWindow = Place<UIQuitWindow>(canvas);
-    // The promotion dialogs and the more-games list come with the promotion.
+    control->uiMore = Place<UIMore>(canvas);
+    control->uiAdQuit = Place<SelfAdQuitDialog>(canvas);   // the interstitial is made on first need
 
     Speaker::CreateObject(nullptr);
     canvas->SetActive(true);
@@ -140,4 +142,5 @@ void GameScenes::RegisterDumpSections() {
             if (dialog->IsShow()) list.push_back(dialog->gameObject()->Path());
         return list;
     });
+    engine::ScriptRunner::AddDumpSection("promo", [] { return SelfAd::DumpSection(); });
 }
