@@ -429,7 +429,12 @@ const char* SelfAd::StateName(State state) {
 nlohmann::ordered_json SelfAd::DumpSection() {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     SelfAd* selfAd = Existing();
-    out["catalogue"] = selfAd ? StateName(selfAd->state) : "none";
+    std::string state = selfAd ? StateName(selfAd->state) : "none";
+    // The downloader drops a text it could not fetch without telling anyone: the catalogue is then off.
+    auto* downloader = engine::SceneManager::FindObjectOfType<AssetDownloader>(true);
+    if (selfAd && selfAd->state == State::Fetching && !(downloader && downloader->IsTaskExisted(Utils::Md5Sum(selfAd->mConfUrl))))
+        state = StateName(State::Off);
+    out["catalogue"] = state;
     out["inited"] = selfAd && selfAd->inited;
     nlohmann::ordered_json icons = nlohmann::ordered_json::array();
     nlohmann::ordered_json apps = nlohmann::ordered_json::array();
@@ -455,7 +460,7 @@ nlohmann::ordered_json SelfAd::DumpSection() {
     }
     out["board"] = records;
     nlohmann::ordered_json queue = nlohmann::ordered_json::array();
-    if (auto* downloader = engine::SceneManager::FindObjectOfType<AssetDownloader>(true))
+    if (downloader)
         for (const std::string& url : downloader->QueuedUrls()) queue.push_back(url);
     out["downloads"] = queue;
     nlohmann::ordered_json cached = nlohmann::ordered_json::array();
