@@ -62,6 +62,7 @@ void UIMore::Layout(UIMore& dialog) {
     tween->duration = kOpenSeconds;
     tween->SetEnabled(false);
     dialog.aniDialog = std::vector<engine::Ref<engine::Tweener>>{tween->RefAs<engine::Tweener>()};
+    dialog.CreateMoreItem();
 }
 
 UIMoreListItem* UIMore::AddRow() {

@@ -26,7 +26,7 @@ public:
 
     static void RegisterTemplate();
 
-    void Awake() override { CreateMoreItem(); }
+    // The rows the template is made with (its object may stay asleep until first shown).
     void CreateMoreItem();
     void UpdateItemNum();
     void UpdateItemState();
