@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/display/WindowDisplay.h"
+#include "platform/Device.h"
 
 namespace {
 constexpr int kExitUsage = 2;
@@ -57,8 +58,13 @@ int RunGame(const CommandLine& cl) {
         engine::Application::SetDisplay(std::move(window));
     }
 
-    if (cl.device == "android-sim")
-        engine::Log::Warning("--device android-sim: the simulated phone services are not built yet; running as the desktop");
+    std::string deviceError;
+    if (!platform::Device::Install(cl.deviceOptions, &deviceError)) {
+        std::fprintf(stderr, "tilestack: %s\n", deviceError.c_str());
+        engine::Application::Shutdown();
+        return kExitUsage;
+    }
+    engine::Log::Info("Device " + platform::Device::Current().Name());
 
     GameScenes::Register();
     if (cl.demo == "widgets") {

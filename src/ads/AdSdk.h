@@ -1,37 +1,64 @@
 #pragma once
-// The advertising manager. Off the phone there is no ad network and no remote configuration: every
-// show operation does nothing, the readers answer their defaults, and the analytics calls go to the
-// platform's analytics service (which the desktop drops). It also runs the exit flow and holds the
-// sound switch of ad videos: once the player turns the music off, every ad plays muted for the rest of
-// the run.
-#include <chrono>
+// The advertising manager. On a phone it starts the analytics and online-configuration services, waits
+// for the remote configuration, asks the maker's filter service whether this device may see ads, and
+// then creates one adapter per enabled ad source. It decides when ads appear and through which adapter:
+// a banner by weighted chance, interstitials after every n-th game and on a return to the app, rewarded
+// videos within a per-run cap, and a paced video on screen changes. Off the phone nothing is created:
+// shows do nothing, the readers give their defaults, and the program ends where a phone would move
+// to the background. It also runs the exit flow and holds the mute switch of ad videos.
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "ads/AdBase.h"
+#include "ads/AdConfig.h"
 #include "app/Singleton.h"
+#include "engine/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace platform {
+class OnlineConfig;
+}
+class SelfAdQuitDialog;
+struct SelfAdIconData;
 
 class AdSdk : public Singleton<AdSdk> {
 public:
     static constexpr const char* MESSAGE_REWARDED_VIDEO_COMPLETE = "MESSAGE_REWARDED_VIDEO_COMPLETE";
-    // The link shared when the remote configuration names none.
-    static constexpr const char* kDefaultShareUrl = "https://tilestack.org/";
+    // The store key of the moment of the last automatic video.
+    static constexpr const char* kLastDTKey = "lastDT";
 
-    engine::Ref<engine::GameObject> canvasGo;   // the interface root given to Init
-    bool isInited = false;
+    enum class State { NotStarted, Waiting, Checking, Creating, Running };
+    enum class WeightKind { Banner, Interstitial, Video };
+
+    platform::OnlineConfig* onlineConf = nullptr;   // the configuration agent; null off the phone
+    bool umengClass = false;                        // the analytics service was started
+    std::vector<std::unique_ptr<AdBase>> adList;
+    AdBase* currentBanner = nullptr;
+    std::int32_t PopVideoTimes = 0;
+    engine::Ref<engine::GameObject> canvasGo;
+    std::unique_ptr<AdConfig> adConfg;
     bool showSelfAd = false;
-    int switchMenu = 1;
-    int adAfterRate = 0;
-    int PopVideoTimes = 0;
-    // The last pause; the earliest time there is until the first one.
-    std::chrono::system_clock::time_point pauseDT = std::chrono::system_clock::time_point::min();
+    bool isInited = false;
+    std::int32_t switchMenu = 1;
+    std::int32_t adAfterRate = 0;
+    std::optional<engine::LocalDateTime> pauseDT;   // empty: the earliest moment there is
+    std::optional<engine::LocalDateTime> lastDT;
+    engine::Ref<SelfAdQuitDialog> uiQuitDialog;
 
-    // Start-up with the interface root; a second call only logs (there are no adapters to move).
+    // The link shared when the remote configuration names none: this app's store page.
+    static inline const std::string kDefaultShareUrl = std::string("market://details?id=") + engine::Application::kIdentifier;
+
+    // Start-up with the interface root; a second call only hands the new root to the adapters.
     void Init(engine::GameObject* go);
     void OnPause();
     void OnResume();
 
-    // Ads play without sound from now on; there is no way back within the run.
     void SetMute();
     bool IsMute() const { return mute; }
 
@@ -42,37 +69,62 @@ public:
     void UmengFinishLevel(const std::string& umengid);
     void UmengFailLevel(const std::string& umengid);
 
-    // Ads: nothing to show off the phone.
-    void ShowBanner() {}
-    void HideBanner() {}
-    void ShowInterstitial() {}
+    // Ads.
+    void ShowBanner();
+    void HideBanner();
+    void OnAdEvent(AdBase* ad, AdBase::AdEvent adEvent);
+    void ShowInterstitial();
     void ShowSmartInterstitial(int times);
-    void ShowSwitchMenuVideo();
     void ShowRewardedVideo(std::function<void()> completedCallback);
-    bool canWatchVideo() const { return false; }
-    bool IsVideoReady() const { return false; }
-    bool IsShowSelfAd() const { return false; }
-    bool IsShowRewardBoard() const { return false; }
+    bool canWatchVideo() const;
+    bool IsVideoReady() const;
+    void ShowSwitchMenuVideo();
+    bool IsShowSelfAd() const;
+    bool IsShowRewardBoard() const;
+    void ShowSelfAd(const SelfAdIconData* iconData);
 
-    // Readers of the remote configuration, at their defaults.
-    bool IsAdConfInited() const { return false; }
-    int GetRatePopTimes() const { return 0; }
-    bool IsForceRedirect() const { return false; }
-    std::string GetRedirectUrl() const { return {}; }
+    // The weighted choice among adapters whose ad of `kind` is loaded; `draw` gets the total (above 0)
+    // and answers r in [0, total). Null when nothing can be chosen.
+    AdBase* ChooseByWeight(WeightKind kind, const std::function<long long(long long total)>& draw) const;
+    AdBase* ChooseByWeight(WeightKind kind) const;
+
+    // Remote configuration.
+    std::string GetOnlineParam(const std::string& key) const;
+    AdConfig::Params GetRemoteConfig(const std::string& key) const;
+    bool IsShowProvider(const std::string& provider) const;
+    bool IsAdConfInited() const;
+    int GetRatePopTimes() const;
+    bool IsForceRedirect() const;
+    std::string GetRedirectUrl() const;
     bool GetVideoSwitch() const { return switchMenu == 1; }
     bool GetAdAfterRated() const { return adAfterRate == 1; }
-    std::string GetFbShareUrl() const { return kDefaultShareUrl; }
+    bool IsFilterIp() const;
+    std::string GetCheckUrl() const;
+    std::string GetFbShareUrl() const;
+    std::vector<int> GetNotificationContent() const;
 
-    // Exit: the plain quit dialog under the root, or straight out when there is none.
+    // Exit: the plain quit dialog under the root, or straight to SentToBack when there is none.
     void ShowQuit();
-    // Leaves the game: the phone moves the app to the background; here the program ends cleanly
-    // (headless, the move is recorded first).
+    // A phone moves the app to the background; the desktop ends the program (every record is saved).
     void SentToBack();
-    // The more-games list, through the application controller.
     void ShowMore();
-    // The store page of this app.
     void ShowRate();
 
+    State state() const { return state_; }
+    // A full-screen ad is waiting for its delay or on screen.
+    bool IsFullScreenBusy() const;
+
 private:
+    engine::Routine ConfigRoutine();
+    engine::Routine CheckRoutine(std::string url);
+    engine::Routine AdapterRoutine();
+    engine::Routine DelayedInterstitial(AdBase* ad, int seconds);
+    void ApplyAppOpts();
+    bool HeldBackUntilRated() const;
+    void StoreLastDT(const engine::LocalDateTime& now);
+    engine::LocalDateTime ReadLastDT(const engine::LocalDateTime& now);
+
     bool mute = false;
+    bool interstitialPending_ = false;
+    State state_ = State::NotStarted;
 };

@@ -26,8 +26,58 @@ std::string CommandLine::Usage() {
            "  --script FILE        run automation commands from FILE ('-' for standard input)\n"
            "  --demo widgets       show the widget gallery instead of the game\n"
            "  --device NAME        'desktop' (default) or 'android-sim', the simulated phone services\n"
-           "                       (not built yet: runs as the desktop)\n"
+           "  --remote-config FILE|URL      (android-sim) the remote parameters, a JSON object\n"
+           "  --remote-config-delay SECONDS (android-sim) game seconds before they are used (default 0)\n"
+           "  --sim-ad-delay SECONDS        (android-sim) game seconds until an ad loads (default 1)\n"
+           "  --installed-apps FILE         (android-sim) the installed apps, one name a line\n"
            "  --assets-dir DIR     read the game's content from DIR (default: beside the binary)\n";
+}
+
+namespace {
+constexpr double kMaxDeviceDelaySeconds = 86400;
+
+bool ParseSeconds(const std::string& text, double& out) {
+    if (text.empty() || text.size() > 16) return false;
+    size_t dots = 0;
+    for (char c : text) {
+        if (c == '.')
+            ++dots;
+        else if (c < '0' || c > '9')
+            return false;
+    }
+    if (dots > 1 || text == ".") return false;
+    out = std::strtod(text.c_str(), nullptr);
+    return out >= 0 && out <= kMaxDeviceDelaySeconds;
+}
+}  // namespace
+
+bool CommandLine::ParseDeviceOption(const std::vector<std::string>& args, size_t& i, CommandLine& cl, bool& taken,
+                                    std::string& error) {
+    const std::string& arg = args[i];
+    taken = arg == "--remote-config" || arg == "--remote-config-delay" || arg == "--sim-ad-delay" ||
+            arg == "--installed-apps";
+    if (!taken) return true;
+    if (i + 1 >= args.size()) {
+        error = "tilestack: option " + arg + " needs a value";
+        return false;
+    }
+    const std::string& v = args[++i];
+    cl.deviceSimOption = arg;
+    if (arg == "--remote-config" || arg == "--installed-apps") {
+        if (v.empty()) {
+            error = "tilestack: bad value for " + arg + ": empty";
+            return false;
+        }
+        (arg == "--remote-config" ? cl.deviceOptions.remoteConfig : cl.deviceOptions.installedApps) = v;
+        return true;
+    }
+    double seconds = 0;
+    if (!ParseSeconds(v, seconds)) {
+        error = "tilestack: bad value for " + arg + ": " + v + " (seconds, 0 to 86400)";
+        return false;
+    }
+    (arg == "--remote-config-delay" ? cl.deviceOptions.remoteConfigDelay : cl.deviceOptions.simAdDelay) = seconds;
+    return true;
 }
 
 std::string CommandLine::DefaultDataDir() {
@@ -111,9 +161,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
             cl.device = v;
         } else {
+            bool taken = false;
+            if (!ParseDeviceOption(args, i, cl, taken, error)) return std::nullopt;
+            if (taken) continue;
             error = "tilestack: unknown option " + arg;
             return std::nullopt;
         }
+    }
+    cl.deviceOptions.name = cl.device.empty() ? "desktop" : cl.device;
+    if (!cl.deviceOptions.simulated() && !cl.deviceSimOption.empty()) {
+        error = "tilestack: option " + cl.deviceSimOption + " needs --device android-sim";
+        return std::nullopt;
     }
     return cl;
 }

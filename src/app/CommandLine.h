@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "platform/Device.h"
 
 struct CommandLine {
     bool help = false;
@@ -19,10 +20,16 @@ struct CommandLine {
     std::string demo;                    // "widgets" shows the widget demo instead of the game
     std::string device;                  // "desktop" (default) or "android-sim"
     std::string assetsDir;               // empty: beside the binary
+    platform::DeviceOptions deviceOptions;   // the device's own options; name follows `device`
+    std::string deviceSimOption;             // the last simulated-device option given, for the check
 
     // Parses argv; on an unknown option or a bad value returns nullopt and sets `error` to one line.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
     static std::string Usage();
+    // The options of the simulated device; `i` is moved past a value taken. False with `error` set on a
+    // bad value; `taken` tells whether args[i] was one of them.
+    static bool ParseDeviceOption(const std::vector<std::string>& args, size_t& i, CommandLine& cl, bool& taken,
+                                  std::string& error);
     // $XDG_DATA_HOME/tilestack, else ~/.local/share/tilestack.
     static std::string DefaultDataDir();
 };

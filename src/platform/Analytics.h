@@ -1,7 +1,8 @@
 #pragma once
 // The analytics service the game reports to: named events, level starts, finishes and failures, and the
 // app's pause and resume. The desktop has no such service and drops every call; the recording one keeps
-// the calls in order, for tests and the simulated device.
+// the calls in order, for tests and the simulated device. "init" and "setDebugMode" start the service and
+// are made only where a service exists (the phone).
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@ namespace platform {
 class Analytics {
 public:
     virtual ~Analytics() = default;
+    virtual void Init() {}
+    virtual void SetDebugMode(bool /*on*/) {}
     virtual void OnEvent(const std::string& key, const std::string& value) = 0;
     virtual void OnEvent(const std::string& key) = 0;
     virtual void StartLevel(const std::string& level) = 0;
@@ -37,7 +40,7 @@ public:
 
 class RecordingAnalytics : public Analytics {
 public:
-    // One call: "onEvent", "startLevel", "finishLevel", "failLevel", "onPause" or "onResume", with its
+    // One call: "init", "setDebugMode" (value "true"), "onEvent", "startLevel", "finishLevel", "failLevel", "onPause" or "onResume", with its
     // key and value (the level number for the level calls; empty where the call has none).
     struct Call {
         std::string method;
@@ -47,13 +50,19 @@ public:
     };
     std::vector<Call> calls;
 
-    void OnEvent(const std::string& key, const std::string& value) override { calls.push_back({"onEvent", key, value}); }
-    void OnEvent(const std::string& key) override { calls.push_back({"onEvent", key, {}}); }
-    void StartLevel(const std::string& level) override { calls.push_back({"startLevel", {}, level}); }
-    void FinishLevel(const std::string& level) override { calls.push_back({"finishLevel", {}, level}); }
-    void FailLevel(const std::string& level) override { calls.push_back({"failLevel", {}, level}); }
-    void OnPause() override { calls.push_back({"onPause", {}, {}}); }
-    void OnResume() override { calls.push_back({"onResume", {}, {}}); }
+    // Every call passes here; the device's recording also writes it down.
+    virtual void Add(Call call) { calls.push_back(std::move(call)); }
+
+    void Init() override { Add({"init", {}, {}}); }
+    void SetDebugMode(bool on) override { Add({"setDebugMode", {}, on ? "true" : "false"}); }
+
+    void OnEvent(const std::string& key, const std::string& value) override { Add({"onEvent", key, value}); }
+    void OnEvent(const std::string& key) override { Add({"onEvent", key, {}}); }
+    void StartLevel(const std::string& level) override { Add({"startLevel", {}, level}); }
+    void FinishLevel(const std::string& level) override { Add({"finishLevel", {}, level}); }
+    void FailLevel(const std::string& level) override { Add({"failLevel", {}, level}); }
+    void OnPause() override { Add({"onPause", {}, {}}); }
+    void OnResume() override { Add({"onResume", {}, {}}); }
     // The calls of one method, in order.
     std::vector<Call> Of(const std::string& method) const {
         std::vector<Call> out;

@@ -12,12 +12,14 @@
 #include "engine/Application.h"
 #include "engine/core/Log.h"
 #include "engine/io/SystemUrl.h"
+#include "platform/Device.h"
 #include "support/GameHarness.h"
 
 namespace {
 
 class SelfAdDialogsTest : public ::testing::Test {
 protected:
+    explicit SelfAdDialogsTest(platform::DeviceOptions device = {}) : harness(std::move(device)) {}
     void SetUp() override {
         canvas = harness.Find("Canvas");
         ASSERT_NE(canvas, nullptr);
@@ -135,7 +137,13 @@ TEST_F(SelfAdDialogsTest, BackWhileThePictureLoadsClosesItAndRunsTheCallback) {
     EXPECT_EQ(engine::Application::movedToBackgroundCount(), 0);
 }
 
-TEST_F(SelfAdDialogsTest, TheQuitDialogShowsItsContentOnceLoadedAndExitMovesToTheBackground) {
+// Only a phone has a background to move to (the desktop ends the program instead).
+class SelfAdDialogsOnPhoneTest : public SelfAdDialogsTest {
+protected:
+    SelfAdDialogsOnPhoneTest() : SelfAdDialogsTest(platform::DeviceOptions{"android-sim"}) {}
+};
+
+TEST_F(SelfAdDialogsOnPhoneTest, TheQuitDialogShowsItsContentOnceLoadedAndExitMovesToTheBackground) {
     const std::string path = CachedPicture("0123", promo_test::Png(8, 8));
     auto* quit = UIControl::gUIControl->uiAdQuit.get();
     ASSERT_NE(quit, nullptr);
@@ -158,6 +166,7 @@ TEST_F(SelfAdDialogsTest, TheQuitDialogShowsItsContentOnceLoadedAndExitMovesToTh
     EXPECT_EQ(engine::Application::movedToBackgroundCount(), before + 1);
     ASSERT_TRUE(RunUntil([&] { return !quit->IsShow(); }));
     EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(engine::Application::isQuitting());   // the game keeps running in the background
 }
 
 }  // namespace

@@ -9,12 +9,23 @@
 #include "engine/input/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/automation/ScriptRunner.h"
+#include "platform/WallClock.h"
 
 namespace {
 constexpr int kMaxBootFrames = 600;
 }
 
-GameHarness::GameHarness(engine::Date date, std::uint64_t seed) : env_(date, seed) { Boot(); }
+GameHarness::GameHarness(engine::Date date, std::uint64_t seed) : GameHarness(platform::DeviceOptions{}, date, seed) {}
+
+GameHarness::GameHarness(platform::DeviceOptions device, engine::Date date, std::uint64_t seed)
+    : env_(date, seed), device_(std::move(device)) {
+    std::string error;
+    EXPECT_TRUE(platform::Device::Install(device_, &error)) << error;
+    Boot();
+}
+
+// The next test starts on the desktop.
+GameHarness::~GameHarness() { platform::Device::Install(platform::DeviceOptions{}); }
 
 void GameHarness::Boot() {
     GameScenes::Register();
@@ -61,6 +72,10 @@ nlohmann::ordered_json GameHarness::Dump() const {
 }
 
 void GameHarness::Relaunch() {
+    const bool clockSet = platform::WallClock::IsSet();
+    const engine::LocalDateTime now = platform::WallClock::Now();
     env_.Restart();
+    platform::Device::Install(device_);
+    if (clockSet) platform::WallClock::SetNow(now);
     Boot();
 }

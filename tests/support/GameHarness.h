@@ -6,11 +6,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "platform/Device.h"
 #include "support/TestEnvironment.h"
 
 class GameHarness {
 public:
     explicit GameHarness(engine::Date date = {2026, 12, 23}, std::uint64_t seed = 1);
+    // On the device the options name (the command line's --device and its options).
+    explicit GameHarness(platform::DeviceOptions device, engine::Date date = {2026, 12, 23}, std::uint64_t seed = 1);
+    ~GameHarness();
     TestEnvironment& env() { return env_; }
 
     engine::GameObject* Find(const std::string& path) const;   // null when missing
@@ -24,10 +28,11 @@ public:
     void Advance(double seconds) { env_.AdvanceSeconds(seconds); }
     // The automation's state document (scene, dialogs, stores, ...).
     nlohmann::ordered_json Dump() const;
-    // Quits and relaunches on the same data folder, then boots again.
+    // Quits and relaunches on the same data folder (and device, whose clock runs on), then boots again.
     void Relaunch();
 
 private:
     void Boot();
     TestEnvironment env_;
+    platform::DeviceOptions device_;
 };

@@ -17,6 +17,9 @@ HttpTestServer::HttpTestServer(std::map<std::string, Reply> routes) : server_(st
         {
             std::lock_guard lock(mutex_);
             ++hits_[request.path];
+            std::string query;
+            for (const auto& [name, value] : request.params) query += (query.empty() ? "" : "&") + name + "=" + value;
+            queries_[request.path] = query;
         }
         hitArrived_.notify_all();
         auto route = routes.find(request.path);
@@ -60,6 +63,16 @@ HttpTestServer::HttpTestServer(std::map<std::string, Reply> routes) : server_(st
                         return !stopping_;
                     });
                 break;
+            case Delivery::DripForever:
+                response.set_chunked_content_provider(
+                    "text/plain", [this, body = body.empty() ? std::string("0") : body,
+                                   pause = std::chrono::milliseconds(reply.dripMilliseconds)](size_t offset, httplib::DataSink& sink) {
+                        if (stopping_ || !sink.write(body.data() + offset % body.size(), 1)) return false;
+                        for (auto waited = std::chrono::milliseconds(0); waited < pause && !stopping_; waited += kStallPoll)
+                            std::this_thread::sleep_for(kStallPoll);
+                        return !stopping_;
+                    });
+                break;
         }
     });
     port_ = server_->bind_to_any_port("127.0.0.1");
@@ -94,4 +107,9 @@ bool HttpTestServer::WaitForHit(const std::string& path) {
 int HttpTestServer::Hits(const std::string& path) {
     std::lock_guard lock(mutex_);
     return hits_[path];
+}
+
+std::string HttpTestServer::LastQuery(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    return queries_[path];
 }

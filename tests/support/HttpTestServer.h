@@ -22,6 +22,7 @@ public:
         Truncated,  // announces the whole length, sends the first half, then closes the connection
         Chunked,    // the body in chunks, with no length announced beforehand
         Drip,       // one byte every `dripMilliseconds`, chunked, until done or the server stops
+        DripForever,  // the body's bytes over and over, one every `dripMilliseconds`, until the server stops
     };
     struct Reply {
         int status = 200;
@@ -45,6 +46,8 @@ public:
     // Blocks until a request for `path` has arrived; false if none within ten seconds.
     bool WaitForHit(const std::string& path);
     int Hits(const std::string& path);
+    // The query string of the last request for `path` ("" when none came).
+    std::string LastQuery(const std::string& path);
 
 private:
     std::unique_ptr<httplib::Server> server_;
@@ -54,4 +57,5 @@ private:
     std::mutex mutex_;
     std::condition_variable hitArrived_;
     std::map<std::string, int> hits_;
+    std::map<std::string, std::string> queries_;
 };

@@ -39,6 +39,8 @@ struct State {
     std::array<Audio::PlaybackId, Audio::kEffectChannels> channelOwner{};
     Audio::PlaybackId musicOwner = 0;
     std::deque<AudioRecord> record;
+    float master = 1;        // over every sound
+    float musicVolume = 1;   // the music's own volume, before the master volume
 };
 
 State& S() {
@@ -181,7 +183,8 @@ Audio::PlaybackId Audio::Play(std::shared_ptr<const AudioClip> clip, float volum
         p.endTime = Time::time() + p.clip->length();
         if (p.kind == AudioKind::Music) s.musicOwner = id;
     } else if (p.kind == AudioKind::Music) {
-        Mix_VolumeMusic(MixerVolume(volume));
+        s.musicVolume = volume;
+        Mix_VolumeMusic(MixerVolume(volume * s.master));
         if (Mix_PlayMusic(p.clip->music(), loop ? -1 : 1) != 0) {
             Log::Warning("Audio: cannot play " + p.clip->name() + ": " + Mix_GetError());
             return 0;
@@ -214,16 +217,30 @@ void Audio::Stop(PlaybackId id) {
     s.playing.erase(it);
 }
 
+void Audio::SetMasterVolume(float volume) {
+    State& s = S();
+    s.master = std::clamp(volume, 0.0f, 1.0f);
+    if (!s.nullDevice && s.mixer) {
+        // Effects take the master volume from the mixer; the music track does not, so it is scaled here.
+        Mix_MasterVolume(MixerVolume(s.master));
+        Mix_VolumeMusic(MixerVolume(s.musicVolume * s.master));
+    }
+}
+
+float Audio::MasterVolume() { return S().master; }
+
 void Audio::SetVolume(PlaybackId id, float volume) {
     State& s = S();
     auto it = s.playing.find(id);
     if (it == s.playing.end() || !Alive(id, it->second)) return;
     const Playback& p = it->second;
     if (!s.nullDevice && s.mixer) {
-        if (p.kind == AudioKind::Music)
-            Mix_VolumeMusic(MixerVolume(volume));
-        else
+        if (p.kind == AudioKind::Music) {
+            s.musicVolume = volume;
+            Mix_VolumeMusic(MixerVolume(volume * s.master));
+        } else {
             Mix_Volume(p.channel, MixerVolume(volume));
+        }
     }
     Record(p, AudioAction::Volume, volume);
 }

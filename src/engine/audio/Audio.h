@@ -49,6 +49,10 @@ public:
     static void SetVolume(PlaybackId id, float volume);
     static bool IsPlaying(PlaybackId id);
 
+    // The volume over every sound (0 to 1), like a phone's media volume; a sound's own volume is kept.
+    static void SetMasterVolume(float volume);
+    static float MasterVolume();
+
     static std::vector<AudioRecord> Recorded();
     // How many times a clip of that name was started since the record was last cleared.
     static int PlayCount(std::string_view clip);
