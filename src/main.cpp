@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "ads/SelfAd.h"
 #include "app/CommandLine.h"
 #include "app/GameScenes.h"
 #include "engine/Application.h"
@@ -65,6 +66,7 @@ int RunGame(const CommandLine& cl) {
         return kExitUsage;
     }
     engine::Log::Info("Device " + platform::Device::Current().Name());
+    SelfAd::SetAssetServer(cl.assetServer);
 
     GameScenes::Register();
     if (cl.demo == "widgets") {

@@ -148,6 +148,8 @@ void UIMore::CloseWindow() {
         for (auto& dialog : more->uiDialogs)
             if (UIDialog* d = dialog.get(); d && !d->gameObject()->GetComponent<UITipTop>()) d->gameObject()->SetActive(true);
         more->uiDialogs.clear();
+        // Closed before the banner is asked for, since a banner waits while the list is open.
+        more->gameObject()->SetActive(false);
         if (AdSdk* ads = AdSdk::Instance()) ads->ShowBanner();
     });
 }

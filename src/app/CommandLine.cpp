@@ -30,6 +30,7 @@ std::string CommandLine::Usage() {
            "  --remote-config-delay SECONDS (android-sim) game seconds before they are used (default 0)\n"
            "  --sim-ad-delay SECONDS        (android-sim) game seconds until an ad loads (default 1)\n"
            "  --installed-apps FILE         (android-sim) the installed apps, one name a line\n"
+           "  --asset-server URL            (android-sim) the promotion asset server's base (http or https)\n"
            "  --assets-dir DIR     read the game's content from DIR (default: beside the binary)\n";
 }
 
@@ -55,7 +56,7 @@ bool CommandLine::ParseDeviceOption(const std::vector<std::string>& args, size_t
                                     std::string& error) {
     const std::string& arg = args[i];
     taken = arg == "--remote-config" || arg == "--remote-config-delay" || arg == "--sim-ad-delay" ||
-            arg == "--installed-apps";
+            arg == "--installed-apps" || arg == "--asset-server";
     if (!taken) return true;
     if (i + 1 >= args.size()) {
         error = "tilestack: option " + arg + " needs a value";
@@ -63,6 +64,14 @@ bool CommandLine::ParseDeviceOption(const std::vector<std::string>& args, size_t
     }
     const std::string& v = args[++i];
     cl.deviceSimOption = arg;
+    if (arg == "--asset-server") {
+        if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
+            error = "tilestack: bad value for --asset-server: " + v + " (an http or https address)";
+            return false;
+        }
+        cl.assetServer = v;
+        return true;
+    }
     if (arg == "--remote-config" || arg == "--installed-apps") {
         if (v.empty()) {
             error = "tilestack: bad value for " + arg + ": empty";

@@ -22,6 +22,7 @@ struct CommandLine {
     std::string assetsDir;               // empty: beside the binary
     platform::DeviceOptions deviceOptions;   // the device's own options; name follows `device`
     std::string deviceSimOption;             // the last simulated-device option given, for the check
+    std::string assetServer;                 // the promotion asset server's base; empty: none
 
     // Parses argv; on an unknown option or a bad value returns nullopt and sets `error` to one line.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

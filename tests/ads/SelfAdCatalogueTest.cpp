@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "PromoTestSupport.h"
+#include "support/PromoTestSupport.h"
 #include "ads/SelfAd.h"
 #include "engine/Application.h"
 #include "engine/core/Log.h"

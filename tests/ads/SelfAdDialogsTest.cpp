@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "PromoTestSupport.h"
+#include "support/PromoTestSupport.h"
 #include "ads/SelfAdInterstitial.h"
 #include "ads/SelfAdQuitDialog.h"
 #include "app/UIControl.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PromoTestSupport.h"
+#include "support/PromoTestSupport.h"
 #include "ads/AdRewardBoard.h"
 #include "ads/AssetDownloader.h"
 #include "ads/SelfAd.h"

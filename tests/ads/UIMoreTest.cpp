@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "PromoTestSupport.h"
+#include "support/PromoTestSupport.h"
 #include "ads/AdRewardBoard.h"
 #include "ads/AssetDownloader.h"
 #include "ads/UIMore.h"
