@@ -9,6 +9,7 @@
 #include "ads/SelfAd.h"
 #include "app/CommandLine.h"
 #include "app/GameScenes.h"
+#include "board/Autoplay.h"
 #include "engine/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/ui/DemoWidgets.h"
@@ -34,10 +35,28 @@ std::filesystem::path AssetsDir(const CommandLine& cl) {
     return ExecutableDir() / "assets";
 }
 
+// Autoplay never touches the player's own progress unless asked to: without --data-dir it plays in a
+// folder of its own that goes when it ends.
+struct AutoplayFolder {
+    std::filesystem::path path;
+    AutoplayFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tilestack-autoplay-XXXXXX").string();
+        if (char* made = ::mkdtemp(pattern.data())) path = made;
+    }
+    ~AutoplayFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
 int RunGame(const CommandLine& cl) {
+    const bool autoplay = !cl.autoplay.empty();
+    std::unique_ptr<AutoplayFolder> autoplayFolder;
+    if (autoplay && cl.dataDir.empty()) autoplayFolder = std::make_unique<AutoplayFolder>();
     engine::AppConfig config;
-    config.headless = cl.headless;
+    config.headless = cl.headless || autoplay;
     config.dataDir = cl.dataDir.empty() ? CommandLine::DefaultDataDir() : cl.dataDir;
+    if (autoplayFolder && !autoplayFolder->path.empty()) config.dataDir = autoplayFolder->path;
     config.assetsDir = AssetsDir(cl);
     config.seed = cl.seed;
     if (cl.date) engine::Clock::SetDate(cl.date);
@@ -47,7 +66,7 @@ int RunGame(const CommandLine& cl) {
     }
     engine::Log::Info(std::string("Tilestack ") + TILESTACK_VERSION + " data folder " + config.dataDir.string());
 
-    if (!cl.headless) {
+    if (!config.headless) {
         std::string error;
         auto window = engine::WindowDisplay::Open({}, &error);
         if (!window) {
@@ -69,6 +88,13 @@ int RunGame(const CommandLine& cl) {
     SelfAd::SetAssetServer(cl.assetServer);
 
     GameScenes::Register();
+    if (autoplay) {
+        std::string error;
+        auto levels = Autoplay::ParseSpec(cl.autoplay, error);
+        int code = levels ? Autoplay::Run(*levels, std::cout) : kExitUsage;
+        engine::Application::Shutdown();
+        return code;
+    }
     if (cl.demo == "widgets") {
         engine::RegisterWidgetsDemo();
         engine::SceneManager::LoadScene(engine::DemoWidgets::kSceneName);

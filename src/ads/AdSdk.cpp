@@ -472,10 +472,10 @@ bool AdSdk::IsShowRewardBoard() const {
     return selfAd && selfAd->inited && IsShowProvider("own") && board && board->inited;
 }
 
-void AdSdk::ShowSelfAd(const SelfAdIconData* iconData) {
+void AdSdk::ShowSelfAd(const SelfAdIconData& iconData) {
     SelfAd* selfAd = SelfAd::Existing();
-    if (!iconData || !selfAd) return;
-    std::optional<SelfAdUnit> adUnit = selfAd->GetAvaiableAd(*iconData, false);
+    if (!selfAd) return;
+    std::optional<SelfAdUnit> adUnit = selfAd->GetAvaiableAd(iconData, false);
     if (!adUnit) return;
     for (const auto& ad : adList)
         if (auto* wrapper = dynamic_cast<SelfAdWrapper*>(ad.get())) {

@@ -75,13 +75,15 @@ public:
     void OnAdEvent(AdBase* ad, AdBase::AdEvent adEvent);
     void ShowInterstitial();
     void ShowSmartInterstitial(int times);
-    void ShowRewardedVideo(std::function<void()> completedCallback);
-    bool canWatchVideo() const;
+    // Virtual where tests stand in for the phone's answers.
+    virtual void ShowRewardedVideo(std::function<void()> completedCallback);
+    virtual bool canWatchVideo() const;
     bool IsVideoReady() const;
-    void ShowSwitchMenuVideo();
+    virtual void ShowSwitchMenuVideo();
     bool IsShowSelfAd() const;
-    bool IsShowRewardBoard() const;
-    void ShowSelfAd(const SelfAdIconData* iconData);
+    virtual bool IsShowRewardBoard() const;
+    // The promotion interstitial of a tapped gift icon.
+    virtual void ShowSelfAd(const SelfAdIconData& iconData);
 
     // The weighted choice among adapters whose ad of `kind` is loaded; `draw` gets the total (above 0)
     // and answers r in [0, total). Null when nothing can be chosen.
@@ -93,9 +95,9 @@ public:
     AdConfig::Params GetRemoteConfig(const std::string& key) const;
     bool IsShowProvider(const std::string& provider) const;
     bool IsAdConfInited() const;
-    int GetRatePopTimes() const;
-    bool IsForceRedirect() const;
-    std::string GetRedirectUrl() const;
+    virtual int GetRatePopTimes() const;
+    virtual bool IsForceRedirect() const;
+    virtual std::string GetRedirectUrl() const;
     bool GetVideoSwitch() const { return switchMenu == 1; }
     bool GetAdAfterRated() const { return adAfterRate == 1; }
     bool IsFilterIp() const;

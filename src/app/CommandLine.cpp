@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "board/Autoplay.h"
+
 namespace {
 bool ParseNumber(const std::string& text, long long min, unsigned long long& out) {
     if (text.empty()) return false;
@@ -31,7 +33,9 @@ std::string CommandLine::Usage() {
            "  --sim-ad-delay SECONDS        (android-sim) game seconds until an ad loads (default 1)\n"
            "  --installed-apps FILE         (android-sim) the installed apps, one name a line\n"
            "  --asset-server URL            (android-sim) the promotion asset server's base (http or https)\n"
-           "  --assets-dir DIR     read the game's content from DIR (default: beside the binary)\n";
+           "  --assets-dir DIR     read the game's content from DIR (default: beside the binary)\n"
+           "  --autoplay SPEC      play levels with the solver and print one JSON line each: MODE:FIRST-LAST,\n"
+           "                       dailyN:FIRST-LAST or all (headless; a temporary data folder by default)\n";
 }
 
 namespace {
@@ -169,6 +173,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.device = v;
+        } else if (arg == "--autoplay") {
+            if (!value(v)) return std::nullopt;
+            if (!Autoplay::ParseSpec(v, error)) return std::nullopt;
+            cl.autoplay = v;
         } else {
             bool taken = false;
             if (!ParseDeviceOption(args, i, cl, taken, error)) return std::nullopt;

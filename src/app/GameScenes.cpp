@@ -7,6 +7,7 @@
 #include "app/UIControl.h"
 #include "app/UIDialog.h"
 #include "app/UILoadingScene.h"
+#include "board/BoardAutomation.h"
 #include "board/UIGame.h"
 #include "board/UIShuffle.h"
 #include "engine/automation/ScriptRunner.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/ui/Widgets.h"
+#include "screens/ScreenAutomation.h"
 #include "screens/UIDaily.h"
 #include "screens/UIHome.h"
 #include "screens/UILevel.h"
@@ -135,6 +137,7 @@ void GameScenes::Register() {
 }
 
 void GameScenes::RegisterDumpSections() {
+    BoardAutomation::Register();
     engine::ScriptRunner::AddDumpSection("scene", [] { return nlohmann::ordered_json(engine::SceneManager::Active().name()); });
     engine::ScriptRunner::AddDumpSection("dialogs", [] {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -143,4 +146,5 @@ void GameScenes::RegisterDumpSections() {
         return list;
     });
     engine::ScriptRunner::AddDumpSection("promo", [] { return SelfAd::DumpSection(); });
+    ScreenAutomation::Register();
 }

@@ -164,43 +164,72 @@ std::vector<TilePos> BoardRules::BuildTiles(const Grid& grid) {
 }
 
 std::vector<TileMask> BoardRules::CheckMask(std::span<const TilePos> tiles) {
-    std::vector<TileMask> marks(tiles.size());
-    if (tiles.empty()) return marks;
+    std::vector<TileMark> marks;
+    CheckMask(tiles, marks);
+    std::vector<TileMask> out(marks.size());
+    for (size_t i = 0; i < marks.size(); ++i) {
+        out[i].free = marks[i].free;
+        out[i].blockers.assign(marks[i].blockers.begin(), marks[i].blockers.begin() + marks[i].count);
+    }
+    return out;
+}
+
+void BoardRules::CheckMask(std::span<const TilePos> tiles, std::vector<TileMark>& marks) {
+    marks.assign(tiles.size(), TileMark{});
+    if (tiles.empty()) return;
     const TileIndex index(tiles);
-    auto firstAt = [&index](int layer, int coordinate) { return index.First(layer, coordinate); };
+    // Every tile by coordinate alone, in list order: the covering tile recorded is the first one in list
+    // order at the matching coordinate on any higher layer.
+    int minCoord = tiles[0].Coordinate(), maxCoord = minCoord;
+    for (const TilePos& t : tiles) {
+        minCoord = std::min(minCoord, t.Coordinate());
+        maxCoord = std::max(maxCoord, t.Coordinate());
+    }
+    thread_local std::vector<int> coordHead, coordTail, coordNext;
+    coordHead.assign(static_cast<size_t>(maxCoord - minCoord + 1), -1);
+    coordTail.assign(coordHead.size(), -1);
+    coordNext.assign(tiles.size(), -1);
+    for (int i = 0; i < static_cast<int>(tiles.size()); ++i) {
+        const size_t slot = static_cast<size_t>(tiles[i].Coordinate() - minCoord);
+        if (coordHead[slot] < 0)
+            coordHead[slot] = i;
+        else
+            coordNext[coordTail[slot]] = i;
+        coordTail[slot] = i;
+    }
+    auto firstAbove = [&](int coordinate, int layer) {
+        if (coordinate < minCoord || coordinate > maxCoord) return -1;
+        for (int j = coordHead[static_cast<size_t>(coordinate - minCoord)]; j >= 0; j = coordNext[j])
+            if (tiles[j].layer > layer) return j;
+        return -1;
+    };
     for (int i = 0; i < static_cast<int>(tiles.size()); ++i) {
         const int c = tiles[i].Coordinate();
         const int layer = tiles[i].layer;
-        TileMask& mark = marks[i];
+        TileMark& mark = marks[i];
         for (const auto* side : {&kLeftOffsets, &kRightOffsets}) {
             for (int offset : *side) {
-                const int neighbour = firstAt(layer, c + offset);
+                const int neighbour = index.First(layer, c + offset);
                 if (neighbour >= 0) {
-                    mark.blockers.push_back(neighbour);
+                    mark.blockers[mark.count++] = neighbour;
                     break;
                 }
             }
         }
-        if (mark.blockers.size() == 2) mark.free = false;
-        // The covering tile recorded is the first one in list order at the matching coordinate on any
-        // higher layer, found while the layers are walked upward; higher layers are not looked at after it.
+        if (mark.count == 2) mark.free = false;
+        // Higher layers are walked upward and not looked at after the first one that covers.
         bool covered = false;
         for (int above = layer + 1; above < kLayers && !covered; ++above) {
             for (int offset : kCoverOffsets) {
-                if (firstAt(above, c + offset) < 0) continue;
-                for (int j = 0; j < static_cast<int>(tiles.size()); ++j) {
-                    if (tiles[j].layer > layer && tiles[j].Coordinate() == c + offset) {
-                        mark.blockers.push_back(j);
-                        break;
-                    }
-                }
+                if (index.First(above, c + offset) < 0) continue;
+                const int j = firstAbove(c + offset, layer);
+                if (j >= 0) mark.blockers[mark.count++] = j;
                 mark.free = false;
                 covered = true;
                 break;
             }
         }
     }
-    return marks;
 }
 
 int BoardRules::PairsPerPass(int freeTiles) {

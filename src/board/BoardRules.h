@@ -2,6 +2,7 @@
 // The pure tile rules of a board: how a layout grid becomes tiles, which tiles are free, and the backward
 // deal that hands out faces so that the board can be cleared. No engine, no pictures, no logging: the game
 // screen, the layout tools and the tests all use these same functions.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -23,6 +24,13 @@ struct TileMask {
     bool free = true;
     // At most one left neighbour, one right neighbour and one covering tile, in that order.
     std::vector<int> blockers;
+};
+
+// The same, without a heap list per tile, for marking whole boards many times over.
+struct TileMark {
+    bool free = true;
+    int count = 0;
+    std::array<int, 3> blockers{};
 };
 
 // Why a single deal attempt stopped.
@@ -93,6 +101,8 @@ public:
     // Marks every tile of the set with only the set's tiles present: free or not, and its blockers (the
     // first left neighbour, the first right neighbour, then the first covering tile found).
     static std::vector<TileMask> CheckMask(std::span<const TilePos> tiles);
+    // The same marks into `marks` (resized to the set), reusing its storage.
+    static void CheckMask(std::span<const TilePos> tiles, std::vector<TileMark>& marks);
 
     // Pairs dealt in a pass with this many free tiles: about half the free tiles.
     static int PairsPerPass(int freeTiles);

@@ -1,9 +1,172 @@
 #pragma once
-// The game screen: one level's board, its bars and the flow from start to win.
+// The game screen: one level's board and everything the player does on it. Opening the screen starts
+// the present level (the controller's kind, mode and level): the layout's tiles are built, dealt
+// backward so the board can be cleared, marked free or blocked and fitted to the screen, and the layers
+// slide in. Taps select and match free pairs, which fly away; undo returns them, a hint marks a free
+// pair, the one shuffle per level start deals the tiles left again. The last pair wins the level: the
+// win is stored at once, then the gift, rating and result dialogs follow.
+//
+// The board rules (creation order, free tiles, the deal) are BoardRules'; this class applies them to
+// tile objects. Layers "out" (sliding out for a shuffle, a theme change, a restart or a win) take no
+// hint, shuffle, undo or tile tap; neither does the board while another dialog is open above it.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
+#include "board/BoardRules.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Sprite.h"
+#include "engine/tween/TweenPosition.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+class UIMahjong;
 
 class UIGame : public UIDialog {
 public:
-    static void RegisterTemplate() { DialogTemplate::Register<UIGame>(); }
+    static constexpr int kLayers = BoardRules::kLayers;
+    static constexpr int kGridLines = BoardRules::kLayers * BoardRules::kRowsPerLayer;
+    static constexpr int kDealAttempts = BoardRules::kDealAttempts;
+    static constexpr float kLayerShift = 9.f;
+
+    using MjList = std::vector<UIMahjong*>;
+
+    // Board (set on the template).
+    engine::Ref<engine::GameObject> mBoard;
+    engine::Ref<engine::GameObject> mBox;
+    std::array<engine::Ref<engine::GameObject>, kLayers> mBoardLayer;
+    std::array<engine::Ref<engine::GameObject>, kLayers> mLayer;
+    std::array<engine::Ref<engine::GameObject>, 2> mPairLocation;
+    // Bars and buttons.
+    engine::Ref<engine::TweenPosition> mTopAnim;
+    engine::Ref<engine::TweenPosition> mBottomAnim;
+    engine::Ref<engine::Toggle> mBottomToggle;
+    engine::Ref<engine::Text> uiLevelName;
+    engine::Ref<engine::Text> uiLevelTipNum;
+    engine::Ref<engine::GameObject> mTipNumber;
+    engine::Ref<engine::GameObject> mTipAdd;
+    engine::Ref<engine::GameObject> mShuffleBtnMask;
+    engine::Ref<engine::Image> mBg;
+    std::array<std::shared_ptr<engine::Sprite>, 3> mBgImgs;
+
+    // State.
+    bool showTopAndBottom = false;
+    bool mWin = false;
+    int redealTimes = kDealAttempts;
+    int mTotalLayers = 0;
+    float mScale = 1.f;
+    BoardRules::Grid mjList;
+    MjList uiMjList;                 // the tiles on the board, in creation order (undone tiles appended)
+    std::vector<MjList> mjPairList;  // the history: matched pairs, the last entry possibly one selected tile
+
+    static void RegisterTemplate();
+
+    // Dialog hooks.
+    void BeforeShow() override;
+    void AfterShow() override;
+    void DoClose() override;
+    void Start() override;
+    // Hiding the screen drops its waits, so what they were waiting for is forgotten too.
+    void OnDisable() override;
+
+    // The flow of a level.
+    void StartNewGame();
+    void ReStartGame();
+    void GameWin();
+    void ShowRateAndScore();
+    void ShowScore();
+    void ChangeTheme();
+    void Option();
+
+    // Bars.
+    void BottomToggle(bool ison);
+    void BottomUp();
+    void BottomDown();
+    void ShowAndHideMenu();
+
+    // Board construction.
+    void CreatBoard(const BoardRules::Grid& mjlist);
+    void AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn, int endrowlayerindex, int endcollayerindex);
+    void ShowBoard();
+    void HideBoard(std::function<void()> cb);
+    void RecycleAllMj();
+
+    // Dealing.
+    void DealMj(MjList mjlist, std::vector<int> suits);
+    MjList GetTowItems(MjList& list);
+
+    // Free tiles and pairs.
+    void CheckMask(const MjList& mjlist);
+    MjList GetPair(const MjList& list);
+    MjList FindOnePair(const MjList& list);
+    bool CheckDead();
+
+    // Moves.
+    void MjOnclick(UIMahjong* mj);
+    void MovePair(UIMahjong* mj0, UIMahjong* mj1);
+    void BackStep();
+
+    // Hints and shuffle.
+    void HitTip();
+    void ShowPairTip();
+    void updataHintsNum();
+    void Shuffle();
+    void ReDealMj();
+    void BeginShakeTip() {}
+    void StopShakeTip() {}
+
+    engine::RoutineId DoWaitFor(float time, std::function<void()> cb);
+
+    // Whether a tap on a tile is taken now: the screen is shown, no other dialog is open above it and
+    // the layers are not out.
+    bool TakesTileTaps() const;
+    // Whether hint, shuffle and undo act now (layers in, level not won).
+    bool TakesBoardButtons() const;
+    // The layers are in and at rest: no slide pending or playing.
+    bool IsBoardSettled() const;
+    // Pairs whose end of match has not run yet.
+    int PairsInFlight() const { return static_cast<int>(flights_.size()); }
+    // Deal attempts since the screen was made (every DealMj call, repeated deals included).
+    int DealCount() const { return dealCount_; }
+    // The tile at a place on the board (not in the history), or null.
+    UIMahjong* TileAt(int layer, int row, int column) const;
+    // The open selection, or null.
+    UIMahjong* Selected() const;
+
+private:
+    struct Flight {
+        UIMahjong* a;
+        UIMahjong* b;
+        int id;
+    };
+    struct PendingHide {
+        std::vector<std::function<void()>> callbacks;   // a replaced hide's callback still runs
+        engine::RoutineId routine = 0;
+    };
+
+    engine::Routine HideRoutine();
+    void StopShowSlides();
+    void EndOfMatch(UIMahjong* mj0, UIMahjong* mj1, int restmj, int id);
+    void LowerBarsAfterMatch();
+    void ClearSelectionAndHints();
+    void AttachToLayer(UIMahjong* mj);
+    bool AnotherDialogOpen() const;
+    void ShowLevelName();
+
+    std::vector<TilePos> positions_;   // scratch for the rules
+    std::vector<Flight> flights_;
+    int nextFlightId_ = 0;
+    std::vector<engine::RoutineId> showSlides_;
+    int slidesPending_ = 0;
+    PendingHide hide_;
+    bool hidePending_ = false;
+    bool layersOut_ = false;
+    bool leaving_ = false;
+    engine::RoutineId barWait_ = 0;
+    int dealCount_ = 0;
 };

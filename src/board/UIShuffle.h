@@ -1,9 +1,16 @@
 #pragma once
-// The shuffle confirmation.
+// The shuffle confirmation over the board: Yes deals the tiles left again once the dialog has closed,
+// No only closes it.
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
+#include "engine/ui/Button.h"
 
 class UIShuffle : public UIDialog {
 public:
-    static void RegisterTemplate() { DialogTemplate::Register<UIShuffle>(); }
+    engine::Ref<engine::Button> mYesBtn;
+    engine::Ref<engine::Button> mNoBtn;
+
+    void Yes();
+    void No();
+    static void RegisterTemplate();
 };

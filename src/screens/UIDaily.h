@@ -1,10 +1,45 @@
 #pragma once
-// The daily challenges.
-// Built in full with the screens.
+// The daily challenges: easy, normal (from 60 stars) and hard (from 120 stars), each one level of the
+// day's daily layout, "0/1" until won and "1/1" with a check afterwards. A won challenge opens the
+// already-solved notice instead of the board. The three mode records are the screen's own, made with the
+// dialog and never saved; once unlocked they stay so for the run. The back key closes it as any dialog.
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
+#include "data/DataGameModeSave.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
 
 class UIDaily : public UIDialog {
 public:
-    static void RegisterTemplate() { DialogTemplate::Register<UIDaily>(); }
+    static constexpr int kNormalStars = 60;
+    static constexpr int kHardStars = 120;
+
+    engine::Ref<engine::GameObject> mNormalLock;
+    engine::Ref<engine::GameObject> mHardLock;
+    engine::Ref<engine::Text> mEasyLevelTxt;
+    engine::Ref<engine::Text> mNormalLevelTxt;
+    engine::Ref<engine::Text> mHardLevelTxt;
+    engine::Ref<engine::GameObject> mEasyLevelChecked;
+    engine::Ref<engine::GameObject> mNormalLevelChecked;
+    engine::Ref<engine::GameObject> mHardLevelChecked;
+    DataGameModeSave DailyEasyMode;
+    DataGameModeSave DailyNormalMode;
+    DataGameModeSave DailyHardMode;
+
+    static void RegisterTemplate() { DialogTemplate::Register<UIDaily>(Layout); }
+
+    void Awake() override;
+    void DailyEasy();
+    void DailyNormal();
+    void DailyHard();
+
+protected:
+    void BeforeShow() override;
+    void AfterShow() override;
+
+private:
+    static void Layout(UIDaily& daily);
+    void Choose(DataGameModeSave& mode, DataGameLevelSave* task, const char* which);
+    engine::Ref<engine::GameObject> normalInfo_;   // the texts of the normal and hard cards
+    engine::Ref<engine::GameObject> hardInfo_;
 };

@@ -1,10 +1,54 @@
 #pragma once
-// The home screen.
-// Built in full with the screens.
+// The home screen: Play (the mode menu), Daily (the daily challenges), a video for hints, the options.
+// Every time it has finished showing it checks the calendar day: the first showing of a new day starts
+// the login reward and rolls the daily challenges over; on a day already processed it offers the ad
+// manager's menu video. A remote switch turns Play and Daily into a link opened in the system.
+// While a new day's reward opens the buttons do not answer (the video button does); they answer again
+// once the reward has opened or has closed, whichever comes first.
+#include <string>
+
+#include "app/Define.h"
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 class UIHome : public UIDialog {
 public:
-    static void RegisterTemplate() { DialogTemplate::Register<UIHome>(); }
+    engine::Ref<engine::Button> uiNewModeBtn;   // declared for the scene; this layout has none
+    bool mCanClick = true;
+
+    engine::Ref<engine::Text> mHintNum;   // the player's hints, kept current
+    engine::Ref<engine::Text> mStarNum;
+
+    static void RegisterTemplate() { DialogTemplate::Register<UIHome>(Layout); }
+
+    void Play();
+    void DailyTask();
+    void WatchAds();
+    void Option();
+    void OnNewModeBtn();
+    void RotateMode() {}
+    engine::Routine DoWaitFor(float time, Callback callback);
+
+    void DoClose() override;
+    void LateUpdate() override;
+
+    // The rewarded-video request: the video-opening notice and a video when one can be watched, the
+    // video-unavailable notice otherwise. The hint offer of the board makes the same request.
+    static void RequestRewardedVideo();
+    // Percent escapes decoded ("%41" is "A"); a malformed escape stays as written and "+" stays "+".
+    static std::string UnescapeUrl(const std::string& text);
+
+protected:
+    void BeforeShow() override;
+    void AfterShow() override;
+
+private:
+    static void Layout(UIHome& home);
+    // Play and Daily: the game kind, the redirect switch, then the next screen once the home has closed.
+    void Enter(Define::GameMode kind, bool daily);
+    void StartNewDay();
+    void UpdateHintNum();
 };

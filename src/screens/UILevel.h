@@ -1,10 +1,48 @@
 #pragma once
-// The level select.
-// Built in full with the screens.
+// The level select: the sixty levels of the present mode on three pages of twenty, its name as the title
+// and the player's stars at the top. A playable or finished level becomes the present level and opens the
+// board once the level select has closed. The buttons are made once and redrawn, ten a frame, every
+// time the screen is about to show (also when the board returns to it); it always opens on page one.
+#include <array>
+#include <vector>
+
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
+
+class UILevelItem;
+class UIScrollRectController;
 
 class UILevel : public UIDialog {
 public:
-    static void RegisterTemplate() { DialogTemplate::Register<UILevel>(); }
+    static constexpr int kLevels = 60;
+    static constexpr int kPages = 3;
+    static constexpr int kLevelsPerPage = 20;
+    static constexpr int kLevelsPerFrame = 10;
+
+    std::vector<engine::Ref<UILevelItem>> uiLevelItemList;
+    engine::Ref<engine::Text> uiLevelTitle;
+    engine::Ref<engine::Text> mStarNum;
+    engine::Ref<UIScrollRectController> mScrollController;
+    std::array<engine::Ref<engine::GameObject>, kPages> mLevelItemPageParents;
+
+    static void RegisterTemplate() { DialogTemplate::Register<UILevel>(Layout); }
+
+    void Awake() override { CreatLevelItem(); }
+    void CreatLevelItem();
+    void UpdateItemState();
+    engine::Routine AsyncUpdateItemState();
+    void UpdateStarNum();
+    void SelectGameLevel(int gamelevelid);
+    void Option();
+    void DoClose() override;
+
+protected:
+    void BeforeShow() override;
+    void AfterShow() override;
+
+private:
+    static void Layout(UILevel& level);
+    engine::RoutineId refresh_ = 0;
 };

@@ -1,6 +1,5 @@
 #pragma once
-// An empty dialog, closed when the main scene starts.
-// Built in full with the screens.
+// An empty dialog: the controller closes it when the main scene starts and nothing opens it.
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
 

@@ -1,11 +1,45 @@
 #pragma once
-// The options.
-// Built in full with the screens.
+// The options, over any screen: the sound and music switches (saved and applied at once), a preview of
+// the tile theme that opens the theme chooser, and a share button offered once a day. Closing it
+// re-skins a board under it, but only when the theme differs from the one it opened with.
+#include <array>
+#include <memory>
+
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
 
 class UIOption : public UIDialog {
 public:
-    void UpdateBtnState() {}
-    static void RegisterTemplate() { DialogTemplate::Register<UIOption>(); }
+    static constexpr int kThemes = 3;
+
+    std::array<std::shared_ptr<engine::Sprite>, kThemes> mThemeImg;
+    engine::Ref<engine::Toggle> ToggleSound;   // optional
+    engine::Ref<engine::Toggle> ToggleMusic;   // optional
+    engine::Ref<engine::Image> mTheme;
+    engine::Ref<engine::GameObject> mCanShare;
+    int mThemeIndex = 1;
+
+    static void RegisterTemplate() { DialogTemplate::Register<UIOption>(Layout); }
+
+    // The toggles, once: listener first, then the stored value (a toggle that changes runs its handler).
+    void Start() override;
+    void UpdateThemeImg();
+    void ClickToggleSound(bool isOn);
+    void ClickToggleMusic(bool isOn);
+    void SelectTheme();
+    void FBShare();
+    void UpdateBtnState();
+    void DoClose() override;
+
+protected:
+    void BeforeShow() override;
+    void AfterShow() override;
+
+private:
+    static void Layout(UIOption& option);
+    bool setUp_ = false;
 };

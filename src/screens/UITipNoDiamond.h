@@ -1,10 +1,18 @@
 #pragma once
-// The out-of-diamonds notice.
-// Built in full with the screens.
+// Out of hints: offers a share for a gift, once a day. No flow of the game opens it.
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
+#include "engine/core/Ref.h"
 
 class UITipNoDiamond : public UIDialog {
 public:
-    static void RegisterTemplate() { DialogTemplate::Register<UITipNoDiamond>(); }
+    engine::Ref<engine::GameObject> mBtn;   // the share button
+    static void RegisterTemplate() { DialogTemplate::Register<UITipNoDiamond>(Layout); }
+    void FBShare();
+
+protected:
+    void BeforeShow() override;
+
+private:
+    static void Layout(UITipNoDiamond& dialog);
 };

@@ -1,10 +1,14 @@
 #pragma once
-// A quit notice that no flow opens.
-// Built in full with the screens.
+// Asks whether to leave the level being played; leaving closes the board back to the screen it came
+// from. No flow of the game opens it.
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
 
 class UITipQuit : public UIDialog {
 public:
-    static void RegisterTemplate() { DialogTemplate::Register<UITipQuit>(); }
+    static void RegisterTemplate() { DialogTemplate::Register<UITipQuit>(Layout); }
+    void ClickToQuit();
+
+private:
+    static void Layout(UITipQuit& dialog);
 };

@@ -1,10 +1,39 @@
 #pragma once
-// The level result.
+// The level result after a normal-mode win: the stars of the mode counting this win, what is left to
+// do, and retry, next (or menu after the last level), share and trophy. It opens while the level's
+// record may still read as before the win, and counts the win in either case. The back key does not
+// close it.
+#include <vector>
+
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
+#include "engine/ui/Text.h"
 
 class UITipScore : public UIDialog {
 public:
-    void UpdateBtnState() {}
-    static void RegisterTemplate() { DialogTemplate::Register<UITipScore>(); }
+    static constexpr int kLevelsPerMode = 60;
+    static constexpr float kBarWidth = 240.f;
+    static constexpr float kBarMinWidth = 30.f;
+
+    std::vector<engine::Ref<engine::GameObject>> mStarPartical;
+    engine::Ref<engine::Text> mPresentStarNum;
+    engine::Ref<engine::Text> mPresentStarProgress;
+    engine::Ref<engine::GameObject> mStarProgressBar;
+    engine::Ref<engine::Text> mReststarInfo;
+    engine::Ref<engine::Text> mNextLevelBtn;
+    engine::Ref<engine::GameObject> mCanShare;
+    engine::Ref<engine::GameObject> mTrophy;
+
+    void OpenStar(int count);
+    void CloseAllStar();
+    void ClickToRetry();
+    void ClickToNextLevel();
+    void OnTrophyBtn();
+    void FBShare();
+    void UpdateBtnState();
+    void DoClose() override {}
+    static void RegisterTemplate();
+
+protected:
+    void BeforeShow() override;
 };

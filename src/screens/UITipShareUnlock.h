@@ -1,10 +1,13 @@
 #pragma once
-// The share-to-unlock notice.
-// Built in full with the screens.
+// Offers a share to unlock a mode. No flow of the game opens it.
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
 
 class UITipShareUnlock : public UIDialog {
 public:
-    static void RegisterTemplate() { DialogTemplate::Register<UITipShareUnlock>(); }
+    static void RegisterTemplate() { DialogTemplate::Register<UITipShareUnlock>(Layout); }
+    void FBShare();
+
+private:
+    static void Layout(UITipShareUnlock& dialog);
 };

@@ -1,10 +1,13 @@
 #pragma once
-// The already-solved notice of the daily challenges.
-// Built in full with the screens.
+// The notice that today's daily challenge is already won. Its button and the back key close it.
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
 
 class UITipSolved : public UIDialog {
 public:
-    static void RegisterTemplate() { DialogTemplate::Register<UITipSolved>(); }
+    static constexpr const char* kMessage = "You have already solved this challenge.\nCome back tomorrow for a new one!";
+    static void RegisterTemplate() { DialogTemplate::Register<UITipSolved>(Layout); }
+
+private:
+    static void Layout(UITipSolved& dialog);
 };

@@ -1,10 +1,28 @@
 #pragma once
-// The theme chooser.
-// Built in full with the screens.
+// The theme chooser: three tile themes, each tap saved at once and shown in the options' preview; there
+// is no confirm step. It closes like any dialog.
+#include <array>
+
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
+#include "engine/core/Ref.h"
 
 class UITipTheme : public UIDialog {
 public:
-    static void RegisterTemplate() { DialogTemplate::Register<UITipTheme>(); }
+    static constexpr int kThemes = 3;
+    std::array<engine::Ref<engine::GameObject>, kThemes> mIsOn;
+
+    static void RegisterTemplate() { DialogTemplate::Register<UITipTheme>(Layout); }
+
+    void UpdateState(int index);
+    void ThemeOne();
+    void ThemeTow();
+    void ThemeThree();
+
+protected:
+    void BeforeShow() override;
+
+private:
+    static void Layout(UITipTheme& dialog);
+    void Choose(int index);
 };

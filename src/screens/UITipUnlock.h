@@ -1,10 +1,34 @@
 #pragma once
-// The unlock notice.
-// Built in full with the screens.
+// Shows a locked mode's star price, with a lock that the unlock animation opens. No flow of the game
+// opens it; its unlock button does nothing.
+#include <vector>
+
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/Tweener.h"
+#include "engine/ui/Text.h"
+
+struct DataGameModeSave;
 
 class UITipUnlock : public UIDialog {
 public:
-    static void RegisterTemplate() { DialogTemplate::Register<UITipUnlock>(); }
+    engine::Ref<engine::Tweener> mUnlockAni;
+    std::vector<engine::Ref<engine::GameObject>> mUnlockAniElement;
+    engine::Ref<engine::GameObject> mLockBox;
+    engine::Ref<engine::GameObject> mUnlockBox;
+    engine::Ref<engine::Text> mPrice;
+    DataGameModeSave* gameMode = nullptr;   // not owned
+
+    static void RegisterTemplate() { DialogTemplate::Register<UITipUnlock>(Layout); }
+    void SetGameMode(DataGameModeSave* mode);
+    void UnlockBtn() {}
+    void OkBtn();
+    engine::Routine DoWaitFor(float time, Callback callback);
+
+protected:
+    void BeforeShow() override;
+
+private:
+    static void Layout(UITipUnlock& dialog);
 };

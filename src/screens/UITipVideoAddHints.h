@@ -1,9 +1,11 @@
 #pragma once
-// The out-of-hints video offer.
+// The offer when a hint is asked for with none left: watch a video for hints. Off the phone no video
+// can be watched, so the request leads to the video-unavailable notice.
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
 
 class UITipVideoAddHints : public UIDialog {
 public:
-    static void RegisterTemplate() { DialogTemplate::Register<UITipVideoAddHints>(); }
+    void WatchAds();
+    static void RegisterTemplate();
 };

@@ -1,9 +1,9 @@
 #pragma once
-// The notice that a video is opening.
+// A plain notice: A video is on its way: the reward follows when it has been watched to the end. Its button and the back key close it.
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
 
 class UITipVideoOpen : public UIDialog {
 public:
-    static void RegisterTemplate() { DialogTemplate::Register<UITipVideoOpen>(); }
+    static void RegisterTemplate();
 };

@@ -1,9 +1,9 @@
 #pragma once
-// The notice that no video can be watched.
+// A plain notice: No video can be watched now. Its button and the back key close it.
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
 
 class UITipVideoUnavailable : public UIDialog {
 public:
-    static void RegisterTemplate() { DialogTemplate::Register<UITipVideoUnavailable>(); }
+    static void RegisterTemplate();
 };

@@ -101,7 +101,7 @@ TEST_F(PromotionDeviceFlow, TheGiftIconsPromotionOpensTheStoreAndClosingBringsTh
     auto icon = SelfAd::Existing()->GetRandomIcon("", true);
     ASSERT_TRUE(icon);
     EXPECT_EQ(game->Find("Canvas/UIAdsWindow"), nullptr);
-    ads().ShowSelfAd(&*icon);
+    ads().ShowSelfAd(*icon);
     EXPECT_TRUE(log.Contains("uiInterstitial == null create one!"));
     ASSERT_TRUE(RunUntil([&] { return game->IsActive("Canvas/UIAdsWindow/Panel/Close"); }));
     EXPECT_EQ(Banner(), "");

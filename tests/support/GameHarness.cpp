@@ -27,7 +27,13 @@ GameHarness::GameHarness(platform::DeviceOptions device, engine::Date date, std:
 // The next test starts on the desktop.
 GameHarness::~GameHarness() { platform::Device::Install(platform::DeviceOptions{}); }
 
+GameHarness::GameHarness(std::function<void()> beforeBoot, engine::Date date, std::uint64_t seed)
+    : env_(date, seed), beforeBoot_(std::move(beforeBoot)) {
+    Boot();
+}
+
 void GameHarness::Boot() {
+    if (beforeBoot_) beforeBoot_();
     GameScenes::Register();
     engine::SceneManager::LoadScene(GameScenes::kLoadingScene);
     for (int i = 0; i < kMaxBootFrames && engine::SceneManager::Active().name() != GameScenes::kMainScene; ++i)

@@ -1,6 +1,7 @@
 #pragma once
 // Boots the whole game headless, as `tilestack --headless` does, in a TestEnvironment: the loading scene
 // runs and the main scene is up when the constructor returns. Then drive it like a player.
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,9 @@ public:
     // On the device the options name (the command line's --device and its options).
     explicit GameHarness(platform::DeviceOptions device, engine::Date date = {2026, 12, 23}, std::uint64_t seed = 1);
     ~GameHarness();
+    // Runs `beforeBoot` in the fresh world before the game starts, and again before every relaunch: the
+    // place to put stand-ins for the phone's services (see StandInAdSdk).
+    GameHarness(std::function<void()> beforeBoot, engine::Date date = {2026, 12, 23}, std::uint64_t seed = 1);
     TestEnvironment& env() { return env_; }
 
     engine::GameObject* Find(const std::string& path) const;   // null when missing
@@ -35,4 +39,5 @@ private:
     void Boot();
     TestEnvironment env_;
     platform::DeviceOptions device_;
+    std::function<void()> beforeBoot_;
 };

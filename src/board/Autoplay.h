@@ -1,0 +1,27 @@
+#pragma once
+// `tilestack --headless --autoplay SPEC`: plays levels one after another through real taps with the
+// autoplay solver and prints one JSON line per level, then a summary line. SPEC is MODE:FIRST-LAST (a
+// normal mode, e.g. 7:1-60), dailyN:FIRST-LAST (e.g. daily3:1-120) or all (every mode, then the three
+// dailies).
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Define.h"
+
+class Autoplay {
+public:
+    struct Level {
+        Define::GameMode kind = Define::GameMode::normal;
+        int number = 1;   // the mode, or the daily difficulty
+        int level = 1;
+        bool operator==(const Level&) const = default;
+    };
+
+    // The levels of a SPEC, in play order; nullopt with `error` set for a malformed one.
+    static std::optional<std::vector<Level>> ParseSpec(const std::string& spec, std::string& error);
+    // Runs the loading scene to the main scene, then plays every level. Needs the application configured
+    // and the game's scenes registered. Returns 0 when every board was cleared, 1 otherwise.
+    static int Run(const std::vector<Level>& levels, std::ostream& out);
+};

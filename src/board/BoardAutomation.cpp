@@ -1,0 +1,254 @@
+#include "board/BoardAutomation.h"
+
+#include <array>
+#include <sstream>
+
+#include "app/UIControl.h"
+#include "board/AutoPlayer.h"
+#include "board/UIGame.h"
+#include "board/UIMahjong.h"
+#include "board/UIShuffle.h"
+#include "data/DataGameModeSave.h"
+#include "data/DataGameProgress.h"
+#include "data/DataGameUser.h"
+#include "engine/Application.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "screens/UIDaily.h"
+#include "screens/UIHome.h"
+#include "screens/UILevel.h"
+#include "screens/UIMenu.h"
+
+namespace {
+constexpr long kDialogFrames = 120;   // the longest a dialog takes to open or close
+
+// The daily screen's own mode records, for a daily chosen by the automation.
+std::array<DataGameModeSave, BoardAutomation::kDailyKinds>& DailyModes() {
+    static std::array<DataGameModeSave, BoardAutomation::kDailyKinds> modes = {
+        DataGameModeSave(1, "DailyEasy", 0, false, 1), DataGameModeSave(2, "DailyNormal", 60, true, 1),
+        DataGameModeSave(3, "DailyHard", 120, true, 1)};
+    return modes;
+}
+std::array<DataGameLevelSave, BoardAutomation::kDailyKinds>& DailyLevels() {
+    static std::array<DataGameLevelSave, BoardAutomation::kDailyKinds> levels;
+    return levels;
+}
+
+UIGame* Game() {
+    UIControl* control = UIControl::gUIControl.get();
+    return control ? control->uigame.get() : nullptr;
+}
+
+void Frame() { engine::Application::RunFrame(); }
+
+bool ReadInts(const std::string& args, int* out, int count) {
+    std::istringstream in(args);
+    for (int i = 0; i < count; ++i)
+        if (!(in >> out[i])) return false;
+    std::string extra;
+    return !(in >> extra);
+}
+
+nlohmann::ordered_json Place(const UIMahjong* mj) {
+    return nlohmann::ordered_json::array({mj->mLayer(), mj->mRowindex(), mj->mColumnindex()});
+}
+}  // namespace
+
+std::string BoardAutomation::Play(Define::GameMode kind, int number, int level) {
+    UIControl* control = UIControl::gUIControl.get();
+    if (!control || !control->uigame) return "play: the main scene is not up";
+    const bool daily = kind == Define::GameMode::daily;
+    if (!daily && (number < 1 || number > kModes)) return "play: no mode " + std::to_string(number) + " (1 to 20)";
+    if (!daily && (level < 1 || level > kModeLevels)) return "play: no level " + std::to_string(level) + " (1 to 60)";
+    if (daily && (number < 1 || number > kDailyKinds)) return "play: no daily " + std::to_string(number) + " (1 to 3)";
+    if (daily && (level < 1 || level > kDailyLevels)) return "play: no daily level " + std::to_string(level) + " (1 to 120)";
+
+    // Whatever is up closes at once, as if the player had left it.
+    if (engine::GameObject* canvas = control->canvas.get())
+        for (UIDialog* dialog : canvas->GetComponentsInChildren<UIDialog>(false)) dialog->Close(false, false, nullptr);
+
+    UIDialog* previous = nullptr;
+    if (!daily) {
+        DataGameProgress* progress = DataGameProgress::Instance();
+        auto modes = progress ? progress->GetAllDataGameModeList() : std::vector<DataGameModeSave*>{};
+        DataGameModeSave* mode = nullptr;
+        for (DataGameModeSave* m : modes)
+            if (m->id == number) mode = m;
+        if (!mode) return "play: the progress has no mode " + std::to_string(number);
+        control->gameMode = Define::GameMode::normal;
+        control->mPresentMode = mode;
+        control->mPresentLevelId = level;
+        control->mDailyLevel = nullptr;
+        // Back leads to the level select, then the mode menu, then home.
+        if (control->uimenu) control->uimenu->uiLastDialog = control->uihome;
+        if (control->uilevel) control->uilevel->uiLastDialog = control->uimenu;
+        previous = control->uilevel.get();
+    } else {
+        control->gameMode = Define::GameMode::daily;
+        control->mPresentMode = &DailyModes()[number - 1];
+        control->mPresentLevelId = level;
+        // Today's task when it is this layout, else a record of the automation's own.
+        DataGameLevelSave* task = nullptr;
+        if (DataGameUser* user = DataGameUser::Instance()) {
+            DataGameLevelSave* tasks[] = {user->GetUserEasyDailyTask(), user->GetUserNormalDailyTask(),
+                                          user->GetUserHardDailyTask()};
+            task = tasks[number - 1];
+        }
+        if (task && task->id == level) {
+            control->mDailyLevel = task;
+        } else {
+            DailyLevels()[number - 1] = DataGameLevelSave(level, Define::LevelState::unLock);
+            control->mDailyLevel = &DailyLevels()[number - 1];
+        }
+        if (control->uiDaily) control->uiDaily->uiLastDialog = control->uihome;
+        previous = control->uiDaily.get();
+    }
+    control->ShowGame(true, previous, nullptr);
+    return "";
+}
+
+std::string BoardAutomation::TapTile(int layer, int row, int column) {
+    UIGame* game = Game();
+    if (!game || !game->IsShow()) return "tap-tile: the game screen is not up";
+    UIMahjong* mj = game->TileAt(layer, row, column);
+    if (!mj)   // a tile in the history (flying or flown) answers its tap too
+        for (auto& entry : game->mjPairList)
+            for (UIMahjong* t : entry)
+                if (t->mLayer() == layer && t->mRowindex() == row && t->mColumnindex() == column && t->isMoving) mj = t;
+    if (!mj)
+        return "tap-tile: no tile at layer " + std::to_string(layer) + " row " + std::to_string(row) + " column " +
+               std::to_string(column);
+    mj->Onclick();
+    return "";
+}
+
+std::string BoardAutomation::PressHint() {
+    UIGame* game = Game();
+    if (!game || !game->IsShow()) return "hint: the game screen is not up";
+    game->HitTip();
+    return "";
+}
+
+std::string BoardAutomation::PressUndo() {
+    UIGame* game = Game();
+    if (!game || !game->IsShow()) return "undo: the game screen is not up";
+    game->BackStep();
+    return "";
+}
+
+std::string BoardAutomation::PressShuffle(bool yes) {
+    UIGame* game = Game();
+    UIControl* control = UIControl::gUIControl.get();
+    if (!game || !game->IsShow() || !control) return "shuffle: the game screen is not up";
+    if (engine::GameObject* mask = game->mShuffleBtnMask.get(); mask && mask->activeSelf())
+        return "shuffle: the shuffle button is covered (one shuffle per level start)";
+    game->Shuffle();
+    UIShuffle* dialog = control->uiShuffle.get();
+    if (!dialog || !dialog->IsShow()) return "shuffle: the confirmation did not open";
+    // Answered once it has opened, as a player would.
+    AutoPlayer::RunUntil([dialog] { return !dialog->IsShow() || dialog->aniDialog == std::nullopt ||
+                                           std::none_of(dialog->aniDialog->begin(), dialog->aniDialog->end(),
+                                                        [](auto& t) { return t && t->isPlaying(); }); },
+                         kDialogFrames, Frame);
+    if (yes)
+        dialog->Yes();
+    else
+        dialog->No();
+    return "";
+}
+
+nlohmann::ordered_json BoardAutomation::Dump() {
+    UIGame* game = Game();
+    UIControl* control = UIControl::gUIControl.get();
+    nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+    if (!game || !control) return doc;
+    doc["shown"] = game->IsShow();
+    doc["kind"] = GameModeName(control->gameMode);
+    doc["mode"] = control->mPresentMode ? control->mPresentMode->id : 0;
+    doc["level"] = control->mPresentLevelId;
+    const UIMahjong* selected = game->Selected();
+    nlohmann::ordered_json tiles = nlohmann::ordered_json::array();
+    for (const UIMahjong* mj : game->uiMjList) {
+        nlohmann::ordered_json t;
+        t["layer"] = mj->mLayer();
+        t["row"] = mj->mRowindex();
+        t["col"] = mj->mColumnindex();
+        t["coordinate"] = mj->mCoordinate();
+        t["face"] = mj->mSuit();
+        t["free"] = mj->mCanMatch();
+        t["hinted"] = mj->mTip();
+        t["selected"] = mj == selected;
+        t["moving"] = mj->isMoving;
+        tiles.push_back(std::move(t));
+    }
+    doc["tiles"] = std::move(tiles);
+    nlohmann::ordered_json history = nlohmann::ordered_json::array();
+    for (const auto& entry : game->mjPairList) {
+        nlohmann::ordered_json e = nlohmann::ordered_json::array();
+        for (const UIMahjong* mj : entry) e.push_back(Place(mj));
+        history.push_back(std::move(e));
+    }
+    doc["history"] = std::move(history);
+    doc["redealTimes"] = game->redealTimes;
+    doc["won"] = game->mWin;
+    engine::Toggle* toggle = game->mBottomToggle.get();
+    doc["bars"] = {{"toggle", toggle && toggle->isOn()}, {"shown", game->showTopAndBottom}};
+    engine::GameObject* mask = game->mShuffleBtnMask.get();
+    doc["shuffleCover"] = mask && mask->activeSelf();
+    DataGameUser* user = DataGameUser::Instance();
+    doc["hints"] = user ? user->GetDataGameUser().Hints : 0;
+    doc["settled"] = game->IsBoardSettled();
+    return doc;
+}
+
+void BoardAutomation::Register() {
+    using engine::ScriptRunner;
+    ScriptRunner::AddCommand("play", [](ScriptRunner& runner, const std::string& args) -> std::string {
+        std::istringstream in(args);
+        std::string kind, extra;
+        int number = 0, level = 0;
+        if (!(in >> kind >> number >> level) || (in >> extra) || (kind != "normal" && kind != "daily"))
+            return "usage: play normal MODE LEVEL | play daily N LEVEL";
+        std::string error = Play(kind == "daily" ? Define::GameMode::daily : Define::GameMode::normal, number, level);
+        if (error.empty()) runner.RunFrames(1);
+        return error;
+    });
+    ScriptRunner::AddCommand("tap-tile", [](ScriptRunner& runner, const std::string& args) -> std::string {
+        int v[3];
+        if (!ReadInts(args, v, 3)) return "usage: tap-tile LAYER ROW COL";
+        std::string error = TapTile(v[0], v[1], v[2]);
+        if (error.empty()) runner.RunFrames(1);
+        return error;
+    });
+    ScriptRunner::AddCommand("hint", [](ScriptRunner& runner, const std::string& args) -> std::string {
+        if (args.find_first_not_of(" \t") != std::string::npos) return "usage: hint";
+        std::string error = PressHint();
+        if (error.empty()) runner.RunFrames(1);
+        return error;
+    });
+    ScriptRunner::AddCommand("undo", [](ScriptRunner& runner, const std::string& args) -> std::string {
+        if (args.find_first_not_of(" \t") != std::string::npos) return "usage: undo";
+        std::string error = PressUndo();
+        if (error.empty()) runner.RunFrames(1);
+        return error;
+    });
+    ScriptRunner::AddCommand("shuffle", [](ScriptRunner& runner, const std::string& args) -> std::string {
+        std::istringstream in(args);
+        std::string answer, extra;
+        if (!(in >> answer) || (in >> extra) || (answer != "yes" && answer != "no")) return "usage: shuffle yes|no";
+        std::string error = PressShuffle(answer == "yes");
+        if (error.empty()) runner.RunFrames(1);
+        return error;
+    });
+    ScriptRunner::AddCommand("solve", [](ScriptRunner& runner, const std::string& args) -> std::string {
+        if (args.find_first_not_of(" \t") != std::string::npos) return "usage: solve";
+        UIGame* game = Game();
+        if (!game || !game->IsShow()) return "solve: the game screen is not up";
+        AutoPlayer::Stats stats = AutoPlayer::Solve(*game, Frame);
+        if (!stats.cleared) return "solve: the board was not cleared";
+        runner.RunFrames(1);
+        return "";
+    });
+    ScriptRunner::AddDumpSection("board", [] { return Dump(); });
+}

@@ -1,0 +1,1018 @@
+#include "board/UIGame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ads/AdSdk.h"
+#include "app/UIControl.h"
+#include "board/UIMahjong.h"
+#include "board/UIShuffle.h"
+#include "data/DataGameModeSave.h"
+#include "data/DataGameProgress.h"
+#include "data/DataGameUser.h"
+#include "data/DataLevelCsv.h"
+#include "data/DataStatistics.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/layout/Placement.h"
+#include "engine/render/SpriteCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Widgets.h"
+#include "screens/RateController.h"
+#include "screens/UITipGetGift.h"
+#include "screens/UITipRate.h"
+#include "screens/UITipTop.h"
+#include "services/Speaker.h"
+
+namespace {
+namespace ui = engine::ui;
+
+// Timing.
+constexpr float kFirstLayerDelay = 1.0f;   // the lowest layer starts sliding in after this
+constexpr float kLayerSlideSeconds = 0.2f;
+constexpr float kHideDelay = 0.3f;
+constexpr float kMatchSoundDelay = 0.7f;
+constexpr float kEndOfMatchDelay = 0.3f;
+constexpr float kFlowPause = 0.3f;          // between the win's dialogs
+constexpr float kBarSeconds = 0.25f;
+// Geometry, in board units.
+constexpr float kFitWidth = 720.f;
+constexpr float kFitHeight = 1000.f;
+constexpr float kCentreHeight = 1100.f;
+constexpr float kTileWidth = 93.f;
+constexpr float kTileHeight = 125.f;
+constexpr float kRise = 84.f;
+constexpr float kMeetAbove = 110.f;
+constexpr float kSlideDistance = 1300.f;   // canvas units above the resting place
+// Screen layout, in design units.
+constexpr float kBoardCentreY = 10.f;
+constexpr float kTopBarHeight = 96.f;
+constexpr float kBottomBarHeight = 128.f;
+constexpr float kRoundButton = 92.f;
+constexpr float kIconSize = 52.f;
+constexpr float kBadgeSize = 40.f;
+constexpr float kCaptionSize = 30.f;
+constexpr float kButtonCaptionSize = 20.f;
+constexpr float kToggleX = 300.f;
+constexpr float kToggleY = 64.f;
+constexpr std::array<float, 3> kBarButtonX = {-250.f, -110.f, 30.f};   // hint, shuffle, undo
+constexpr float kBarButtonY = 62.f;
+constexpr engine::Color kMaskColor{0.25f, 0.25f, 0.28f, 0.85f};
+
+constexpr int kGiftLevelStep = 10;
+constexpr int kLevelGiftHints = 1;
+constexpr int kEasyGiftHints = 3;
+constexpr int kNormalGiftHints = 5;
+constexpr int kHardGiftHints = 10;
+constexpr const char* kGiftText = "Congratulations!\nGot a gift!";
+constexpr const char* kDailyDoneText = "Congratulations!\nCompleted the Daily level!";
+constexpr const char* kClickSound = "se_btnclick";
+constexpr const char* kMatchSound = "match";
+
+UIControl* Control() { return UIControl::gUIControl.get(); }
+
+void PlaySound(const char* name) {
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio(name);
+}
+
+int UserTheme() {
+    DataGameUser* user = DataGameUser::Instance();
+    const int theme = user ? user->GetDataGameUser().Theme : 1;
+    return theme >= 1 && theme <= DataGameUser::kThemeCount ? theme : 1;
+}
+
+engine::TweenPosition* Slide(const engine::Ref<engine::GameObject>& layer) {
+    engine::GameObject* object = layer.get();
+    return object ? object->GetComponent<engine::TweenPosition>() : nullptr;
+}
+
+engine::Vec3 LayerRest(int i) { return {UIGame::kLayerShift * i, UIGame::kLayerShift * i, 0}; }
+
+// Where a child's pivot lands on the canvas for a given anchored position under `parent`.
+engine::Vec2 PivotOnCanvas(const engine::Transform& child, engine::GameObject* parent, engine::Vec3 anchored) {
+    const engine::Placement p = engine::Placement::Of(parent);
+    engine::Transform t = child;
+    t.anchoredPosition = anchored;
+    const engine::Rect r = t.LocalRect(p.size, p.pivot);
+    return p.toCanvas.Apply({r.x + t.pivot.x * r.w, r.y + t.pivot.y * r.h});
+}
+
+// The anchored position under `parent` that puts the child's pivot at a canvas point.
+engine::Vec3 AnchoredFor(const engine::Transform& child, engine::GameObject* parent, engine::Vec2 canvasPoint, float z) {
+    const engine::Placement p = engine::Placement::Of(parent);
+    engine::Vec2 local;
+    if (!p.CanvasToLocal(canvasPoint, local)) return child.anchoredPosition;
+    engine::Transform t = child;
+    t.anchoredPosition = {};
+    const engine::Rect r = t.LocalRect(p.size, p.pivot);
+    const engine::Vec2 atZero = {r.x + t.pivot.x * r.w, r.y + t.pivot.y * r.h};
+    return {local.x - atZero.x, local.y - atZero.y, z};
+}
+
+// Moves the tile under `parent` where it stands on screen; the points of its flight move along, so a
+// flight or its return goes on unbroken.
+void Reparent(UIMahjong* mj, engine::GameObject* parent) {
+    engine::GameObject* object = mj->gameObject();
+    engine::GameObject* old = object->parent();
+    if (!parent || !old || old == parent) return;
+    const engine::Transform t = object->transform;
+    auto map = [&](engine::Vec3 v) { return AnchoredFor(t, parent, PivotOnCanvas(t, old, v), v.z); };
+    const engine::Vec3 now = map(t.anchoredPosition);
+    if (engine::TweenPath* path = mj->mAni.get()) {
+        path->from = map(path->from);
+        path->through = map(path->through);
+        path->to = map(path->to);
+    }
+    if (engine::TweenPosition* pos = mj->mAniPos.get()) {
+        pos->from = map(pos->from);
+        pos->to = map(pos->to);
+    }
+    object->SetParent(parent);
+    object->transform.anchoredPosition = now;
+}
+
+std::string ModeCaption(const DataGameModeSave& mode) {
+    const std::string& name = mode.gameModeName;
+    const size_t dot = name.find('.');
+    return dot == std::string::npos ? name : name.substr(dot + 1);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Template
+
+void UIGame::RegisterTemplate() {
+    UIMahjong::RegisterTemplate();
+    DialogTemplate::Register<UIGame>([](UIGame& game) {
+        using engine::SpriteCache;
+        engine::GameObject* root = game.gameObject();
+        for (int theme = 1; theme <= 3; ++theme)
+            game.mBgImgs[theme - 1] = SpriteCache::Get("Background/bg_" + std::to_string(theme));
+        game.mBg = ui::MakeImage(root, "Background", game.mBgImgs[0], ui::Box::Fill())->RefAs<engine::Image>();
+
+        // The board and the frame that carries matched tiles: 720 x 1100, scaled about their centre.
+        ui::Box area = ui::Box::Center(0, kBoardCentreY, kFitWidth, kCentreHeight);
+        engine::GameObject* board = ui::MakeObject(root, "Board", area);
+        game.mBoard = engine::Ref<engine::GameObject>::FromRaw(board);
+        for (int i = 0; i < kLayers; ++i) {
+            engine::GameObject* slide = ui::MakeObject(board, "Layer" + std::to_string(i), ui::Box::Fill());
+            auto* tween = slide->AddComponent<engine::TweenPosition>();
+            tween->duration = kLayerSlideSeconds;
+            tween->from = LayerRest(i) + engine::Vec3{0, kSlideDistance, 0};
+            tween->to = LayerRest(i);
+            tween->SetEnabled(false);
+            slide->transform.anchoredPosition = tween->from;
+            engine::GameObject* tiles = ui::MakeObject(slide, "Tiles", ui::Box::Fill());
+            game.mBoardLayer[i] = engine::Ref<engine::GameObject>::FromRaw(slide);
+            game.mLayer[i] = engine::Ref<engine::GameObject>::FromRaw(tiles);
+        }
+        engine::GameObject* box = ui::MakeObject(root, "Box", area);
+        game.mBox = engine::Ref<engine::GameObject>::FromRaw(box);
+        for (int i = 0; i < 2; ++i) {
+            ui::Box corner{{0, 1}, {0, 1}, {0, 0}, {0, 0}, {0, 1}};
+            engine::GameObject* location = ui::MakeObject(box, i == 0 ? "PairLeft" : "PairRight", corner);
+            game.mPairLocation[i] = engine::Ref<engine::GameObject>::FromRaw(location);
+        }
+
+        // Top bar: back, the level, options.
+        ui::Box topBox{{0, 1}, {1, 1}, {0, kTopBarHeight}, {0, kTopBarHeight}, {0.5f, 1}};
+        auto* top = ui::MakePanel(root, "TopBar", SpriteCache::Get("UI/bar_top"), topBox);
+        auto* topTween = top->gameObject()->AddComponent<engine::TweenPosition>();
+        topTween->duration = kBarSeconds;
+        topTween->from = {0, kTopBarHeight, 0};
+        topTween->to = {0, 0, 0};
+        topTween->SetEnabled(false);
+        game.mTopAnim = topTween->RefAs<engine::TweenPosition>();
+        auto roundButton = [](engine::GameObject* parent, const char* name, const char* colour, const char* icon,
+                              ui::Box box) {
+            auto* button = ui::MakeButton(parent, name, SpriteCache::Get(std::string("UI/btn_round_") + colour), box);
+            auto* image = ui::MakeImage(button->gameObject(), "Icon", SpriteCache::Get(std::string("UI/") + icon),
+                                        ui::Box::Center(0, 0, kIconSize, kIconSize));
+            image->raycastTarget = false;
+            return button;
+        };
+        auto* back = roundButton(top->gameObject(), "Back", "blue", "icon_back",
+                                 ui::Box{{0, 0.5f}, {0, 0.5f}, {60, -4}, {76, 76}});
+        back->onClick.AddListener([ref = game.RefAs<UIGame>()] {
+            if (UIGame* g = ref.get()) g->DoClose();
+        });
+        auto* option = roundButton(top->gameObject(), "Option", "blue", "icon_settings",
+                                   ui::Box{{1, 0.5f}, {1, 0.5f}, {-60, -4}, {76, 76}});
+        option->onClick.AddListener([ref = game.RefAs<UIGame>()] {
+            if (UIGame* g = ref.get()) g->Option();
+        });
+        auto* name = ui::MakeText(top->gameObject(), "LevelName", "", ui::Box::Center(0, -4, 440, 60), kCaptionSize);
+        name->bold = true;
+        name->shadow = true;
+        game.uiLevelName = name->RefAs<engine::Text>();
+
+        // Bottom bar: hint, shuffle, undo.
+        ui::Box bottomBox{{0, 0}, {1, 0}, {0, -kBottomBarHeight}, {0, kBottomBarHeight}, {0.5f, 0}};
+        auto* bottom = ui::MakePanel(root, "BottomBar", SpriteCache::Get("UI/bar_bottom"), bottomBox);
+        auto* bottomTween = bottom->gameObject()->AddComponent<engine::TweenPosition>();
+        bottomTween->duration = kBarSeconds;
+        bottomTween->from = {0, -kBottomBarHeight, 0};
+        bottomTween->to = {0, 0, 0};
+        bottomTween->SetEnabled(false);
+        game.mBottomAnim = bottomTween->RefAs<engine::TweenPosition>();
+        auto barButton = [&](const char* objectName, const char* colour, const char* icon, const char* caption, int slot) {
+            auto* button = roundButton(bottom->gameObject(), objectName, colour, icon,
+                                       ui::Box::Bottom(kBarButtonX[slot], kBarButtonY, kRoundButton, kRoundButton));
+            auto* label = ui::MakeText(bottom->gameObject(), std::string(objectName) + "Caption", caption,
+                                       ui::Box::Bottom(kBarButtonX[slot], 8, 130, 26), kButtonCaptionSize);
+            label->shadow = true;
+            return button;
+        };
+        auto* hint = barButton("Hint", "orange", "icon_hint", "Hint", 0);
+        hint->onClick.AddListener([ref = game.RefAs<UIGame>()] {
+            if (UIGame* g = ref.get()) g->HitTip();
+        });
+        ui::Box badgeBox{{1, 1}, {1, 1}, {-6, -6}, {kBadgeSize, kBadgeSize}};
+        auto* number = ui::MakeImage(hint->gameObject(), "TipNumber", SpriteCache::Get("UI/badge"), badgeBox);
+        number->raycastTarget = false;
+        game.mTipNumber = engine::Ref<engine::GameObject>::FromRaw(number->gameObject());
+        auto* count = ui::MakeText(number->gameObject(), "Count", "0", ui::Box::Fill(), 22);
+        count->bold = true;
+        game.uiLevelTipNum = count->RefAs<engine::Text>();
+        auto* add = ui::MakeImage(hint->gameObject(), "TipAdd", SpriteCache::Get("UI/badge"), badgeBox);
+        add->raycastTarget = false;
+        ui::MakeText(add->gameObject(), "Plus", "+", ui::Box::Fill(), 28)->bold = true;
+        game.mTipAdd = engine::Ref<engine::GameObject>::FromRaw(add->gameObject());
+        add->gameObject()->SetActive(false);
+
+        auto* shuffle = barButton("Shuffle", "blue", "icon_shuffle", "Shuffle", 1);
+        shuffle->onClick.AddListener([ref = game.RefAs<UIGame>()] {
+            if (UIGame* g = ref.get()) g->Shuffle();
+        });
+        // The cover takes the taps of a used shuffle button.
+        auto* mask = ui::MakeImage(shuffle->gameObject(), "Mask", SpriteCache::Get("UI/btn_round_grey"), ui::Box::Fill(),
+                                   kMaskColor);
+        ui::MakeImage(mask->gameObject(), "Lock", SpriteCache::Get("UI/icon_lock"),
+                      ui::Box::Center(0, 0, kIconSize, kIconSize))->raycastTarget = false;
+        game.mShuffleBtnMask = engine::Ref<engine::GameObject>::FromRaw(mask->gameObject());
+        mask->gameObject()->SetActive(false);
+
+        auto* undo = barButton("Undo", "green", "icon_undo", "Undo", 2);
+        undo->onClick.AddListener([ref = game.RefAs<UIGame>()] {
+            if (UIGame* g = ref.get()) g->BackStep();
+        });
+
+        // The bars' switch stays in the corner whether they are up or down.
+        auto* toggle = ui::MakeToggle(root, "BarToggle", ui::Box::Bottom(kToggleX, kToggleY, 88, 88),
+                                      SpriteCache::Get("UI/btn_round_blue"), SpriteCache::Get("UI/btn_round_orange"));
+        auto* up = ui::MakeImage(toggle->gameObject(), "Up", SpriteCache::Get("UI/icon_play"),
+                                 ui::Box::Center(0, 0, kIconSize, kIconSize));
+        up->raycastTarget = false;
+        up->gameObject()->transform.localEulerAngles = {0, 0, 90};
+        up->gameObject()->SetAsFirstSibling();   // under the "on" picture
+        auto* down = ui::MakeImage(toggle->graphic(), "Down", SpriteCache::Get("UI/icon_close"),
+                                   ui::Box::Center(0, 0, kIconSize, kIconSize));
+        down->raycastTarget = false;
+        game.mBottomToggle = toggle->RefAs<engine::Toggle>();
+    });
+}
+
+void UIGame::Start() {
+    if (engine::Toggle* toggle = mBottomToggle.get())
+        toggle->onValueChanged.AddListener([ref = RefAs<UIGame>()](bool on) {
+            if (UIGame* g = ref.get()) g->BottomToggle(on);
+        });
+}
+
+void UIGame::OnDisable() {
+    hide_ = {};
+    hidePending_ = false;
+    layersOut_ = false;
+    leaving_ = false;
+    showSlides_.clear();
+    slidesPending_ = 0;
+    flights_.clear();
+    barWait_ = 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Dialog hooks and the flow
+
+void UIGame::BeforeShow() {
+    leaving_ = false;
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayMusicPlay();
+    if (engine::Image* bg = mBg.get()) bg->sprite = mBgImgs[UserTheme() - 1];
+    StartNewGame();
+}
+
+void UIGame::AfterShow() {
+    UIDialog::AfterShow();
+    if (AdSdk* ads = AdSdk::Instance()) ads->ShowSwitchMenuVideo();
+}
+
+void UIGame::StartNewGame() {
+    UIControl* control = Control();
+    if (!control || !control->mPresentMode) {
+        engine::Log::Error("UIGame StartNewGame: no level chosen");
+        return;
+    }
+    DataGameModeSave& mode = *control->mPresentMode;
+    const bool daily = control->gameMode == Define::GameMode::daily;
+    if (!daily)
+        if (AdSdk* ads = AdSdk::Instance()) ads->UmengStartLevel(control->PresentLevelNumber());
+    if (DataStatistics* stats = DataStatistics::Instance()) stats->StartBattle(mode.gameModeName);
+    mWin = false;
+    if (engine::Toggle* toggle = mBottomToggle.get()) toggle->SetIsOn(false);
+    redealTimes = kDealAttempts;
+    mTotalLayers = 0;
+    mScale = 1.f;
+    mjList.clear();
+    if (DataLevelCsv* levels = DataLevelCsv::Instance())
+        mjList = levels->GetLevelData(GameModeName(control->gameMode), mode.id, control->mPresentLevelId);
+    RecycleAllMj();
+    ShowLevelName();
+    CreatBoard(mjList);
+    updataHintsNum();
+    if (engine::GameObject* mask = mShuffleBtnMask.get()) mask->SetActive(false);
+}
+
+void UIGame::ShowLevelName() {
+    UIControl* control = Control();
+    engine::Text* label = uiLevelName.get();
+    if (!label || !control || !control->mPresentMode) return;
+    const DataGameModeSave& mode = *control->mPresentMode;
+    if (control->gameMode == Define::GameMode::daily) {
+        static const char* const kDaily[] = {"Daily Easy", "Daily Normal", "Daily Hard"};
+        label->text = mode.id >= 1 && mode.id <= 3 ? kDaily[mode.id - 1] : mode.gameModeName;
+    } else {
+        label->text = ModeCaption(mode) + "  -  Level " + std::to_string(control->mPresentLevelId);
+    }
+    engine::GameObject::MarkChanged();
+}
+
+void UIGame::ReStartGame() {
+    ShowAndHideMenu();
+    HideBoard([this] { StartNewGame(); });
+    UIControl* control = Control();
+    if (control && control->gameMode != Define::GameMode::daily && !mWin)
+        if (AdSdk* ads = AdSdk::Instance()) ads->UmengFailLevel(control->PresentLevelNumber());
+}
+
+void UIGame::GameWin() {
+    UIControl* control = Control();
+    if (!control || !control->mPresentMode) return;
+    DataGameModeSave& mode = *control->mPresentMode;
+    const std::string name = mode.gameModeName;
+    const int level = control->mPresentLevelId;
+    const bool daily = control->gameMode == Define::GameMode::daily;
+    AdSdk* ads = AdSdk::Instance();
+    if (!daily && ads) ads->UmengFinishLevel(control->PresentLevelNumber());
+    if (ads) ads->ShowSmartInterstitial(DataStatistics::Instance() ? DataStatistics::Instance()->playTimes() : 0);
+    mWin = true;
+    HideBoard(nullptr);
+
+    auto openGift = [control](int hints, const char* text) -> UITipGetGift* {
+        control->ShowTipGetGift(true, nullptr, nullptr);
+        UITipGetGift* gift = control->uiTipGetGift.get();
+        if (gift) gift->SetGift(Define::GiftType::hint, hints, text);
+        return gift;
+    };
+    if (!daily) {
+        DataGameProgress* progress = DataGameProgress::Instance();
+        DataGameLevelSave* record = progress ? progress->GetGameLevelData(name, level) : nullptr;
+        const bool firstWin = record && record->levelState != Define::LevelState::isFinish;
+        const bool gift = level >= kGiftLevelStep && level % kGiftLevelStep == 0 && firstWin;
+        // Stored now, so a window closed before the result dialog keeps the win.
+        if (progress) {
+            progress->SetGameModeLevelState(name, level, Define::LevelState::isFinish);
+            progress->OpenNextLevel(name, level);
+        }
+        if (gift) {
+            if (UITipGetGift* dialog = openGift(kLevelGiftHints, kGiftText))
+                dialog->SetClickCallback([this] { DoWaitFor(kFlowPause, [this] { ShowRateAndScore(); }); });
+        } else {
+            ShowRateAndScore();
+        }
+    } else {
+        UITipGetGift* dialog = nullptr;
+        DataGameUser* user = DataGameUser::Instance();
+        if (control->mDailyLevel && control->mDailyLevel->levelState == Define::LevelState::isFinish) {
+            dialog = openGift(0, kDailyDoneText);
+        } else if (user && name == "DailyEasy") {
+            user->FinishEasyDailyTaskState();
+            dialog = openGift(kEasyGiftHints, kGiftText);
+        } else if (user && name == "DailyNormal") {
+            user->FinishNormalDailyTaskState();
+            dialog = openGift(kNormalGiftHints, kGiftText);
+        } else if (user && name == "DailyHard") {
+            user->FinishHardDailyTaskState();
+            dialog = openGift(kHardGiftHints, kGiftText);
+        }
+        if (dialog)
+            dialog->SetClickCallback([ref = RefAs<UIGame>()] {
+                if (UIGame* g = ref.get()) g->Close(true, true, nullptr);
+            });
+    }
+    if (DataStatistics* stats = DataStatistics::Instance()) stats->WinBattle(name);
+}
+
+void UIGame::ShowRateAndScore() {
+    UIControl* control = Control();
+    RateController* rate = RateController::Instance();
+    if (control && rate && rate->IsShowRate()) {
+        if (UITipRate* prompt = control->uiTipRate.get())
+            prompt->SetClickCallback([this] { DoWaitFor(kFlowPause, [this] { ShowScore(); }); });
+        control->ShowTipRate(true, nullptr, nullptr);
+    } else {
+        ShowScore();
+    }
+}
+
+void UIGame::ShowScore() {
+    UIControl* control = Control();
+    if (!control || !control->mPresentMode) return;
+    control->ShowTipScore(true, nullptr, nullptr);
+    // The level was marked finished and the next one opened at the win.
+    const int stars = control->GetPresentStar();
+    engine::Log::Info("finishlevelnum " + std::to_string(stars));
+    DataGameProgress* progress = DataGameProgress::Instance();
+    if (!progress) return;
+    const auto& dic = progress->GetGameModeDic();
+    if (auto it = dic.find(stars); it != dic.end()) {
+        const std::string modeName = it->second;
+        control->ShowTipTop(true, nullptr, nullptr);
+        if (UITipTop* top = control->uiTipTop.get()) top->SetDesc(modeName);
+        progress->OpenGameMode(modeName);
+    }
+}
+
+void UIGame::ChangeTheme() {
+    ShowAndHideMenu();
+    HideBoard([this] {
+        auto retheme = [](UIMahjong* mj) {
+            mj->ChangeTheme();
+            mj->SetMjSuit(mj->mSuit());
+        };
+        for (UIMahjong* mj : uiMjList) retheme(mj);
+        for (const MjList& entry : mjPairList)
+            for (UIMahjong* mj : entry) retheme(mj);
+        if (engine::Image* bg = mBg.get()) bg->sprite = mBgImgs[UserTheme() - 1];
+        ShowBoard();
+    });
+}
+
+void UIGame::Option() {
+    PlaySound(kClickSound);
+    if (UIControl* control = Control()) control->ShowOption(true, nullptr, nullptr);
+}
+
+void UIGame::DoClose() {
+    if (leaving_) return;
+    if (AnotherDialogOpen()) return;
+    PlaySound(kClickSound);
+    if (engine::Toggle* toggle = mBottomToggle.get(); toggle && toggle->isOn()) toggle->SetIsOn(false);
+    leaving_ = true;
+    HideBoard([this] {
+        RecycleAllMj();
+        Close(true, true, nullptr);
+    });
+}
+
+bool UIGame::AnotherDialogOpen() const {
+    engine::GameObject* canvas = engine::SceneManager::FindPath("Canvas");
+    if (!canvas) return false;
+    int active = 0;
+    bool self = false;
+    for (UIDialog* dialog : canvas->GetComponentsInChildren<UIDialog>(false)) {
+        ++active;
+        if (dialog == this) self = true;
+    }
+    return !(active == 1 && self);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Bars
+
+void UIGame::BottomToggle(bool ison) {
+    if (ison)
+        BottomUp();
+    else
+        BottomDown();
+}
+
+void UIGame::BottomUp() {
+    updataHintsNum();
+    engine::TweenPosition* top = mTopAnim.get();
+    engine::TweenPosition* bottom = mBottomAnim.get();
+    if (top) top->PlayForward();
+    if (bottom) bottom->PlayForward();
+    if (barWait_) StopCoroutine(barWait_);
+    barWait_ = DoWaitFor((top ? top->duration : 0) + (bottom ? bottom->duration : 0), [this] {
+        barWait_ = 0;
+        showTopAndBottom = true;
+    });
+}
+
+void UIGame::BottomDown() {
+    engine::TweenPosition* top = mTopAnim.get();
+    engine::TweenPosition* bottom = mBottomAnim.get();
+    if (top) top->PlayBackward();
+    if (bottom) bottom->PlayBackward();
+    if (barWait_) StopCoroutine(barWait_);
+    barWait_ = DoWaitFor((top ? top->duration : 0) + (bottom ? bottom->duration : 0), [this] {
+        barWait_ = 0;
+        showTopAndBottom = false;
+    });
+}
+
+void UIGame::ShowAndHideMenu() {
+    if (engine::Toggle* toggle = mBottomToggle.get()) toggle->SetIsOn(!showTopAndBottom);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Board construction
+
+void UIGame::CreatBoard(const BoardRules::Grid& mjlist) {
+    int beginrow = 1000, endrow = -1, begincolumn = 1000, endcolumn = -1;
+    // Every layer starts out of sight; ShowBoard brings the used ones in.
+    StopShowSlides();
+    for (int i = 0; i < kLayers; ++i)
+        if (engine::TweenPosition* slide = Slide(mBoardLayer[i])) {
+            slide->SetEnabled(false);
+            slide->from = LayerRest(i) + engine::Vec3{0, kSlideDistance / std::max(mScale, 0.01f), 0};
+            slide->to = LayerRest(i);
+            slide->SetFactor(0);
+        }
+    if (static_cast<int>(mjlist.size()) < kGridLines) {
+        engine::Log::Error("UIGame CreatBoard: the level grid has " + std::to_string(mjlist.size()) + " lines, not " +
+                           std::to_string(kGridLines) + "; the board stays empty");
+        return;
+    }
+    std::array<bool, kLayers> used{};
+    for (const TilePos& pos : BoardRules::BuildTiles(mjlist)) {
+        UIMahjong* mj = UIMahjong::Create();
+        if (!mj) {
+            engine::Log::Error("UIGame CreatBoard: no tile template");
+            break;
+        }
+        mj->SetData(mLayer[pos.layer].get(), pos.layer, pos.row, pos.column, [this](UIMahjong* m) { MjOnclick(m); });
+        mj->ShowPosition();
+        uiMjList.push_back(mj);
+        beginrow = std::min(beginrow, pos.row);
+        endrow = std::max(endrow, pos.row);
+        begincolumn = std::min(begincolumn, pos.column);
+        endcolumn = std::max(endcolumn, pos.column);
+        used[pos.layer] = true;
+    }
+    for (bool u : used)
+        if (u) ++mTotalLayers;
+    if (uiMjList.empty()) {
+        engine::Log::Error("UIGame CreatBoard: the level has no tiles; the board stays empty");
+        return;
+    }
+    DealMj(uiMjList, {});
+    CheckMask(uiMjList);
+    AutoScale(beginrow, endrow, begincolumn, endcolumn, 0, 0);
+}
+
+void UIGame::AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn, int /*endrowlayerindex*/,
+                       int /*endcollayerindex*/) {
+    const float depth = static_cast<float>(mTotalLayers - 1) * kLayerShift;
+    const float width = static_cast<float>(endcolumn - begincolumn) * UIMahjong::kColumnStep + kTileWidth + depth;
+    const float height = static_cast<float>(endrow - beginrow) * UIMahjong::kRowStep + kTileHeight + depth;
+    const float scale = std::min(kFitWidth / width, kFitHeight / height);
+    mScale = scale;
+    if (engine::GameObject* board = mBoard.get()) {
+        board->transform.localScale = {scale, scale, scale};
+        board->transform.anchoredPosition = {
+            scale * ((kFitWidth - width) * 0.5f - static_cast<float>(begincolumn) * UIMahjong::kColumnStep),
+            -(scale * ((kCentreHeight - height) * 0.5f - static_cast<float>(beginrow) * UIMahjong::kRowStep)),
+            0};
+    }
+    if (engine::GameObject* box = mBox.get()) box->transform.localScale = {scale, scale, scale};
+    engine::GameObject::MarkChanged();
+}
+
+void UIGame::StopShowSlides() {
+    for (engine::RoutineId id : showSlides_) StopCoroutine(id);
+    showSlides_.clear();
+    slidesPending_ = 0;
+}
+
+void UIGame::ShowBoard() {
+    StopShowSlides();
+    layersOut_ = false;
+    float t = kFirstLayerDelay;
+    for (int i = 0; i < mTotalLayers && i < kLayers; ++i) {
+        engine::TweenPosition* slide = Slide(mBoardLayer[i]);
+        if (!slide) continue;
+        engine::Ref<engine::TweenPosition> ref = slide->RefAs<engine::TweenPosition>();
+        ++slidesPending_;
+        showSlides_.push_back(DoWaitFor(t, [this, ref, i] {
+            --slidesPending_;
+            engine::TweenPosition* s = ref.get();
+            if (!s) return;
+            s->from = LayerRest(i) + engine::Vec3{0, kSlideDistance / std::max(mScale, 0.01f), 0};
+            s->to = LayerRest(i);
+            s->PlayForward();
+        }));
+        t += slide->duration;
+    }
+}
+
+void UIGame::HideBoard(std::function<void()> cb) {
+    hidePending_ = true;
+    StopShowSlides();
+    if (hide_.routine) StopCoroutine(hide_.routine);
+    if (cb) hide_.callbacks.push_back(std::move(cb));
+    hide_.routine = StartCoroutine(HideRoutine());
+}
+
+engine::Routine UIGame::HideRoutine() {
+    co_await engine::Seconds(kHideDelay);
+    // A slide-in asked for after this hide belongs to the board being taken away.
+    StopShowSlides();
+    layersOut_ = true;
+    for (int i = std::min(mTotalLayers, kLayers) - 1; i >= 0; --i)
+        if (engine::TweenPosition* slide = Slide(mBoardLayer[i])) slide->PlayBackward();
+    engine::TweenPosition* first = Slide(mBoardLayer[0]);
+    co_await engine::Seconds(first ? first->duration : 0.f);
+    auto callbacks = std::move(hide_.callbacks);
+    hide_ = {};
+    hidePending_ = false;
+    for (auto& callback : callbacks)
+        if (callback) callback();
+}
+
+void UIGame::RecycleAllMj() {
+    for (MjList& entry : mjPairList)
+        for (UIMahjong* mj : entry)
+            if (mj && !mj->IsDestroyed()) engine::GameObject::Destroy(mj->gameObject());
+    mjPairList.clear();
+    for (UIMahjong* mj : uiMjList)
+        if (mj && !mj->IsDestroyed()) engine::GameObject::Destroy(mj->gameObject());
+    uiMjList.clear();
+    flights_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Dealing
+
+void UIGame::DealMj(MjList mjlist, std::vector<int> suits) {
+    ++dealCount_;
+    const MjList restartSet = mjlist;
+    const std::vector<int> suitsCopy = suits;
+    const int n = static_cast<int>(mjlist.size());
+    engine::Log::Info("looptimes = " + std::to_string(n / 2));
+    positions_.resize(mjlist.size());
+    for (size_t i = 0; i < mjlist.size(); ++i)
+        positions_[i] = {mjlist[i]->mLayer(), mjlist[i]->mRowindex(), mjlist[i]->mColumnindex()};
+    const DealAttempt attempt =
+        BoardRules::DealOnce(positions_, [](int max) { return engine::Random::Range(0, max); });
+
+    int a = 0;
+    for (const auto& [first, second] : attempt.pairs) {
+        int face = a;
+        if (!suits.empty()) {
+            if (a < static_cast<int>(suits.size())) {
+                face = suits[a];
+            } else {
+                engine::Log::Error("UIGame DealMj: the face list has " + std::to_string(suits.size()) +
+                                   " faces for more pairs; pair " + std::to_string(a) + " gets face " + std::to_string(a));
+            }
+        }
+        engine::Log::Info("suit = " + std::to_string(face));
+        mjlist[first]->SetMjSuit(face);
+        mjlist[second]->SetMjSuit(face);
+        ++a;
+    }
+    int left = n - 2 * a;
+    switch (attempt.outcome) {
+        case DealOutcome::NoFreeTile:
+            engine::Log::Info("nomaskmjlist.Count == 0");
+            break;
+        case DealOutcome::DeadEnd:
+            engine::Log::Info("Dead Way!!!");
+            --redealTimes;
+            if (redealTimes <= 0) {
+                ReStartGame();
+                engine::Log::Info("ReStartGame!");
+            } else {
+                DealMj(restartSet, suitsCopy);
+                engine::Log::Info("ReDealMahjong!");
+            }
+            break;
+        case DealOutcome::OddTile: {
+            UIMahjong* odd = mjlist[attempt.oddTile];
+            uiMjList.erase(std::remove(uiMjList.begin(), uiMjList.end(), odd), uiMjList.end());
+            engine::GameObject::Destroy(odd->gameObject());
+            break;
+        }
+        case DealOutcome::Cleared:
+        case DealOutcome::Unfinished:
+            break;
+    }
+    if (left == 0)
+        engine::Log::Info("mjlist.Count == 0 ---> mjlist.Count = 0");
+    else
+        engine::Log::Info("mjlist.Count != 0 ---> mjlist.Count = " + std::to_string(left));
+    ShowBoard();
+}
+
+UIGame::MjList UIGame::GetTowItems(MjList& list) {
+    if (list.size() < 2) return {};
+    if (list.size() == 2) {
+        MjList both = list;
+        list.clear();
+        return both;
+    }
+    MjList pair;
+    for (int k = 0; k < 2; ++k) {
+        const int pick = engine::Random::Range(0, static_cast<int>(list.size()));
+        pair.push_back(list[pick]);
+        list.erase(list.begin() + pick);
+    }
+    return pair;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Free tiles and pairs
+
+void UIGame::CheckMask(const MjList& mjlist) {
+    if (mjlist.empty()) return;
+    positions_.resize(mjlist.size());
+    for (size_t i = 0; i < mjlist.size(); ++i)
+        positions_[i] = {mjlist[i]->mLayer(), mjlist[i]->mRowindex(), mjlist[i]->mColumnindex()};
+    thread_local std::vector<TileMark> marks;
+    BoardRules::CheckMask(positions_, marks);
+    std::vector<UIMahjong*> blockers;
+    for (size_t i = 0; i < mjlist.size(); ++i) {
+        UIMahjong* tile = mjlist[i];
+        tile->ResetColorMask();
+        if (!marks[i].free) tile->SetBlackMask();
+        blockers.clear();
+        for (int k = 0; k < marks[i].count; ++k) blockers.push_back(mjlist[marks[i].blockers[k]]);
+        tile->SetMjPartner(blockers);
+    }
+}
+
+UIGame::MjList UIGame::GetPair(const MjList& list) {
+    for (size_t i = 0; i < list.size(); ++i)
+        for (size_t j = 0; j < list.size(); ++j)
+            if (list[i] != list[j] && list[i]->mSuit() == list[j]->mSuit()) return {list[i], list[j]};
+    engine::Log::Info("No Pair Exist!");
+    return {};
+}
+
+UIGame::MjList UIGame::FindOnePair(const MjList& list) {
+    if (list.empty()) return {};
+    MjList result{list[0]};
+    for (size_t j = 1; j < list.size(); ++j)
+        if (list[j]->mSuit() == list[0]->mSuit()) {
+            result.push_back(list[j]);
+            break;
+        }
+    return result;
+}
+
+bool UIGame::CheckDead() {
+    MjList free;
+    for (UIMahjong* mj : uiMjList)
+        if (mj->mCanMatch()) free.push_back(mj);
+    return GetPair(free).empty();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Moves
+
+bool UIGame::TakesTileTaps() const {
+    if (!IsShow() || hidePending_ || layersOut_ || mWin) return false;
+    return !AnotherDialogOpen();
+}
+
+bool UIGame::TakesBoardButtons() const { return IsShow() && !hidePending_ && !layersOut_ && !mWin; }
+
+bool UIGame::IsBoardSettled() const {
+    if (hidePending_ || layersOut_ || slidesPending_ > 0) return false;
+    for (int i = 0; i < mTotalLayers && i < kLayers; ++i) {
+        engine::TweenPosition* slide = Slide(mBoardLayer[i]);
+        if (slide && (slide->isPlaying() || slide->factor() < 1.f)) return false;
+    }
+    return true;
+}
+
+UIMahjong* UIGame::TileAt(int layer, int row, int column) const {
+    for (UIMahjong* mj : uiMjList)
+        if (mj->mLayer() == layer && mj->mRowindex() == row && mj->mColumnindex() == column) return mj;
+    return nullptr;
+}
+
+UIMahjong* UIGame::Selected() const {
+    if (!mjPairList.empty() && mjPairList.back().size() == 1) return mjPairList.back().front();
+    return nullptr;
+}
+
+void UIGame::MjOnclick(UIMahjong* mj) {
+    if (!mj || !TakesTileTaps()) return;
+    mj->SetColorMask(0);
+    engine::Log::Info("MjOnclick suit = " + std::to_string(mj->mSuit()));
+    if (!mjPairList.empty() && mjPairList.back().size() == 1) {
+        MjList& entry = mjPairList.back();
+        UIMahjong* first = entry.front();
+        if (first == mj) return;
+        if (first->mSuit() == mj->mSuit()) {
+            entry.push_back(mj);
+            uiMjList.erase(std::remove_if(uiMjList.begin(), uiMjList.end(),
+                                          [&](UIMahjong* t) { return t == first || t == mj; }),
+                           uiMjList.end());
+            MovePair(first, mj);
+            CheckMask(uiMjList);
+        } else {
+            first->ResetColorMask();
+            entry.clear();
+            entry.push_back(mj);
+        }
+    } else {
+        mjPairList.push_back({mj});
+    }
+}
+
+void UIGame::MovePair(UIMahjong* mj0, UIMahjong* mj1) {
+    const int restmj = static_cast<int>(uiMjList.size());
+    mj0->set_mTip(false);
+    mj1->set_mTip(false);
+    if (engine::TweenPosition* top = mTopAnim.get()) top->PlayForward();
+    mj0->ResetColorMask();
+    mj1->ResetColorMask();
+
+    const float x0 = engine::Placement::Of(mj0->gameObject()).toCanvas.Apply({0, 0}).x;
+    const float x1 = engine::Placement::Of(mj1->gameObject()).toCanvas.Apply({0, 0}).x;
+    UIMahjong* left = x1 < x0 ? mj1 : mj0;
+    UIMahjong* right = left == mj0 ? mj1 : mj0;
+    Reparent(left, mPairLocation[0].get());
+    Reparent(right, mPairLocation[1].get());
+
+    const engine::Vec3 l = left->gameObject()->transform.anchoredPosition;
+    const engine::Vec3 r = right->gameObject()->transform.anchoredPosition;
+    const float y = (l.y + r.y) * 0.5f + kMeetAbove;
+    const float mid = (l.x + r.x) * 0.5f;
+    const int id = ++nextFlightId_;
+    flights_.push_back({mj0, mj1, id});
+    DoWaitFor(kMatchSoundDelay, [this, id] {
+        for (const Flight& f : flights_)
+            if (f.id == id) PlaySound(kMatchSound);
+    });
+    left->MoveToTop(true, {l.x - kRise, y, l.z}, {mid, y, l.z}, {}, nullptr);
+    right->MoveToTop(false, {r.x + kRise, y, r.z}, {mid, y, r.z}, {},
+                     [this, mj0, mj1, restmj, id] { EndOfMatch(mj0, mj1, restmj, id); });
+}
+
+void UIGame::EndOfMatch(UIMahjong* mj0, UIMahjong* mj1, int restmj, int id) {
+    DoWaitFor(kEndOfMatchDelay, [this, mj0, mj1, restmj, id] {
+        auto it = std::find_if(flights_.begin(), flights_.end(), [id](const Flight& f) { return f.id == id; });
+        if (it == flights_.end()) return;   // taken back, or the board is gone
+        flights_.erase(it);
+        const bool latest = mjPairList.empty() || mjPairList.back().size() != 2 ||
+                            (mjPairList.back()[0] == mj0 && mjPairList.back()[1] == mj1);
+        if (latest) LowerBarsAfterMatch();
+        if (restmj == 0 && uiMjList.empty() && !mWin) GameWin();
+    });
+}
+
+void UIGame::LowerBarsAfterMatch() {
+    engine::Toggle* toggle = mBottomToggle.get();
+    if (toggle && toggle->isOn())
+        toggle->SetIsOn(false);
+    else if (engine::TweenPosition* top = mTopAnim.get())
+        top->PlayBackward();
+}
+
+void UIGame::AttachToLayer(UIMahjong* mj) {
+    engine::GameObject* layer = mLayer[std::clamp(mj->mLayer(), 0, kLayers - 1)].get();
+    if (!layer) return;
+    Reparent(mj, layer);
+    // Back into its place in the drawing order: rows from the top, within a row from the right.
+    int index = 0;
+    for (const auto& child : layer->children()) {
+        if (child.get() == mj->gameObject()) continue;
+        UIMahjong* other = child->GetComponent<UIMahjong>();
+        if (!other) continue;
+        const bool before = other->mRowindex() < mj->mRowindex() ||
+                            (other->mRowindex() == mj->mRowindex() && other->mColumnindex() > mj->mColumnindex());
+        if (before) ++index;
+    }
+    mj->gameObject()->SetSiblingIndex(index);
+    // The return ends exactly on its place.
+    if (engine::TweenPath* path = mj->mAni.get())
+        path->from = {UIMahjong::kColumnStep * mj->mColumnindex(), -UIMahjong::kRowStep * mj->mRowindex(), 0};
+}
+
+void UIGame::BackStep() {
+    if (!TakesBoardButtons()) return;
+    if (mjPairList.empty()) return;
+    if (mjPairList.back().size() == 1) {
+        // A selected tile is let go first; the pair before it, if any, is the one undone.
+        mjPairList.pop_back();
+        if (mjPairList.empty()) {
+            CheckMask(uiMjList);
+            return;
+        }
+    }
+    MjList entry = mjPairList.back();
+    if (entry.size() != 2) return;
+    UIMahjong* a = entry[0];
+    UIMahjong* b = entry[1];
+    auto flight = std::find_if(flights_.begin(), flights_.end(),
+                               [&](const Flight& f) { return f.a == a && f.b == b; });
+    const bool flying = flight != flights_.end();
+    if (flying) {
+        flights_.erase(flight);
+        a->StopFlight();
+        b->StopFlight();
+    }
+    a->MoveBack();
+    b->MoveBack();
+    AttachToLayer(a);
+    AttachToLayer(b);
+    a->isMoving = false;
+    b->isMoving = false;
+    uiMjList.push_back(a);
+    uiMjList.push_back(b);
+    mjPairList.pop_back();
+    CheckMask(uiMjList);
+    if (flying && flights_.empty()) LowerBarsAfterMatch();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Hints and shuffle
+
+void UIGame::HitTip() {
+    if (!TakesBoardButtons()) return;
+    PlaySound(kClickSound);
+    UIControl* control = Control();
+    DataGameUser* user = DataGameUser::Instance();
+    if (!user || user->GetDataGameUser().Hints <= 0) {
+        if (control) control->ShowTipVideoAddHints(true, nullptr, nullptr);
+    } else {
+        ShowPairTip();
+    }
+    if (AdSdk* ads = AdSdk::Instance()) ads->UmengOnEvent("HitTip", control ? control->PresentLevelNumber() : "0");
+}
+
+void UIGame::ShowPairTip() {
+    MjList candidates;
+    for (UIMahjong* mj : uiMjList)
+        if (mj->mCanMatch() && !mj->mTip()) candidates.push_back(mj);
+    MjList pair = GetPair(candidates);
+    if (pair.size() == 2) {
+        pair[0]->set_mTip(true);
+        pair[1]->set_mTip(true);
+        if (DataGameUser* user = DataGameUser::Instance()) user->AddUserHints(-1);
+    }
+    ShowAndHideMenu();
+}
+
+void UIGame::updataHintsNum() {
+    DataGameUser* user = DataGameUser::Instance();
+    const int hints = user ? user->GetDataGameUser().Hints : 0;
+    if (engine::Text* label = uiLevelTipNum.get()) label->text = std::to_string(hints);
+    if (engine::GameObject* number = mTipNumber.get()) number->SetActive(hints > 0);
+    if (engine::GameObject* add = mTipAdd.get()) add->SetActive(hints <= 0);
+    engine::GameObject::MarkChanged();
+}
+
+void UIGame::Shuffle() {
+    if (!TakesBoardButtons()) return;
+    if (engine::GameObject* mask = mShuffleBtnMask.get(); mask && mask->activeSelf()) return;
+    PlaySound(kClickSound);
+    ShowAndHideMenu();
+    if (UIControl* control = Control())
+        if (UIShuffle* dialog = control->uiShuffle.get()) dialog->Show(true, nullptr, nullptr);
+}
+
+void UIGame::ClearSelectionAndHints() {
+    if (!mjPairList.empty() && mjPairList.back().size() == 1) mjPairList.pop_back();
+    for (UIMahjong* mj : uiMjList) mj->set_mTip(false);
+}
+
+void UIGame::ReDealMj() {
+    if (engine::GameObject* mask = mShuffleBtnMask.get()) mask->SetActive(true);
+    std::vector<int> suits;
+    MjList working = uiMjList;
+    const size_t pairs = uiMjList.size() / 2;
+    for (size_t k = 0; k < pairs && !working.empty(); ++k) {
+        MjList pair = FindOnePair(working);
+        suits.push_back(pair.front()->mSuit());
+        for (UIMahjong* mj : pair) working.erase(std::find(working.begin(), working.end(), mj));
+    }
+    MjList toDeal = uiMjList;
+    engine::Log::Info("restmjlist.Count = " + std::to_string(toDeal.size()) + "suitlist.Count = " +
+                      std::to_string(suits.size()));
+    HideBoard([this, toDeal, suits] {
+        // The faces move under the selection and the hints: both go.
+        ClearSelectionAndHints();
+        DealMj(toDeal, suits);
+        CheckMask(uiMjList);
+        ShowBoard();
+    });
+}
+
+engine::RoutineId UIGame::DoWaitFor(float time, std::function<void()> cb) {
+    return StartCoroutine(engine::DoWaitFor(time, std::move(cb)));
+}

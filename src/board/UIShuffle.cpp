@@ -1,0 +1,54 @@
+#include "board/UIShuffle.h"
+
+#include "ads/AdSdk.h"
+#include "app/UIControl.h"
+#include "board/UIGame.h"
+#include "screens/TipPanel.h"
+#include "services/Speaker.h"
+
+namespace {
+namespace ui = engine::ui;
+constexpr float kPanelWidth = 560.f;
+constexpr float kPanelHeight = 420.f;
+constexpr float kButtonWidth = 200.f;
+constexpr float kButtonHeight = 88.f;
+constexpr const char* kClickSound = "se_btnclick";
+
+void Click() {
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio(kClickSound);
+}
+}  // namespace
+
+void UIShuffle::RegisterTemplate() {
+    DialogTemplate::Register<UIShuffle>([](UIShuffle& dialog) {
+        engine::GameObject* panel = TipPanel::Build(dialog, "Shuffle", kPanelWidth, kPanelHeight);
+        TipPanel::Label(panel, "Desc", "Deal the tiles left on the board again?\nOne shuffle per level.",
+                        ui::Box::Center(0, 30, kPanelWidth - 80, 150));
+        auto* yes = TipPanel::Button(panel, "Yes", "green", "Yes", ui::Box::Bottom(-115, 60, kButtonWidth, kButtonHeight));
+        auto* no = TipPanel::Button(panel, "No", "grey", "No", ui::Box::Bottom(115, 60, kButtonWidth, kButtonHeight));
+        auto ref = dialog.RefAs<UIShuffle>();
+        yes->onClick.AddListener([ref] {
+            if (UIShuffle* d = ref.get()) d->Yes();
+        });
+        no->onClick.AddListener([ref] {
+            if (UIShuffle* d = ref.get()) d->No();
+        });
+        dialog.mYesBtn = yes->RefAs<engine::Button>();
+        dialog.mNoBtn = no->RefAs<engine::Button>();
+    });
+}
+
+void UIShuffle::Yes() {
+    Click();
+    UIControl* control = UIControl::gUIControl.get();
+    if (AdSdk* ads = AdSdk::Instance()) ads->UmengOnEvent("Shuffle", control ? control->PresentLevelNumber() : "0");
+    Close(true, false, [] {
+        if (UIControl* c = UIControl::gUIControl.get())
+            if (UIGame* game = c->uigame.get()) game->ReDealMj();
+    });
+}
+
+void UIShuffle::No() {
+    Click();
+    Close(true, false, nullptr);
+}

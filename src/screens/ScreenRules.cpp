@@ -1,0 +1,27 @@
+#include "screens/ScreenRules.h"
+
+#include "ads/AdSdk.h"
+#include "app/UIControl.h"
+#include "app/UIDialog.h"
+#include "engine/core/Scene.h"
+#include "services/Speaker.h"
+
+int ScreenRules::ActiveDialogCount() {
+    engine::GameObject* canvas = engine::SceneManager::FindPath(kCanvasName);
+    if (!canvas) return 0;
+    return static_cast<int>(canvas->GetComponentsInChildren<UIDialog>(false).size());
+}
+
+bool ScreenRules::OnlyOneDialogActive() { return ActiveDialogCount() == 1; }
+
+void ScreenRules::PlayClick() {
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio(kClickSound);
+}
+
+UIControl* ScreenRules::Control() { return UIControl::gUIControl.get(); }
+
+AdSdk* ScreenRules::Ads() { return AdSdk::Instance(); }
+
+void ScreenRules::SwitchMenuVideo() {
+    if (AdSdk* ads = Ads()) ads->ShowSwitchMenuVideo();
+}

@@ -1,0 +1,225 @@
+#include "screens/UIHome.h"
+
+#include "ads/AdSdk.h"
+#include "app/UIControl.h"
+#include "data/DataGameUser.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/io/SystemUrl.h"
+#include "engine/ui/Widgets.h"
+#include "screens/ScreenRules.h"
+#include "screens/ScreenStyle.h"
+#include "screens/UIGiftIcon.h"
+#include "screens/UITipDailyLogin.h"
+#include "screens/UITipVideoOpen.h"
+#include "screens/UITipVideoUnavailable.h"
+#include "services/Speaker.h"
+
+namespace {
+namespace ui = engine::ui;
+using S = ScreenStyle;
+// Layout of the home screen (design units, from the canvas centre unless noted).
+constexpr float kLogoY = -300.f;   // from the top
+constexpr float kLogoWidth = 600.f;
+constexpr float kLogoHeight = 225.f;
+constexpr float kPlayY = -20.f;
+constexpr float kDailyY = -180.f;
+constexpr float kMainButtonWidth = 440.f;
+constexpr float kMainButtonHeight = 130.f;
+constexpr float kRoundRowY = 190.f;   // from the bottom
+constexpr float kRoundButton = 124.f;
+constexpr float kRoundSpacing = 200.f;
+constexpr float kRoundLabelY = 100.f;   // from the bottom
+constexpr float kCounterY = -70.f;      // from the top
+constexpr float kCounterWidth = 170.f;
+constexpr float kCounterHeight = 76.f;
+constexpr float kCounterIcon = 52.f;
+
+engine::Text* Counter(engine::GameObject* root, const std::string& name, const std::string& icon, float x) {
+    engine::Image* panel = ui::MakePanel(root, name, S::Sprite("panel_dark"), ui::Box::Top(x, kCounterY, kCounterWidth, kCounterHeight));
+    panel->raycastTarget = false;
+    ui::MakeImage(panel->gameObject(), "Icon", S::Sprite(icon), {{0, 0.5f}, {0, 0.5f}, {kCounterIcon * 0.5f + 12, 0}, {kCounterIcon, kCounterIcon}})
+        ->raycastTarget = false;
+    return S::Label(panel->gameObject(), "Num", "0", {{0, 0}, {1, 1}, {kCounterIcon * 0.5f + 8, 0}, {-kCounterIcon - 28, 0}},
+                    S::kBodySize, S::kLight, true);
+}
+
+int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+void UIHome::Layout(UIHome& home) {
+    engine::GameObject* root = home.gameObject();
+    engine::GameObject* content = ui::MakeObject(root, "Content", ui::Box::Fill());
+    S::Background(content);
+    engine::Image* logo = ui::MakeImage(content, "Logo", S::Sprite("logo"), ui::Box::Top(0, kLogoY, kLogoWidth, kLogoHeight));
+    logo->preserveAspect = true;
+    logo->raycastTarget = false;
+    home.mHintNum = Counter(content, "Hints", "icon_hint", -360 + S::kMargin + kCounterWidth * 0.5f)->RefAs<engine::Text>();
+    home.mStarNum = Counter(content, "Stars", "star_on", 360 - S::kMargin - kCounterWidth * 0.5f)->RefAs<engine::Text>();
+
+    auto self = home.RefAs<UIHome>();
+    auto on = [self](void (UIHome::*handler)()) {
+        return [self, handler] {
+            if (UIHome* h = self.get()) (h->*handler)();
+        };
+    };
+    S::WideButton(content, "Play", "green", ui::Box::Center(0, kPlayY, kMainButtonWidth, kMainButtonHeight), "Play")
+        ->onClick.AddListener(on(&UIHome::Play));
+    S::WideButton(content, "Daily", "blue", ui::Box::Center(0, kDailyY, kMainButtonWidth, kMainButtonHeight - 10), "Daily Challenges")
+        ->onClick.AddListener(on(&UIHome::DailyTask));
+
+    S::RoundButton(content, "Video", "orange", "icon_video", ui::Box::Bottom(-kRoundSpacing, kRoundRowY, kRoundButton, kRoundButton))
+        ->onClick.AddListener(on(&UIHome::WatchAds));
+    S::Label(content, "VideoLabel", "Free hints", ui::Box::Bottom(-kRoundSpacing, kRoundLabelY, 220, 44), S::kSmallSize, S::kLight, true);
+    S::RoundButton(content, "Options", "blue", "icon_settings", ui::Box::Bottom(kRoundSpacing, kRoundRowY, kRoundButton, kRoundButton))
+        ->onClick.AddListener(on(&UIHome::Option));
+    S::Label(content, "OptionsLabel", "Options", ui::Box::Bottom(kRoundSpacing, kRoundLabelY, 220, 44), S::kSmallSize, S::kLight, true);
+    // A promoted app between them, shown once the promotion has one.
+    UIGiftIcon::Build(content, "GiftIcon", ui::Box::Bottom(0, kRoundRowY, kRoundButton, kRoundButton), false);
+
+    home.aniDialog = std::vector<engine::Ref<engine::Tweener>>{S::ScreenTween(content)};
+}
+
+void UIHome::BeforeShow() {
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayMusicPlay();
+    if (UIControl* control = ScreenRules::Control()) S::SetText(mStarNum, std::to_string(control->GetPresentStar()));
+    UpdateHintNum();
+}
+
+void UIHome::UpdateHintNum() {
+    if (DataGameUser* user = DataGameUser::Instance()) S::SetText(mHintNum, std::to_string(user->GetDataGameUser().Hints));
+}
+
+void UIHome::AfterShow() {
+    UIDialog::AfterShow();
+    DataGameUser* user = DataGameUser::Instance();
+    if (!user) return;
+    const int today = engine::Clock::Today().day;
+    if (today == user->GetDataGameUser().loginTime) {
+        ScreenRules::SwitchMenuVideo();
+        return;
+    }
+    StartNewDay();
+}
+
+void UIHome::StartNewDay() {
+    DataGameUser* user = DataGameUser::Instance();
+    mCanClick = false;
+    user->SetUserLoginTime();
+    if (UIControl* control = ScreenRules::Control()) {
+        auto self = RefAs<UIHome>();
+        control->ShowTipDailyLogin(true, nullptr, [self] {
+            if (UIHome* home = self.get()) home->mCanClick = true;
+        });
+    }
+    user->FinishDailyTimesPlus();
+    const DataGameLevelSave task(user->GetDataGameUser().finishDailyTimes, Define::LevelState::unLock);
+    user->SetUserEasyDailyTask(task);
+    user->SetUserNormalDailyTask(task);
+    user->SetUserHardDailyTask(task);
+}
+
+void UIHome::LateUpdate() {
+    if (!mCanClick) {
+        // The reward's own callback frees the buttons once it has opened; a reward closed before that
+        // (or never shown) frees them too.
+        UIControl* control = ScreenRules::Control();
+        UITipDailyLogin* reward = control ? control->uiTipDailyLogin.get() : nullptr;
+        if (!reward || !reward->IsShow()) mCanClick = true;
+    }
+    UpdateHintNum();   // the reward credits hints while the home screen shows
+}
+
+void UIHome::Play() { Enter(Define::GameMode::normal, false); }
+
+void UIHome::DailyTask() { Enter(Define::GameMode::daily, true); }
+
+void UIHome::Enter(Define::GameMode kind, bool daily) {
+    if (!mCanClick) return;
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
+    UIControl* control = ScreenRules::Control();
+    if (control) control->gameMode = kind;
+    AdSdk* ads = ScreenRules::Ads();
+    const bool redirect = ads && ads->IsForceRedirect();
+    engine::Log::Info(std::string("Play isRedirect: ") + (redirect ? "True" : "False"));
+    if (redirect) {
+        OnNewModeBtn();
+        return;
+    }
+    auto self = RefAs<UIHome>();
+    Close(true, false, [self, daily] {
+        UIControl* c = ScreenRules::Control();
+        if (!c) return;
+        if (daily)
+            c->ShowDaily(true, self.get(), nullptr);
+        else
+            c->ShowMenu(true, self.get(), nullptr);
+    });
+}
+
+void UIHome::OnNewModeBtn() {
+    AdSdk* ads = ScreenRules::Ads();
+    const std::string url = ads ? ads->GetRedirectUrl() : std::string();
+    if (url.empty()) return;
+    const std::string link = UnescapeUrl(url);
+    // The opener takes only web and store addresses, and never through a shell.
+    if (!engine::SystemUrl::Open(link)) engine::Log::Warning("UIHome: the redirect link was refused: " + url);
+}
+
+void UIHome::WatchAds() {
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
+    RequestRewardedVideo();
+}
+
+void UIHome::RequestRewardedVideo() {
+    UIControl* control = ScreenRules::Control();
+    AdSdk* ads = ScreenRules::Ads();
+    if (!control || !ads) return;
+    if (ads->canWatchVideo()) {
+        UITipVideoOpen* notice = control->uiTipVideoOpen.get();
+        if (notice && notice->IsShow()) return;   // a video is already on its way
+        control->ShowTipVideoOpen(true, nullptr, nullptr);
+        engine::Log::Info("AdSdk.Instance.canWatchVideo: True");
+        ads->ShowRewardedVideo(nullptr);
+    } else {
+        UITipVideoUnavailable* notice = control->uiTipVideoUnavailable.get();
+        if (notice && notice->IsShow()) return;
+        control->ShowTipVideoUnavailable(true, nullptr, nullptr);
+        engine::Log::Info("AdSdk.Instance.canWatchVideo: False");
+    }
+}
+
+void UIHome::Option() {
+    if (!mCanClick) return;
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
+    if (UIControl* control = ScreenRules::Control()) control->ShowOption(true, nullptr, nullptr);
+}
+
+void UIHome::DoClose() {
+    if (!mCanClick || !ScreenRules::OnlyOneDialogActive()) return;
+    if (AdSdk* ads = ScreenRules::Ads()) ads->ShowQuit();   // no sound here
+}
+
+engine::Routine UIHome::DoWaitFor(float time, Callback callback) { return engine::DoWaitFor(time, std::move(callback)); }
+
+std::string UIHome::UnescapeUrl(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            int hi = Hex(text[i + 1]), lo = Hex(text[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                out += static_cast<char>(hi * 16 + lo);
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}

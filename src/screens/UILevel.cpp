@@ -1,0 +1,140 @@
+#include "screens/UILevel.h"
+
+#include "app/UIControl.h"
+#include "board/UIGame.h"
+#include "data/DataGameModeSave.h"
+#include "data/DataGameProgress.h"
+#include "engine/core/Log.h"
+#include "engine/layout/GridLayout.h"
+#include "engine/ui/Widgets.h"
+#include "screens/ScreenRules.h"
+#include "screens/ScreenStyle.h"
+#include "screens/UILevelItem.h"
+#include "screens/UIScrollRectController.h"
+#include "services/Speaker.h"
+
+namespace {
+namespace ui = engine::ui;
+using S = ScreenStyle;
+// Layout of the level select: four columns of five rows a page.
+constexpr float kPagerTop = S::kTopBarHeight + 10.f;
+constexpr float kPagerBottom = 160.f;
+constexpr int kColumns = 4;
+constexpr float kCellSpacing = 28.f;
+constexpr float kGridTop = 40.f;
+constexpr float kIndicatorY = 112.f;
+constexpr float kPageTitleY = 62.f;
+}  // namespace
+
+void UILevel::Layout(UILevel& level) {
+    engine::GameObject* content = ui::MakeObject(level.gameObject(), "Content", ui::Box::Fill());
+    S::Background(content);
+    // The pages fit their grid, so they only spring back when dragged up or down.
+    UIScrollRectController* pager =
+        UIScrollRectController::Build(content, "Pager", {{0, 0}, {1, 1}, {0, (kPagerBottom - kPagerTop) * 0.5f}, {0, -kPagerTop - kPagerBottom}},
+                                      kPages, false);
+    for (int i = 0; i < kPages; ++i) {
+        auto* grid = pager->Page(i)->AddComponent<engine::GridLayout>();
+        grid->cellSize = {UILevelItem::kSize, UILevelItem::kSize};
+        grid->spacing = {kCellSpacing, kCellSpacing};
+        grid->columns = kColumns;
+        grid->padding = {0, 0, kGridTop, kGridTop};
+        grid->fitHeight = true;
+        level.mLevelItemPageParents[i] = engine::Ref<engine::GameObject>::FromRaw(pager->Page(i));
+    }
+    pager->AddIndicators(content, ui::Box::Bottom(0, kIndicatorY, 200, 30));
+    pager->AddTitles(content, ui::Box::Bottom(0, kPageTitleY, 360, 44), {"Levels 1 - 20", "Levels 21 - 40", "Levels 41 - 60"},
+                     S::kSmallSize);
+
+    engine::Text* stars = nullptr;
+    engine::Text* title = S::TopBar(content, "", &stars);
+    auto self = level.RefAs<UILevel>();
+    S::RoundButton(content, "Back", "blue", "icon_back",
+                   {{0, 1}, {0, 1}, {S::kMargin + S::kIconButton * 0.5f, -S::kTopBarHeight * 0.5f + 6}, {S::kIconButton, S::kIconButton}})
+        ->onClick.AddListener([self] {
+            if (UILevel* l = self.get()) l->DoClose();
+        });
+    S::RoundButton(content, "Options", "blue", "icon_settings",
+                   {{1, 0}, {1, 0}, {-S::kMargin - S::kIconButton * 0.5f, kIndicatorY - 20}, {S::kIconButton, S::kIconButton}})
+        ->onClick.AddListener([self] {
+            if (UILevel* l = self.get()) l->Option();
+        });
+
+    level.uiLevelTitle = title->RefAs<engine::Text>();
+    level.mStarNum = stars->RefAs<engine::Text>();
+    level.mScrollController = pager->RefAs<UIScrollRectController>();
+    level.aniDialog = std::vector<engine::Ref<engine::Tweener>>{S::ScreenTween(content)};
+}
+
+void UILevel::CreatLevelItem() {
+    auto self = RefAs<UILevel>();
+    for (int id = 1; id <= kLevels; ++id) {
+        engine::GameObject* parent = mLevelItemPageParents[(id - 1) / kLevelsPerPage].get();
+        UILevelItem* item = UILevelItem::Creat(parent, id, [self](int levelid) {
+            if (UILevel* l = self.get()) l->SelectGameLevel(levelid);
+        });
+        if (item) uiLevelItemList.push_back(item->RefAs<UILevelItem>());
+    }
+}
+
+void UILevel::BeforeShow() {
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayMusicPlay();
+    UpdateItemState();
+    if (UIScrollRectController* pager = mScrollController.get()) {
+        pager->SetPageNum(kPages);
+        pager->MoveToPageIndex(0);
+    }
+}
+
+void UILevel::AfterShow() {
+    UIDialog::AfterShow();
+    ScreenRules::SwitchMenuVideo();
+}
+
+void UILevel::UpdateItemState() {
+    UIControl* control = ScreenRules::Control();
+    if (control && control->mPresentMode) S::SetText(uiLevelTitle, control->mPresentMode->gameModeName);
+    UpdateStarNum();
+    if (refresh_) StopCoroutine(refresh_);
+    refresh_ = StartCoroutine(AsyncUpdateItemState());
+}
+
+engine::Routine UILevel::AsyncUpdateItemState() {
+    const auto buttons = uiLevelItemList;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (UILevelItem* button = buttons[i].get()) button->ShowState();
+        if ((i + 1) % kLevelsPerFrame == 0) co_await engine::NextFrame{};
+    }
+}
+
+void UILevel::UpdateStarNum() {
+    if (UIControl* control = ScreenRules::Control()) S::SetText(mStarNum, std::to_string(control->GetPresentStar()));
+}
+
+void UILevel::SelectGameLevel(int gamelevelid) {
+    UIControl* control = ScreenRules::Control();
+    DataGameProgress* progress = DataGameProgress::Instance();
+    if (!control || !control->mPresentMode || !progress) return;
+    const DataGameLevelSave* record = progress->GetGameLevelData(control->mPresentMode->gameModeName, gamelevelid);
+    if (!record || (record->levelState != Define::LevelState::unLock && record->levelState != Define::LevelState::isFinish))
+        return;
+    auto self = RefAs<UILevel>();
+    Close(true, false, [self, gamelevelid] {
+        UIControl* c = ScreenRules::Control();
+        if (!c) return;
+        c->mPresentLevelId = gamelevelid;
+        if (UIGame* game = c->uigame.get()) game->Show(true, self.get(), nullptr);
+        engine::Log::Info("UIControl.gUIControl.mPresentLevel.id: " + std::to_string(gamelevelid));
+    });
+}
+
+void UILevel::Option() {
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
+    if (UIControl* control = ScreenRules::Control()) control->ShowOption(true, nullptr, nullptr);
+}
+
+void UILevel::DoClose() {
+    if (!ScreenRules::OnlyOneDialogActive()) return;
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
+    Close(true, true, nullptr);
+}

@@ -1,0 +1,115 @@
+#include "screens/UILevelItem.h"
+
+#include "app/UIControl.h"
+#include "data/DataGameLevelSave.h"
+#include "data/DataGameModeSave.h"
+#include "data/DataGameProgress.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Widgets.h"
+#include "screens/ScreenStyle.h"
+#include "services/Speaker.h"
+
+namespace {
+namespace ui = engine::ui;
+using S = ScreenStyle;
+constexpr float kNumberSize = 54.f;
+constexpr float kFinishedNumberY = 14.f;   // above the three stars of the finished picture
+constexpr float kLockedNumberY = 10.f;     // clear of the padlock in the lower right
+constexpr float kGiftSize = 62.f;
+constexpr float kGiftTilt = -12.f;
+constexpr engine::Color kLockedNumber = engine::Color::Rgb255(232, 236, 242);
+}  // namespace
+
+void UILevelItem::RegisterTemplate() {
+    if (!engine::Resources::HasTemplate(kTemplate)) engine::Resources::RegisterTemplate(kTemplate, BuildTemplate);
+}
+
+engine::GameObject* UILevelItem::BuildTemplate(engine::GameObject* parent) {
+    engine::GameObject* root = ui::MakeObject(parent, "UILevelItem", ui::Box::Center(0, 0, kSize, kSize));
+    engine::GameObject* visual = ui::MakeObject(root, "Visual", ui::Box::Fill());
+    engine::Image* normal = ui::MakeImage(visual, "Normal", S::Sprite("level_open"), ui::Box::Fill());
+    engine::Image* complete = ui::MakeImage(visual, "Complete", S::Sprite("level_finished"), ui::Box::Fill());
+    engine::Text* numComplete = S::Label(complete->gameObject(), "Num", "", ui::Box::Center(0, kFinishedNumberY, kSize, 70),
+                                         kNumberSize, S::kLight, true);
+    engine::Image* lock = ui::MakeImage(visual, "Lock", S::Sprite("level_locked"), ui::Box::Fill());
+    engine::Text* numNormal = S::Label(visual, "Num", "", ui::Box::Center(0, kLockedNumberY, kSize, 70), kNumberSize, S::kLight, true);
+    engine::Image* gift = ui::MakeImage(visual, "Gift", S::Sprite("icon_gift"),
+                                        {{1, 1}, {1, 1}, {8, 8}, {kGiftSize, kGiftSize}, {1, 1}});
+    gift->raycastTarget = false;
+    gift->transform().localEulerAngles.z = kGiftTilt;
+    // Nothing shows until the button is drawn from its record.
+    for (engine::Component* look : std::initializer_list<engine::Component*>{normal, complete, lock, numNormal, gift})
+        look->gameObject()->SetActive(false);
+
+    auto* button = root->AddComponent<engine::Button>();
+    auto* item = root->AddComponent<UILevelItem>();
+    item->mTextLevelNumNormal = numNormal->RefAs<engine::Text>();
+    item->mTextLevelNumComplete = numComplete->RefAs<engine::Text>();
+    item->mLevelNormal = engine::Ref<engine::GameObject>::FromRaw(normal->gameObject());
+    item->mLevelComplete = engine::Ref<engine::GameObject>::FromRaw(complete->gameObject());
+    item->mLevelLock = engine::Ref<engine::GameObject>::FromRaw(lock->gameObject());
+    item->mLevelGiftIcon = engine::Ref<engine::GameObject>::FromRaw(gift->gameObject());
+    auto self = item->RefAs<UILevelItem>();
+    button->onClick.AddListener([self] {
+        if (UILevelItem* level = self.get()) level->OnClick();
+    });
+    return root;
+}
+
+UILevelItem* UILevelItem::Creat(engine::GameObject* parent, int levelid, std::function<void(int)> callback) {
+    RegisterTemplate();
+    engine::GameObject* object = engine::Resources::Instantiate(kTemplate, parent);
+    if (!object) return nullptr;
+    object->transform.anchoredPosition = {};
+    object->transform.localScale = {1, 1, 1};
+    object->name = "Level" + std::to_string(levelid);
+    UILevelItem* item = object->GetComponent<UILevelItem>();
+    item->gameLevelId = levelid;
+    item->callback = std::move(callback);
+    return item;
+}
+
+void UILevelItem::ShowState() {
+    const std::string number = std::to_string(gameLevelId);
+    ScreenStyle::SetText(mTextLevelNumNormal, number);
+    ScreenStyle::SetText(mTextLevelNumComplete, number);
+    for (auto* look : {&mLevelNormal, &mLevelComplete, &mLevelLock, &mLevelGiftIcon})
+        if (*look) (*look)->SetActive(false);
+    const DataGameLevelSave* record = Record();
+    const bool giftLevel = gameLevelId >= kGiftEvery && gameLevelId % kGiftEvery == 0;
+    bool numbered = false;
+    switch (record ? record->levelState : static_cast<Define::LevelState>(-1)) {
+        case Define::LevelState::isFinish:
+            if (mLevelComplete) mLevelComplete->SetActive(true);
+            break;
+        case Define::LevelState::unLock:
+            if (mLevelNormal) mLevelNormal->SetActive(true);
+            if (giftLevel && mLevelGiftIcon) mLevelGiftIcon->SetActive(true);
+            numbered = true;
+            break;
+        case Define::LevelState::isLock:
+            if (mLevelLock) mLevelLock->SetActive(true);
+            if (giftLevel && mLevelGiftIcon) mLevelGiftIcon->SetActive(true);
+            numbered = true;
+            break;
+        default:
+            break;   // a state the game does not know: nothing shows
+    }
+    // The playable and locked looks share one number label; it hides with them.
+    if (mTextLevelNumNormal) mTextLevelNumNormal->gameObject()->SetActive(numbered);
+}
+
+void UILevelItem::OnClick() {
+    const DataGameLevelSave* record = Record();
+    if (!record || record->levelState == Define::LevelState::isLock) return;   // locked: silent
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
+    if (callback) callback(gameLevelId);
+}
+
+DataGameLevelSave* UILevelItem::Record() const {
+    UIControl* control = UIControl::gUIControl.get();
+    DataGameProgress* progress = DataGameProgress::Instance();
+    if (!control || !control->mPresentMode || !progress) return nullptr;
+    return progress->GetGameLevelData(control->mPresentMode->gameModeName, gameLevelId);
+}

@@ -1,0 +1,139 @@
+#include "screens/UIMenu.h"
+
+#include "app/UIControl.h"
+#include "data/DataGameModeSave.h"
+#include "data/DataGameProgress.h"
+#include "engine/core/Log.h"
+#include "engine/layout/VerticalLayout.h"
+#include "engine/ui/Widgets.h"
+#include "screens/ScreenRules.h"
+#include "screens/ScreenStyle.h"
+#include "screens/UIMenuItem.h"
+#include "screens/UIScrollRectController.h"
+#include "services/Speaker.h"
+
+namespace {
+namespace ui = engine::ui;
+using S = ScreenStyle;
+// Layout of the menu.
+constexpr float kPagerTop = S::kTopBarHeight + 10.f;   // below the top bar
+constexpr float kPagerBottom = 160.f;                  // above the indicators and the options button
+constexpr float kRowSpacing = 22.f;
+constexpr float kListPadding = 24.f;
+constexpr float kIndicatorY = 112.f;
+constexpr float kPageTitleY = 62.f;
+}  // namespace
+
+void UIMenu::Layout(UIMenu& menu) {
+    engine::GameObject* content = ui::MakeObject(menu.gameObject(), "Content", ui::Box::Fill());
+    S::Background(content);
+    UIScrollRectController* pager =
+        UIScrollRectController::Build(content, "Pager", {{0, 0}, {1, 1}, {0, (kPagerBottom - kPagerTop) * 0.5f}, {0, -kPagerTop - kPagerBottom}},
+                                      kPages, true);
+    pager->itemHeight = UIMenuItem::kHeight;
+    pager->itemSpacing = kRowSpacing;
+    for (int i = 0; i < kPages; ++i) {
+        auto* list = pager->Page(i)->AddComponent<engine::VerticalLayout>();
+        list->spacing = kRowSpacing;
+        list->childHeight = UIMenuItem::kHeight;
+        list->controlWidth = false;
+        list->padding = {0, 0, kListPadding, kListPadding};
+        list->fitHeight = true;
+    }
+    pager->AddIndicators(content, ui::Box::Bottom(0, kIndicatorY, 200, 30));
+    pager->AddTitles(content, ui::Box::Bottom(0, kPageTitleY, 360, 44), {"Modes 1 - 10", "Modes 11 - 20"}, S::kSmallSize);
+
+    engine::Text* stars = nullptr;
+    S::TopBar(content, "Select Mode", &stars);
+    auto self = menu.RefAs<UIMenu>();
+    S::RoundButton(content, "Back", "blue", "icon_back",
+                   {{0, 1}, {0, 1}, {S::kMargin + S::kIconButton * 0.5f, -S::kTopBarHeight * 0.5f + 6}, {S::kIconButton, S::kIconButton}})
+        ->onClick.AddListener([self] {
+            if (UIMenu* m = self.get()) m->DoClose();
+        });
+    S::RoundButton(content, "Options", "blue", "icon_settings",
+                   {{1, 0}, {1, 0}, {-S::kMargin - S::kIconButton * 0.5f, kIndicatorY - 20}, {S::kIconButton, S::kIconButton}})
+        ->onClick.AddListener([self] {
+            if (UIMenu* m = self.get()) m->Option();
+        });
+
+    menu.mStarNum = stars->RefAs<engine::Text>();
+    menu.mScrollController = pager->RefAs<UIScrollRectController>();
+    menu.mMenuItemParentPageOne = engine::Ref<engine::GameObject>::FromRaw(pager->Page(0));
+    menu.mMenuItemParentPageTwo = engine::Ref<engine::GameObject>::FromRaw(pager->Page(1));
+    menu.aniDialog = std::vector<engine::Ref<engine::Tweener>>{S::ScreenTween(content)};
+}
+
+void UIMenu::CreatMenuItem() {
+    DataGameProgress* progress = DataGameProgress::Instance();
+    if (!progress) return;
+    auto modes = progress->GetAllDataGameModeList();
+    auto self = RefAs<UIMenu>();
+    for (size_t i = 0; i < modes.size(); ++i) {
+        engine::GameObject* parent = nullptr;
+        if (i < static_cast<size_t>(kRowsPerPage))
+            parent = mMenuItemParentPageOne.get();
+        else if (i < static_cast<size_t>(kRowsPerPage * kPages))
+            parent = mMenuItemParentPageTwo.get();
+        else
+            break;   // modes beyond the two pages get no row
+        UIMenuItem* item = UIMenuItem::Creat(parent, modes[i], [self](DataGameModeSave* mode) {
+            if (UIMenu* m = self.get()) m->SelectGameMode(mode);
+        });
+        if (item) uiMenuItemList.push_back(item->RefAs<UIMenuItem>());
+    }
+}
+
+void UIMenu::BeforeShow() {
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayMusicPlay();
+    UpdateItemState();
+    if (UIScrollRectController* pager = mScrollController.get()) {
+        pager->SetPageNum(kPages);
+        pager->MoveToPageIndex(0);
+    }
+}
+
+void UIMenu::AfterShow() {
+    UIDialog::AfterShow();
+    ScreenRules::SwitchMenuVideo();
+}
+
+void UIMenu::UpdateItemState() {
+    UpdateStarNum();
+    if (refresh_) StopCoroutine(refresh_);
+    refresh_ = StartCoroutine(AsyncUpdateItemState());
+}
+
+engine::Routine UIMenu::AsyncUpdateItemState() {
+    const auto rows = uiMenuItemList;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (UIMenuItem* row = rows[i].get()) row->ShowState();
+        if ((i + 1) % kRowsPerFrame == 0) co_await engine::NextFrame{};
+    }
+}
+
+void UIMenu::UpdateStarNum() {
+    if (UIControl* control = ScreenRules::Control()) S::SetText(mStarNum, std::to_string(control->GetPresentStar()));
+}
+
+void UIMenu::SelectGameMode(DataGameModeSave* gameMode) {
+    auto self = RefAs<UIMenu>();
+    Close(true, false, [self, gameMode] {
+        UIControl* control = ScreenRules::Control();
+        if (!control || !gameMode) return;
+        control->mPresentMode = gameMode;
+        control->ShowLevel(true, self.get(), nullptr);
+        engine::Log::Info("UIControl.gUIControl.mPresentMode.gameModeName: " + gameMode->gameModeName);
+    });
+}
+
+void UIMenu::Option() {
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
+    if (UIControl* control = ScreenRules::Control()) control->ShowOption(true, nullptr, nullptr);
+}
+
+void UIMenu::DoClose() {
+    if (!ScreenRules::OnlyOneDialogActive()) return;
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
+    Close(true, true, nullptr);
+}

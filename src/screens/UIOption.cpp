@@ -1,0 +1,154 @@
+#include "screens/UIOption.h"
+
+#include "app/UIControl.h"
+#include "board/UIGame.h"
+#include "data/DataGameUser.h"
+#include "data/DataSetting.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Widgets.h"
+#include "screens/ScreenRules.h"
+#include "screens/ScreenStyle.h"
+#include "services/FBSdk.h"
+#include "services/Speaker.h"
+
+namespace {
+namespace ui = engine::ui;
+using S = ScreenStyle;
+// Layout of the options panel, from its centre.
+constexpr float kPanelWidth = 600.f;
+constexpr float kPanelHeight = 820.f;
+constexpr float kRowLeft = 70.f;    // from the panel's left edge
+constexpr float kSoundY = 250.f;
+constexpr float kMusicY = 150.f;
+constexpr float kRowIcon = 72.f;
+constexpr float kToggleWidth = 140.f;
+constexpr float kToggleHeight = 70.f;
+constexpr float kThemeLabelY = 60.f;
+constexpr float kPreviewY = -90.f;
+constexpr float kPreviewWidth = 170.f;
+constexpr float kPreviewHeight = 238.f;
+constexpr float kShareY = 100.f;    // from the panel's bottom
+constexpr float kCloseButton = 84.f;
+
+const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+
+engine::Toggle* SwitchRow(engine::GameObject* panel, const std::string& name, const std::string& icon, float y) {
+    engine::Image* badge = ui::MakeImage(panel, name + "Icon", S::Sprite("btn_round_blue"),
+                                         {{0, 0.5f}, {0, 0.5f}, {kRowLeft, y}, {kRowIcon, kRowIcon}, {0, 0.5f}});
+    badge->raycastTarget = false;
+    ui::MakeImage(badge->gameObject(), "Glyph", S::Sprite(icon), ui::Box::Fill(14))->raycastTarget = false;
+    S::Label(panel, name + "Label", name, {{0, 0.5f}, {0, 0.5f}, {kRowLeft + kRowIcon + 24, y}, {220, 56}, {0, 0.5f}}, S::kHeadingSize,
+             S::kInk, true, engine::HorizontalAlign::Left);
+    return ui::MakeToggle(panel, "Toggle" + name, {{1, 0.5f}, {1, 0.5f}, {-kRowLeft, y}, {kToggleWidth, kToggleHeight}, {1, 0.5f}},
+                          S::Sprite("toggle_off"), S::Sprite("toggle_on"), true);
+}
+}  // namespace
+
+void UIOption::Layout(UIOption& option) {
+    auto popup = S::MakePopup(option.gameObject(), "Options", "", kPanelWidth, kPanelHeight);
+    engine::GameObject* panel = popup.panel;
+    auto self = option.RefAs<UIOption>();
+    auto on = [self](void (UIOption::*handler)()) {
+        return [self, handler] {
+            if (UIOption* o = self.get()) (o->*handler)();
+        };
+    };
+    option.ToggleSound = SwitchRow(panel, "Sound", "icon_sound_on", kSoundY)->RefAs<engine::Toggle>();
+    option.ToggleMusic = SwitchRow(panel, "Music", "icon_music_on", kMusicY)->RefAs<engine::Toggle>();
+
+    S::Label(panel, "ThemeLabel", "Tile theme", ui::Box::Center(0, kThemeLabelY, 400, 50), S::kBodySize, S::kInkSoft, true);
+    engine::Button* preview = ui::MakeButton(panel, "Theme", S::Sprite("theme_preview_1"),
+                                             ui::Box::Center(0, kPreviewY, kPreviewWidth, kPreviewHeight));
+    static_cast<engine::Image*>(preview->targetGraphic())->type = engine::Image::Type::Simple;
+    preview->onClick.AddListener(on(&UIOption::SelectTheme));
+    S::Label(panel, "ThemeHint", "Tap to change", ui::Box::Center(0, kPreviewY - kPreviewHeight * 0.5f - 26, 300, 40), S::kSmallSize,
+             S::kInkSoft);
+
+    engine::Button* share = S::WideButton(panel, "Share", "blue", ui::Box::Bottom(0, kShareY, 300, S::kButtonHeight), "  Share");
+    ui::MakeImage(share->gameObject(), "Icon", S::Sprite("icon_share"), {{0, 0.5f}, {0, 0.5f}, {62, 4}, {52, 52}})->raycastTarget = false;
+    share->onClick.AddListener(on(&UIOption::FBShare));
+
+    S::RoundButton(panel, "Close", "red", "icon_close", {{1, 1}, {1, 1}, {-30, -30}, {kCloseButton, kCloseButton}})
+        ->onClick.AddListener(on(&UIOption::DoClose));
+
+    for (int i = 0; i < kThemes; ++i) option.mThemeImg[i] = S::Sprite("theme_preview_" + std::to_string(i + 1));
+    option.mTheme = engine::Ref<engine::Image>::FromRaw(static_cast<engine::Image*>(preview->targetGraphic()));
+    option.mCanShare = engine::Ref<engine::GameObject>::FromRaw(share->gameObject());
+    option.aniDialog = std::vector<engine::Ref<engine::Tweener>>{S::PopupTween(panel)};
+}
+
+void UIOption::Start() {
+    if (setUp_) return;
+    setUp_ = true;
+    DataSetting* settings = DataSetting::Instance();
+    auto self = RefAs<UIOption>();
+    if (engine::Toggle* toggle = ToggleSound.get()) {
+        toggle->onValueChanged.AddListener([self](bool on) {
+            if (UIOption* o = self.get()) o->ClickToggleSound(on);
+        });
+        toggle->SetIsOn(settings && settings->GetGameSound());
+        engine::Log::Info(std::string("ToggleSound is ") + TrueFalse(toggle->isOn()));
+    }
+    if (engine::Toggle* toggle = ToggleMusic.get()) {
+        toggle->onValueChanged.AddListener([self](bool on) {
+            if (UIOption* o = self.get()) o->ClickToggleMusic(on);
+        });
+        toggle->SetIsOn(settings && settings->GetGameMusic());
+        engine::Log::Info(std::string("ToggleMusic is ") + TrueFalse(toggle->isOn()));
+    }
+}
+
+void UIOption::BeforeShow() {
+    UpdateThemeImg();
+    if (DataGameUser* user = DataGameUser::Instance()) mThemeIndex = user->GetDataGameUser().Theme;
+    UpdateBtnState();
+}
+
+void UIOption::AfterShow() {
+    UIDialog::AfterShow();
+    ScreenRules::SwitchMenuVideo();
+}
+
+void UIOption::UpdateThemeImg() {
+    DataGameUser* user = DataGameUser::Instance();
+    const int theme = user ? user->GetDataGameUser().Theme : 1;
+    if (theme < 1 || theme > kThemes || !mTheme) return;
+    mTheme->sprite = mThemeImg[theme - 1];
+    engine::GameObject::MarkChanged();
+}
+
+void UIOption::ClickToggleSound(bool isOn) {
+    engine::Log::Info(std::string("ToggleSound is ") + TrueFalse(isOn));
+    ScreenRules::PlayClick();
+    if (DataSetting* settings = DataSetting::Instance()) settings->SetGameSound(isOn);
+}
+
+void UIOption::ClickToggleMusic(bool isOn) {
+    engine::Log::Info(std::string("ToggleMusic is ") + TrueFalse(isOn));
+    ScreenRules::PlayClick();
+    if (DataSetting* settings = DataSetting::Instance()) settings->SetGameMusic(isOn);
+    if (Speaker* speaker = Speaker::Instance()) speaker->SetGameMusic(isOn);
+}
+
+void UIOption::SelectTheme() {
+    ScreenRules::PlayClick();
+    if (UIControl* control = ScreenRules::Control()) control->ShowTipTheme(true, nullptr, nullptr);
+}
+
+void UIOption::FBShare() {
+    ScreenRules::PlayClick();
+    if (FBSdk* fb = FBSdk::Instance()) fb->Share();
+}
+
+void UIOption::UpdateBtnState() {
+    DataGameUser* user = DataGameUser::Instance();
+    if (mCanShare) mCanShare->SetActive(user && user->CanShare());
+}
+
+void UIOption::DoClose() {
+    UIDialog::DoClose();
+    UIControl* control = ScreenRules::Control();
+    UIGame* game = control ? control->uigame.get() : nullptr;
+    DataGameUser* user = DataGameUser::Instance();
+    if (game && game->IsShow() && user && user->GetDataGameUser().Theme != mThemeIndex) game->ChangeTheme();
+}

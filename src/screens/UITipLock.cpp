@@ -1,0 +1,21 @@
+#include "screens/UITipLock.h"
+
+#include "app/UIControl.h"
+#include "screens/ScreenRules.h"
+#include "screens/ScreenStyle.h"
+
+void UITipLock::Layout(UITipLock& dialog) {
+    auto popup = ScreenStyle::MakePopup(dialog.gameObject(), "Locked", "");
+    dialog.mDesc = popup.message->RefAs<engine::Text>();
+    auto self = dialog.RefAs<UITipLock>();
+    ScreenStyle::PopupButtons(popup.panel, "green", "OK").first->onClick.AddListener([self] {
+        if (UITipLock* d = self.get()) d->DoClose();
+    });
+    dialog.aniDialog = std::vector<engine::Ref<engine::Tweener>>{ScreenStyle::PopupTween(popup.panel)};
+}
+
+void UITipLock::BeforeShow() {
+    UIControl* control = ScreenRules::Control();
+    const int stars = control ? control->GetPresentStar() : 0;
+    ScreenStyle::SetText(mDesc, "You need " + std::to_string(kRotateModeStars - stars) + " stars more to unlock Rotate Mode!");
+}

@@ -1,0 +1,30 @@
+#include "screens/UITipNoDiamond.h"
+
+#include "data/DataGameUser.h"
+#include "screens/ScreenRules.h"
+#include "screens/ScreenStyle.h"
+#include "services/FBSdk.h"
+
+void UITipNoDiamond::Layout(UITipNoDiamond& dialog) {
+    auto popup = ScreenStyle::MakePopup(dialog.gameObject(), "Out of hints", "Share the game with a friend\nand get free hints!");
+    auto [share, close] = ScreenStyle::PopupButtons(popup.panel, "blue", "Share", "grey", "Close");
+    auto self = dialog.RefAs<UITipNoDiamond>();
+    share->onClick.AddListener([self] {
+        if (UITipNoDiamond* d = self.get()) d->FBShare();
+    });
+    close->onClick.AddListener([self] {
+        if (UITipNoDiamond* d = self.get()) d->DoClose();
+    });
+    dialog.mBtn = engine::Ref<engine::GameObject>::FromRaw(share->gameObject());
+    dialog.aniDialog = std::vector<engine::Ref<engine::Tweener>>{ScreenStyle::PopupTween(popup.panel)};
+}
+
+void UITipNoDiamond::BeforeShow() {
+    DataGameUser* user = DataGameUser::Instance();
+    if (mBtn) mBtn->SetActive(user && user->CanShare());
+}
+
+void UITipNoDiamond::FBShare() {
+    ScreenRules::PlayClick();
+    if (FBSdk* fb = FBSdk::Instance()) fb->Share();
+}

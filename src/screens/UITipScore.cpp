@@ -1,0 +1,169 @@
+#include "screens/UITipScore.h"
+
+#include <algorithm>
+
+#include "ads/AdSdk.h"
+#include "ads/UIMore.h"
+#include "app/UIControl.h"
+#include "board/UIGame.h"
+#include "data/DataGameModeSave.h"
+#include "data/DataGameUser.h"
+#include "engine/render/SpriteCache.h"
+#include "screens/TipPanel.h"
+#include "screens/UITipTop.h"
+#include "services/FBSdk.h"
+#include "services/Speaker.h"
+
+namespace {
+namespace ui = engine::ui;
+constexpr float kPanelWidth = 600.f;
+constexpr float kPanelHeight = 700.f;
+constexpr float kBarHeight = 28.f;
+constexpr float kBarY = 70.f;
+constexpr float kStarSize = 110.f;
+constexpr float kSparkSize = 90.f;
+constexpr std::array<engine::Vec2, 3> kSparks = {engine::Vec2{-85, 220}, engine::Vec2{80, 250}, engine::Vec2{60, 170}};
+
+void Click() {
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio("se_btnclick");
+}
+
+void CloseTopIfShown() {
+    UIControl* control = UIControl::gUIControl.get();
+    if (UITipTop* top = control ? control->uiTipTop.get() : nullptr; top && top->IsShow()) top->Close(true, false, nullptr);
+}
+}  // namespace
+
+void UITipScore::RegisterTemplate() {
+    DialogTemplate::Register<UITipScore>([](UITipScore& dialog) {
+        using engine::SpriteCache;
+        engine::GameObject* panel = TipPanel::Build(dialog, "Level Complete!", kPanelWidth, kPanelHeight);
+        ui::MakeImage(panel, "Star", SpriteCache::Get("UI/star_on"), ui::Box::Center(0, 205, kStarSize, kStarSize))
+            ->raycastTarget = false;
+        for (size_t i = 0; i < kSparks.size(); ++i) {
+            auto* spark = ui::MakeImage(panel, "Spark" + std::to_string(i), SpriteCache::Get("UI/particle_spark"),
+                                        ui::Box::Center(kSparks[i].x, kSparks[i].y, kSparkSize, kSparkSize));
+            spark->raycastTarget = false;
+            dialog.mStarPartical.push_back(engine::Ref<engine::GameObject>::FromRaw(spark->gameObject()));
+        }
+        auto* num = TipPanel::Label(panel, "StarNum", "0", ui::Box::Center(0, 130, 200, 56), 46);
+        num->bold = true;
+        ui::MakePanel(panel, "BarTrack", SpriteCache::Get("UI/progress_track"),
+                      ui::Box::Center(-40, kBarY, kBarWidth, kBarHeight));
+        ui::Box fillBox = ui::Box::Center(-40 - kBarWidth * 0.5f, kBarY, kBarMinWidth, kBarHeight);
+        fillBox.pivot = {0.f, 0.5f};
+        auto* fill = ui::MakePanel(panel, "BarFill", SpriteCache::Get("UI/progress_fill"), fillBox);
+        auto* progress = TipPanel::Label(panel, "StarProgress", "0/60", ui::Box::Center(140, kBarY, 110, 40), 28);
+        auto* rest = TipPanel::Label(panel, "RestInfo", "", ui::Box::Center(0, -35, kPanelWidth - 90, 120), 28);
+
+        auto ref = dialog.RefAs<UITipScore>();
+        auto* retry = TipPanel::Button(panel, "Retry", "blue", "Retry", ui::Box::Bottom(-120, 150, 210, 88));
+        retry->onClick.AddListener([ref] {
+            if (UITipScore* d = ref.get()) d->ClickToRetry();
+        });
+        auto* next = TipPanel::Button(panel, "Next", "green", "Next", ui::Box::Bottom(120, 150, 210, 88));
+        next->onClick.AddListener([ref] {
+            if (UITipScore* d = ref.get()) d->ClickToNextLevel();
+        });
+        auto* share = ui::MakeButton(panel, "Share", SpriteCache::Get("UI/btn_round_orange"),
+                                     ui::Box::Bottom(-60, 45, 80, 80));
+        ui::MakeImage(share->gameObject(), "Icon", SpriteCache::Get("UI/icon_share"), ui::Box::Center(0, 0, 46, 46))
+            ->raycastTarget = false;
+        share->onClick.AddListener([ref] {
+            if (UITipScore* d = ref.get()) d->FBShare();
+        });
+        auto* trophy = ui::MakeButton(panel, "Trophy", SpriteCache::Get("UI/btn_round_blue"),
+                                      ui::Box::Bottom(60, 45, 80, 80));
+        ui::MakeImage(trophy->gameObject(), "Icon", SpriteCache::Get("UI/icon_trophy"), ui::Box::Center(0, 0, 50, 50))
+            ->raycastTarget = false;
+        trophy->onClick.AddListener([ref] {
+            if (UITipScore* d = ref.get()) d->OnTrophyBtn();
+        });
+
+        dialog.mPresentStarNum = num->RefAs<engine::Text>();
+        dialog.mPresentStarProgress = progress->RefAs<engine::Text>();
+        dialog.mStarProgressBar = engine::Ref<engine::GameObject>::FromRaw(fill->gameObject());
+        dialog.mReststarInfo = rest->RefAs<engine::Text>();
+        dialog.mNextLevelBtn = next->gameObject()->Find("Text")->GetComponent<engine::Text>()->RefAs<engine::Text>();
+        dialog.mCanShare = engine::Ref<engine::GameObject>::FromRaw(share->gameObject());
+        dialog.mTrophy = engine::Ref<engine::GameObject>::FromRaw(trophy->gameObject());
+    });
+}
+
+void UITipScore::OpenStar(int count) {
+    for (int i = 0; i < static_cast<int>(mStarPartical.size()); ++i)
+        if (engine::GameObject* star = mStarPartical[i].get()) star->SetActive(i < count);
+}
+
+void UITipScore::CloseAllStar() { OpenStar(0); }
+
+void UITipScore::UpdateBtnState() {
+    DataGameUser* user = DataGameUser::Instance();
+    if (engine::GameObject* share = mCanShare.get()) share->SetActive(user && user->CanShare());
+}
+
+void UITipScore::BeforeShow() {
+    OpenStar(static_cast<int>(mStarPartical.size()));
+    UpdateBtnState();
+    AdSdk* ads = AdSdk::Instance();
+    if (engine::GameObject* trophy = mTrophy.get()) trophy->SetActive(ads && ads->IsShowRewardBoard());
+    UIControl* control = UIControl::gUIControl.get();
+    if (!control || !control->mPresentMode) return;
+    const DataGameModeSave& mode = *control->mPresentMode;
+    const int level = control->mPresentLevelId;
+    int m = control->GetGameModeLevelStar(mode.gameModeName);
+    const bool inMode = level >= 1 && level <= static_cast<int>(mode.levels.size());
+    if (inMode && mode.levels[level - 1].levelState != Define::LevelState::isFinish) m += 1;
+    if (engine::Text* t = mPresentStarNum.get()) t->text = std::to_string(m);
+    if (engine::Text* t = mPresentStarProgress.get()) t->text = std::to_string(m) + "/" + std::to_string(kLevelsPerMode);
+    if (engine::GameObject* bar = mStarProgressBar.get())
+        bar->transform.sizeDelta.x = std::max(static_cast<float>(m) / kLevelsPerMode * kBarWidth, kBarMinWidth);
+    engine::Text* rest = mReststarInfo.get();
+    if (rest)
+        rest->text = "Collect more " + std::to_string(kLevelsPerMode - m) + " stars to complete the " +
+                     mode.gameModeName + " levels!";
+    const bool hasNext = level + 1 >= 1 && level + 1 <= static_cast<int>(mode.levels.size());
+    if (engine::Text* next = mNextLevelBtn.get()) next->text = hasNext ? "Next" : "Menu";
+    if (!hasNext && rest) rest->text = mode.gameModeName + " levels complete!";
+    engine::GameObject::MarkChanged();
+}
+
+void UITipScore::ClickToRetry() {
+    Click();
+    CloseAllStar();
+    Close(true, false, [] {
+        if (UIControl* control = UIControl::gUIControl.get())
+            if (UIGame* game = control->uigame.get()) game->ReStartGame();
+        CloseTopIfShown();
+    });
+}
+
+void UITipScore::ClickToNextLevel() {
+    Click();
+    CloseAllStar();
+    Close(true, false, [] {
+        UIControl* control = UIControl::gUIControl.get();
+        UIGame* game = control ? control->uigame.get() : nullptr;
+        if (control && game && control->mPresentMode) {
+            const int next = control->mPresentLevelId + 1;
+            if (next >= 1 && next <= static_cast<int>(control->mPresentMode->levels.size())) {
+                control->mPresentLevelId = control->mPresentMode->levels[next - 1].id;
+                game->StartNewGame();
+            } else {
+                game->Close(true, true, nullptr);
+            }
+        }
+        CloseTopIfShown();
+    });
+}
+
+void UITipScore::OnTrophyBtn() {
+    Click();
+    if (UIControl* control = UIControl::gUIControl.get())
+        if (UIMore* more = control->uiMore.get()) more->Show(true, nullptr, nullptr);
+}
+
+void UITipScore::FBShare() {
+    Click();
+    if (FBSdk* fb = FBSdk::Instance()) fb->Share();
+}

@@ -1,0 +1,71 @@
+#include "screens/UITipTop.h"
+
+#include "app/UIControl.h"
+#include "board/UIGame.h"
+#include "engine/render/SpriteCache.h"
+#include "screens/TipPanel.h"
+#include "screens/UIHome.h"
+#include "screens/UITipScore.h"
+#include "services/Speaker.h"
+
+namespace {
+namespace ui = engine::ui;
+constexpr float kPanelWidth = 540.f;
+constexpr float kPanelHeight = 420.f;
+}  // namespace
+
+void UITipTop::RegisterTemplate() {
+    DialogTemplate::Register<UITipTop>([](UITipTop& dialog) {
+        engine::GameObject* panel = TipPanel::Build(dialog, "New Mode", kPanelWidth, kPanelHeight);
+        ui::MakeImage(panel, "Star", engine::SpriteCache::Get("UI/star_on"), ui::Box::Center(0, 90, 96, 96))
+            ->raycastTarget = false;
+        auto* desc = TipPanel::Label(panel, "Desc", "", ui::Box::Center(0, -10, kPanelWidth - 80, 90));
+        desc->bold = true;
+        auto* go = TipPanel::Button(panel, "GoTo", "green", "Play", ui::Box::Bottom(0, 55, 240, 90));
+        go->onClick.AddListener([ref = dialog.RefAs<UITipTop>()] {
+            if (UITipTop* d = ref.get()) d->GoToBtn();
+        });
+        dialog.mDesc = desc->RefAs<engine::Text>();
+        dialog.mBtnTxt = go->gameObject()->Find("Text")->GetComponent<engine::Text>()->RefAs<engine::Text>();
+    });
+}
+
+void UITipTop::SetDesc(const std::string& modename) {
+    if (engine::Text* desc = mDesc.get()) desc->text = modename + "! Open Up!";
+    engine::GameObject::MarkChanged();
+}
+
+void UITipTop::BeforeShow() {
+    if (engine::Text* label = mBtnTxt.get()) label->text = "Play";
+}
+
+void UITipTop::AfterShow() { autoClose_ = StartCoroutine(AutoClose()); }
+
+engine::Routine UITipTop::AutoClose() {
+    co_await engine::Seconds(kAutoCloseSeconds);
+    Close(true, false, nullptr);
+}
+
+void UITipTop::GoToBtn() {
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio("se_btnclick");
+    if (autoClose_) StopCoroutine(autoClose_);
+    Close(true, false, [] {
+        UIControl* control = UIControl::gUIControl.get();
+        if (!control) return;
+        auto openMenu = [] {
+            if (UIControl* c = UIControl::gUIControl.get()) c->ShowMenu(true, c->uihome.get(), nullptr);
+        };
+        auto closeBoard = [openMenu] {
+            UIControl* c = UIControl::gUIControl.get();
+            UIGame* game = c ? c->uigame.get() : nullptr;
+            if (game && game->IsShow())
+                game->Close(true, false, openMenu);
+            else
+                openMenu();
+        };
+        if (UITipScore* score = control->uitipscore.get(); score && score->IsShow())
+            score->Close(true, false, closeBoard);
+        else
+            closeBoard();
+    });
+}
