@@ -75,6 +75,11 @@ struct PromotionDeviceFlow : ::testing::Test {
             return ads().IsShowRewardBoard() && ads().IsShowSelfAd() && AssetDownloader::Instance()->IsIdle() &&
                    platform::SimAdNetwork::Instance().BannerShown() == "admob";
         }));
+        game->Advance(1);
+        if (game->IsActive("Canvas/UITipDailyLogin")) {   // the first day's login reward
+            game->Tap("Canvas/UITipDailyLogin/Panel/OK");
+            game->Advance(1);
+        }
     }
     std::string Banner() { return platform::SimAdNetwork::Instance().BannerShown(); }
 };
@@ -98,10 +103,9 @@ TEST_F(PromotionDeviceFlow, WithoutTheOwnSourceNothingIsFetched) {
 
 TEST_F(PromotionDeviceFlow, TheGiftIconsPromotionOpensTheStoreAndClosingBringsTheBannerBack) {
     BootReady();
-    auto icon = SelfAd::Existing()->GetRandomIcon("", true);
-    ASSERT_TRUE(icon);
+    ASSERT_TRUE(RunUntil([&] { return game->IsActive("Canvas/UIHome/Content/GiftIcon/Gift"); }));
     EXPECT_EQ(game->Find("Canvas/UIAdsWindow"), nullptr);
-    ads().ShowSelfAd(*icon);
+    game->Tap("Canvas/UIHome/Content/GiftIcon/Gift");
     EXPECT_TRUE(log.Contains("uiInterstitial == null create one!"));
     ASSERT_TRUE(RunUntil([&] { return game->IsActive("Canvas/UIAdsWindow/Panel/Close"); }));
     EXPECT_EQ(Banner(), "");
@@ -112,16 +116,47 @@ TEST_F(PromotionDeviceFlow, TheGiftIconsPromotionOpensTheStoreAndClosingBringsTh
     EXPECT_NE(engine::SystemUrl::Recorded()[0].find("&referrer=utm_source%3D" + std::string(engine::Application::kIdentifier) +
                                                     "%26utm_campaign%3D"),
               std::string::npos);
-    EXPECT_NE(engine::SystemUrl::Recorded()[0].find("%2Cg.png"), std::string::npos);
+    EXPECT_NE(engine::SystemUrl::Recorded()[0].find("%2Cg.png"), std::string::npos);   // the icon is the source
     game->Tap("Canvas/UIAdsWindow/Panel/Close");
     ASSERT_TRUE(RunUntil([&] { return !dialog->IsShowing(); }));
     game->Step(2);
     EXPECT_EQ(Banner(), "admob");
 }
 
-TEST_F(PromotionDeviceFlow, TheQuitFlowShowsThePromotionAndExitMovesToTheBackground) {
+TEST_F(PromotionDeviceFlow, BackOnHomeWhileThePictureLoadsClosesThePromotionAndBringsTheBannerBack) {
     BootReady();
-    ads().ShowQuit();
+    game->Back();
+    auto* quit = UIControl::gUIControl->uiAdQuit.get();
+    ASSERT_TRUE(quit->IsShow());
+    EXPECT_FALSE(quit->uiChild->activeSelf());
+    game->Back();
+    ASSERT_TRUE(RunUntil([&] { return !quit->IsShow(); }));
+    EXPECT_TRUE(log.Contains("AdSdk ShowQuit callback"));
+    game->Step(2);
+    EXPECT_EQ(Banner(), "admob");
+    EXPECT_EQ(engine::Application::movedToBackgroundCount(), 0);
+    EXPECT_FALSE(game->IsActive("Canvas/UIQuitWindow"));
+}
+
+TEST_F(PromotionDeviceFlow, TheResultTrophyOpensTheList) {
+    BootReady();
+    UIControl::gUIControl->ShowTipScore(false, nullptr, nullptr);
+    game->Step(2);
+    ASSERT_TRUE(game->IsActive("Canvas/UITipScore"));
+    engine::GameObject* button = nullptr;
+    for (engine::Button* b : game->Find("Canvas/UITipScore")->GetComponentsInChildren<engine::Button>(true))
+        if (b->gameObject()->name == "Trophy") button = b->gameObject();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->activeInHierarchy());
+    game->Tap(button->Path());
+    game->Advance(1);
+    EXPECT_TRUE(UIControl::gUIControl->uiMore->IsShow());
+    EXPECT_EQ(UIControl::gUIControl->uiMore->moreItemList.size(), 2u);
+}
+
+TEST_F(PromotionDeviceFlow, BackOnHomeOpensThePromotionQuitDialogAndExitMovesToTheBackground) {
+    BootReady();
+    game->Back();
     auto* quit = UIControl::gUIControl->uiAdQuit.get();
     EXPECT_TRUE(quit->IsShow());
     EXPECT_EQ(Banner(), "");

@@ -6,6 +6,8 @@
 
 #include "ads/AdRewardBoard.h"
 #include "ads/SelfAd.h"
+#include "app/UIControl.h"
+#include "engine/ui/Button.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -25,6 +27,18 @@ TEST(PromotionFlow, TheDesktopFetchesNoCatalogueAndBuildsNoBoard) {
     // The quit dialog and the list wait, hidden, under the canvas.
     EXPECT_TRUE(harness.Find("Canvas/SelfAdQuitDialog") && !harness.IsActive("Canvas/SelfAdQuitDialog"));
     EXPECT_TRUE(harness.Find("Canvas/UIMore") && !harness.IsActive("Canvas/UIMore"));
+    // The gift icon and the result dialog's trophy stay hidden.
+    ASSERT_NE(harness.Find("Canvas/UIHome/Content/GiftIcon/Gift"), nullptr);
+    EXPECT_FALSE(harness.IsActive("Canvas/UIHome/Content/GiftIcon/Gift"));
+    UIControl::gUIControl->ShowTipScore(false, nullptr, nullptr);
+    harness.Step(2);
+    int trophies = 0;
+    for (engine::Button* button : harness.Find("Canvas/UITipScore")->GetComponentsInChildren<engine::Button>(true))
+        if (button->gameObject()->name == "Trophy") {
+            ++trophies;
+            EXPECT_FALSE(button->gameObject()->activeInHierarchy());
+        }
+    EXPECT_EQ(trophies, 1);
 }
 
 }  // namespace
