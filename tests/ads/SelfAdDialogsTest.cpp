@@ -116,6 +116,7 @@ TEST_F(SelfAdDialogsTest, PicturesThatCannotBeShownStillOpenTheDialog) {
 
 TEST_F(SelfAdDialogsTest, BackWhileThePictureLoadsClosesItAndRunsTheCallback) {
     const std::string path = CachedPicture("0123", promo_test::Png(8, 8));
+    const int moved = engine::Application::movedToBackgroundCount();
     SelfAdInterstitial* interstitial = Interstitial();
     interstitial->SetAd(Unit(path));
     int closed = 0;
@@ -134,7 +135,7 @@ TEST_F(SelfAdDialogsTest, BackWhileThePictureLoadsClosesItAndRunsTheCallback) {
     harness.Back();
     ASSERT_TRUE(RunUntil([&] { return !quit->IsShow(); }));
     EXPECT_EQ(closed, 2);
-    EXPECT_EQ(engine::Application::movedToBackgroundCount(), 0);
+    EXPECT_EQ(engine::Application::movedToBackgroundCount(), moved);
 }
 
 // Only a phone has a background to move to (the desktop ends the program instead).

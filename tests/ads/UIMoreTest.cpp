@@ -138,7 +138,8 @@ TEST_F(UIMoreTest, AnAppInstalledWhileTheListIsOpenIsCollectedOnceForGood) {
 
     engine::GameObject* row = rows[1]->gameObject();
     harness.Tap("Canvas/UIMore/Content/List/Content/Item1/Button");
-    EXPECT_TRUE(UIControl::gUIControl->uiTipGetGiftAds->IsShow());   // the 5-hint gift, whatever the row showed
+    EXPECT_TRUE(UIControl::gUIControl->uiTipGetGiftAds->IsShow());
+    EXPECT_EQ(UIControl::gUIControl->uiTipGetGiftAds->tipsNum, 5);   // whatever the row showed (+3)
     EXPECT_EQ(StoredState("com.b"), 3);
     EXPECT_EQ(Rows().size(), 2u);
     EXPECT_TRUE(row->IsDestroyed());

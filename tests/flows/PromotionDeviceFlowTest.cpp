@@ -125,6 +125,7 @@ TEST_F(PromotionDeviceFlow, TheGiftIconsPromotionOpensTheStoreAndClosingBringsTh
 
 TEST_F(PromotionDeviceFlow, BackOnHomeWhileThePictureLoadsClosesThePromotionAndBringsTheBannerBack) {
     BootReady();
+    const int moved = engine::Application::movedToBackgroundCount();
     game->Back();
     auto* quit = UIControl::gUIControl->uiAdQuit.get();
     ASSERT_TRUE(quit->IsShow());
@@ -134,7 +135,7 @@ TEST_F(PromotionDeviceFlow, BackOnHomeWhileThePictureLoadsClosesThePromotionAndB
     EXPECT_TRUE(log.Contains("AdSdk ShowQuit callback"));
     game->Step(2);
     EXPECT_EQ(Banner(), "admob");
-    EXPECT_EQ(engine::Application::movedToBackgroundCount(), 0);
+    EXPECT_EQ(engine::Application::movedToBackgroundCount(), moved);
     EXPECT_FALSE(game->IsActive("Canvas/UIQuitWindow"));
 }
 
@@ -161,8 +162,9 @@ TEST_F(PromotionDeviceFlow, BackOnHomeOpensThePromotionQuitDialogAndExitMovesToT
     EXPECT_TRUE(quit->IsShow());
     EXPECT_EQ(Banner(), "");
     ASSERT_TRUE(RunUntil([&] { return quit->uiChild->activeSelf(); }));
+    const int before = engine::Application::movedToBackgroundCount();
     game->Tap("Canvas/SelfAdQuitDialog/Child/Panel/Exit");
-    EXPECT_EQ(engine::Application::movedToBackgroundCount(), 1);
+    EXPECT_EQ(engine::Application::movedToBackgroundCount(), before + 1);
     ASSERT_TRUE(RunUntil([&] { return !quit->IsShow(); }));
     EXPECT_TRUE(log.Contains("AdSdk ShowQuit callback"));
     game->Step(2);
