@@ -12,6 +12,7 @@
 #include "engine/render/SpriteCache.h"
 #include "engine/tween/TweenScale.h"
 #include "engine/ui/Widgets.h"
+#include "screens/UIScrollRectController.h"
 #include "screens/UITipTop.h"
 
 namespace {
@@ -42,16 +43,19 @@ void UIMore::Layout(UIMore& dialog) {
     engine::Button* back = ui::MakeButton(content, "Close", engine::SpriteCache::Get("UI/btn_round_blue"),
                                           {{0, 1}, {0, 1}, {kMargin + kBackSize / 2, -kTopBarHeight / 2}, {kBackSize, kBackSize}});
     ui::MakeImage(back->gameObject(), "Icon", engine::SpriteCache::Get("UI/icon_back"), ui::Box::Fill(12))->raycastTarget = false;
-    ui::ScrollView list = ui::MakeScrollView(content, "List", {{0, 0}, {1, 1}, {0, -kTopBarHeight / 2}, {0, -kTopBarHeight - kMargin}},
-                                             false, true);
-    auto* layout = list.content->AddComponent<engine::VerticalLayout>();
+    // One page holding the vertical list.
+    UIScrollRectController* pager = UIScrollRectController::Build(
+        content, "Pager", {{0, 0}, {1, 1}, {0, -(kTopBarHeight + kMargin) / 2}, {0, -kTopBarHeight - kMargin}}, 1, false);
+    pager->itemHeight = UIMoreListItem::kHeight;
+    pager->itemSpacing = kRowSpacing;
+    auto* layout = pager->Page(0)->AddComponent<engine::VerticalLayout>();
     layout->spacing = kRowSpacing;
     layout->childHeight = UIMoreListItem::kHeight;
     layout->controlWidth = false;
     layout->fitHeight = true;
     layout->padding = {0, 0, kRowSpacing, kRowSpacing};
-    dialog.mScrollController = list.scroll->RefAs<engine::ScrollRect>();
-    dialog.mParent = engine::Ref<engine::GameObject>::FromRaw(list.content);
+    dialog.mScrollController = pager->RefAs<UIScrollRectController>();
+    dialog.mParent = engine::Ref<engine::GameObject>::FromRaw(pager->Page(0));
     dialog.rewardRate = 1;
     auto self = dialog.RefAs<UIMore>();
     back->onClick.AddListener([self] {
@@ -79,7 +83,7 @@ void UIMore::CreateMoreItem() {
     NameRows();
 }
 
-// Rows are named by position, so scripts can reach "UIMore/.../List/Content/Item0/Button".
+// Rows are named by position, so scripts can reach "UIMore/Content/Pager/Strip/Page1/Item0/Button".
 void UIMore::NameRows() {
     for (std::size_t i = 0; i < moreItemList.size(); ++i)
         if (UIMoreListItem* row = moreItemList[i].get()) row->gameObject()->name = "Item" + std::to_string(i);
@@ -98,9 +102,9 @@ void UIMore::BeforeShow() {
     }
     UpdateItemNum();
     StartCoroutine(AsyncUpdateItemState());
-    if (engine::ScrollRect* scroll = mScrollController.get()) {
-        scroll->StopMovement();
-        scroll->SetVerticalNormalizedPosition(1);
+    if (UIScrollRectController* pager = mScrollController.get()) {
+        pager->SetPageNum(1);
+        pager->StartCoroutine(pager->DoMoveToPageIndex(0));
     }
 }
 

@@ -11,14 +11,14 @@
 #include "app/UIDialog.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/ui/ScrollRect.h"
+#include "screens/UIScrollRectController.h"
 
 class UIMore : public UIDialog {
 public:
     static constexpr int kCreatedRows = 30;
     static constexpr int kRowsPerFrame = 3;
 
-    engine::Ref<engine::ScrollRect> mScrollController;
+    engine::Ref<UIScrollRectController> mScrollController;   // one page holding the list
     engine::Ref<engine::GameObject> mParent;
     int rewardRate = 1;   // the scene's value; 0 counts as 1
     std::vector<engine::Ref<UIMoreListItem>> moreItemList;

@@ -102,7 +102,7 @@ TEST_F(UIMoreTest, RowsShowTheUncollectedRecordsWithTheSceneRate) {
     EXPECT_EQ(rows[1]->GetPriority(), 3);
     EXPECT_TRUE(rows[1]->mBtnDownload->activeSelf());
     EXPECT_FALSE(rows[1]->mBtnCollect->activeSelf());
-    EXPECT_EQ(rows[1]->gameObject()->Path(), "Canvas/UIMore/Content/List/Content/Item1");
+    EXPECT_EQ(rows[1]->gameObject()->Path(), "Canvas/UIMore/Content/Pager/Strip/Page1/Item1");
 
     more->rewardRate = 0;   // counts as 1
     Close();
@@ -116,7 +116,7 @@ TEST_F(UIMoreTest, ThreeOpeningsThenOneDownloadOpenTheStoreOnce) {
         Close();
     }
     Open();
-    harness.Tap("Canvas/UIMore/Content/List/Content/Item0/Button");
+    harness.Tap("Canvas/UIMore/Content/Pager/Strip/Page1/Item0/Button");
     ASSERT_EQ(engine::SystemUrl::Recorded().size(), 1u);
     EXPECT_EQ(engine::SystemUrl::Recorded()[0].rfind("market://details?id=com.a&utm_source=", 0), 0u);
     EXPECT_EQ(Events("UmengMorePlayNowEvent"), (std::vector<platform::RecordingAnalytics::Call>{{"onEvent", "UmengMorePlayNowEvent", "com.a"}}));
@@ -125,7 +125,7 @@ TEST_F(UIMoreTest, ThreeOpeningsThenOneDownloadOpenTheStoreOnce) {
 
 TEST_F(UIMoreTest, AnAppInstalledWhileTheListIsOpenIsCollectedOnceForGood) {
     Open();
-    harness.Tap("Canvas/UIMore/Content/List/Content/Item1/Button");   // to the store ...
+    harness.Tap("Canvas/UIMore/Content/Pager/Strip/Page1/Item1/Button");   // to the store ...
     Installed({"com.b"});
     harness.Pause();                                                   // ... and back
     harness.Resume();
@@ -137,7 +137,7 @@ TEST_F(UIMoreTest, AnAppInstalledWhileTheListIsOpenIsCollectedOnceForGood) {
     EXPECT_EQ(StoredState("com.b"), 2);
 
     engine::GameObject* row = rows[1]->gameObject();
-    harness.Tap("Canvas/UIMore/Content/List/Content/Item1/Button");
+    harness.Tap("Canvas/UIMore/Content/Pager/Strip/Page1/Item1/Button");
     EXPECT_TRUE(UIControl::gUIControl->uiTipGetGiftAds->IsShow());
     EXPECT_EQ(UIControl::gUIControl->uiTipGetGiftAds->tipsNum, 5);   // whatever the row showed (+3)
     EXPECT_EQ(StoredState("com.b"), 3);
@@ -153,6 +153,24 @@ TEST_F(UIMoreTest, AnAppInstalledWhileTheListIsOpenIsCollectedOnceForGood) {
     ASSERT_EQ(Rows().size(), 2u);
     EXPECT_EQ(Rows()[1]->mRewardsave->appId, "com.c");
     EXPECT_EQ(StoredState("com.b"), 3);
+}
+
+TEST_F(UIMoreTest, ARowKeepsItsRecordWhenAMergeInsertsBeforeIt) {
+    Open();
+    UIMoreListItem* row = Rows()[0];
+    ASSERT_EQ(row->mRewardsave->appId, "com.a");
+    AdRewardBoard* board = AdRewardBoard::Instance();
+    SelfAdUnitData unit;   // a new app the catalogue now lists
+    unit.id = "com.new";
+    unit.url = "market://details?id=com.new";
+    SelfAd::Existing()->selfAdUnitList.push_back(unit);
+    board->StartCoroutine(board->AsyncInitAds());
+    ASSERT_TRUE(promo_test::RunUntil(harness.env(), [board] { return board->adRewardSave->front()->appId == "com.new"; }));
+    harness.Step(10);
+    EXPECT_EQ(row->mRewardsave->appId, "com.a");
+    harness.Tap("Canvas/UIMore/Content/Pager/Strip/Page1/Item0/Button");
+    ASSERT_EQ(engine::SystemUrl::Recorded().size(), 1u);
+    EXPECT_EQ(engine::SystemUrl::Recorded()[0].rfind("market://details?id=com.a&", 0), 0u);
 }
 
 TEST_F(UIMoreTest, RowsMatchTheUncollectedRecordsPastThirty) {

@@ -181,13 +181,13 @@ TEST_F(PromotionDeviceFlow, TheListHoldsTheBannerAndAnInstallFromTheStoreTurnsAR
     game->Step(2);
     EXPECT_EQ(Banner(), "");
     UIMore* more = UIControl::gUIControl->uiMore.get();
-    game->Tap("Canvas/UIMore/Content/List/Content/Item0/Button");
+    game->Tap("Canvas/UIMore/Content/Pager/Strip/Page1/Item0/Button");
     EXPECT_EQ(engine::SystemUrl::Recorded().size(), 1u);
     game->Pause();
     ASSERT_EQ(platform::SimulatedDevice::Active()->Command("install com.a"), "");
     game->Resume();
     EXPECT_TRUE(more->moreItemList[0]->mBtnCollect->activeSelf());
-    game->Tap("Canvas/UIMore/Content/List/Content/Item0/Button");
+    game->Tap("Canvas/UIMore/Content/Pager/Strip/Page1/Item0/Button");
     EXPECT_TRUE(game->IsActive("Canvas/UITipGetGiftAds"));
     more->CloseWindow();
     game->Advance(1);
