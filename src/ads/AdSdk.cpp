@@ -461,15 +461,18 @@ void AdSdk::ShowSwitchMenuVideo() {
     ShowRewardedVideo(nullptr);
 }
 
+// The configuration is asked first: screens poll these every frame, and off the phone that ends it.
 bool AdSdk::IsShowSelfAd() const {
+    if (!IsShowProvider("own")) return false;
     SelfAd* selfAd = SelfAd::Existing();
-    return adConfg && selfAd && selfAd->IsShowAd() && IsShowProvider("own");
+    return selfAd && selfAd->IsShowAd();
 }
 
 bool AdSdk::IsShowRewardBoard() const {
+    if (!IsShowProvider("own")) return false;
     SelfAd* selfAd = SelfAd::Existing();
     AdRewardBoard* board = AdRewardBoard::Existing();
-    return selfAd && selfAd->inited && IsShowProvider("own") && board && board->inited;
+    return selfAd && selfAd->inited && board && board->inited;
 }
 
 void AdSdk::ShowSelfAd(const SelfAdIconData& iconData) {

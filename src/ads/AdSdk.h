@@ -105,7 +105,8 @@ public:
     std::string GetFbShareUrl() const;
     std::vector<int> GetNotificationContent() const;
 
-    // Exit: the plain quit dialog under the root, or straight to SentToBack when there is none.
+    // Exit: the promotion quit dialog when the catalogue has a promotion, else the plain quit dialog under
+    // the root, or straight to SentToBack when there is none.
     void ShowQuit();
     // A phone moves the app to the background; the desktop ends the program (every record is saved).
     void SentToBack();
