@@ -67,6 +67,7 @@ void UIMoreListItem::RegisterTemplate() {
         item->mBtnCollect->SetActive(false);
         item->mBtn = button->RefAs<engine::Button>();
         item->mImg = icon->RefAs<engine::Image>();
+        item->templateIcon_ = icon->sprite;
         item->mTitle = title->RefAs<engine::Text>();
         item->mDesc = desc->RefAs<engine::Text>();
         row->SetActive(true);
@@ -86,7 +87,15 @@ UIMoreListItem* UIMoreListItem::Create(engine::GameObject* parent) {
 void UIMoreListItem::ShowState(std::shared_ptr<AdRewardSave> rewardsave) {
     mRewardsave = std::move(rewardsave);
     if (!mRewardsave) return;
-    if (!mRewardsave->icon.empty() && mImg) Utils::SetTexture(mImg.get(), mRewardsave->icon);
+    // Rows are reused for other records: a picture still loading for the last one must not land here.
+    if (iconLoad_) engine::Routines::Stop(iconLoad_);
+    iconLoad_ = 0;
+    if (engine::Image* image = mImg.get()) {
+        if (mRewardsave->icon.empty())
+            image->sprite = templateIcon_;
+        else
+            iconLoad_ = Utils::SetTexture(image, mRewardsave->icon);
+    }
     if (engine::Button* button = mBtn.get()) {
         // Exactly one handler, however often the row is refreshed: one tap opens the store once.
         button->onClick.RemoveAllListeners();

@@ -7,6 +7,8 @@
 #include "ads/AdRewardSave.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -44,4 +46,6 @@ public:
 
 private:
     void OnClick();
+    std::shared_ptr<engine::Sprite> templateIcon_;   // shown for a record without an icon
+    engine::RoutineId iconLoad_ = 0;
 };

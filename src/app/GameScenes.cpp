@@ -74,6 +74,7 @@ void BuildMainScene() {
     control->uioption = Place<UIOption>(canvas);
     control->uiTipTheme = Place<UITipTheme>(canvas);
     control->uiShuffle = Place<UIShuffle>(canvas);
+    control->uiMore = Place<UIMore>(canvas);   // below the gifts that collecting opens
     control->uitipscore = Place<UITipScore>(canvas);
     control->uiTipTop = Place<UITipTop>(canvas);
     control->uiTipRate = Place<UITipRate>(canvas);
@@ -91,7 +92,6 @@ void BuildMainScene() {
     control->uiTipGetGiftReward = Place<UITipGetGift>(canvas, "UITipGetGiftReward");
     control->uiTipGetGiftAds = Place<UITipGetGift>(canvas, "UITipGetGiftAds");
     control->uiQuitWindow = Place<UIQuitWindow>(canvas);
-    control->uiMore = Place<UIMore>(canvas);
     control->uiAdQuit = Place<SelfAdQuitDialog>(canvas);   // the interstitial is made on first need
 
     Speaker::CreateObject(nullptr);

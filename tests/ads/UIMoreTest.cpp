@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/SystemUrl.h"
+#include "engine/render/SpriteCache.h"
 #include "platform/Analytics.h"
 #include "platform/InstalledApps.h"
 #include "screens/UIHome.h"
@@ -136,13 +137,14 @@ TEST_F(UIMoreTest, AnAppInstalledWhileTheListIsOpenIsCollectedOnceForGood) {
     EXPECT_FALSE(rows[0]->mBtnCollect->activeSelf());
     EXPECT_EQ(StoredState("com.b"), 2);
 
-    engine::GameObject* row = rows[1]->gameObject();
+    auto row = engine::Ref<engine::GameObject>::FromRaw(rows[1]->gameObject());
     harness.Tap("Canvas/UIMore/Content/Pager/Strip/Page1/Item1/Button");
     EXPECT_TRUE(UIControl::gUIControl->uiTipGetGiftAds->IsShow());
     EXPECT_EQ(UIControl::gUIControl->uiTipGetGiftAds->tipsNum, 5);   // whatever the row showed (+3)
+    EXPECT_EQ(harness.Dump()["dialogs"].back(), "Canvas/UITipGetGiftAds");   // drawn above the list
     EXPECT_EQ(StoredState("com.b"), 3);
     EXPECT_EQ(Rows().size(), 2u);
-    EXPECT_TRUE(row->IsDestroyed());
+    EXPECT_FALSE(row);   // the row is gone
     EXPECT_EQ(Events("UmengMoreGetGiftEvent"), (std::vector<platform::RecordingAnalytics::Call>{{"onEvent", "UmengMoreGetGiftEvent", "com.b"}}));
 
     Close();
@@ -171,6 +173,20 @@ TEST_F(UIMoreTest, ARowKeepsItsRecordWhenAMergeInsertsBeforeIt) {
     harness.Tap("Canvas/UIMore/Content/Pager/Strip/Page1/Item0/Button");
     ASSERT_EQ(engine::SystemUrl::Recorded().size(), 1u);
     EXPECT_EQ(engine::SystemUrl::Recorded()[0].rfind("market://details?id=com.a&", 0), 0u);
+}
+
+TEST_F(UIMoreTest, ARowReusedForARecordWithoutIconShowsTheTemplatePicture) {
+    AdRewardBoard* board = AdRewardBoard::Instance();
+    const std::string path = AssetDownloader::CacheFilePath(server.Url("/remote_config/pic/pa.jpg"));   // a cached picture
+    (*board->adRewardSave)[0]->icon = path;
+    Open();
+    engine::Image* icon = Rows()[0]->mImg.get();
+    ASSERT_TRUE(promo_test::RunUntil(harness.env(), [icon] { return icon->sprite && icon->sprite->name().find("file:///") == 0; }));
+    Close();
+    board->SetRewardGot("com.a");
+    Open();
+    ASSERT_EQ(Rows()[0]->mRewardsave->appId, "com.b");
+    EXPECT_EQ(Rows()[0]->mImg->sprite, engine::SpriteCache::Get("UI/icon_gift"));
 }
 
 TEST_F(UIMoreTest, RowsMatchTheUncollectedRecordsPastThirty) {
