@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "ads/SelfAd.h"
 #include "app/CommandLine.h"
 #include "app/GameScenes.h"
 #include "app/InstanceLock.h"
@@ -157,6 +158,7 @@ int RunGame(const CommandLine& cl) {
         return kExitUsage;
     }
     engine::Log::Info("Device " + platform::Device::Current().Name());
+    SelfAd::SetAssetServer(cl.assetServer);
 
     GameScenes::Register();
     if (autoplay) {

@@ -8,7 +8,11 @@
 #include "ads/AdFacebook.h"
 #include "ads/AdIronSrc.h"
 #include "ads/AdVungle.h"
+#include "ads/AdRewardBoard.h"
+#include "ads/SelfAd.h"
+#include "ads/SelfAdQuitDialog.h"
 #include "ads/SelfAdWrapper.h"
+#include "ads/UIMore.h"
 #include "app/GameSaveData.h"
 #include "app/UIControl.h"
 #include "app/Utils.h"
@@ -296,6 +300,8 @@ AdBase* AdSdk::ChooseByWeight(WeightKind kind) const {
 
 void AdSdk::ShowBanner() {
     if (!adConfg || !adConfg->showBanner) return;
+    // The more-games list covers the screen alone; it brings the banner back when it closes.
+    if (UIMore::IsOpen()) return;
     AdBase* chosen = ChooseByWeight(WeightKind::Banner);
     if (!chosen) return;
     const std::string current = currentBanner ? currentBanner->ToString() : std::string();
@@ -449,18 +455,30 @@ void AdSdk::ShowSwitchMenuVideo() {
     ShowRewardedVideo(nullptr);
 }
 
+// The configuration is asked first: screens poll these every frame, and off the phone that ends it.
 bool AdSdk::IsShowSelfAd() const {
-    // The promotion catalogue is not part of the game yet, so it never has anything to show.
-    return false;
+    if (!IsShowProvider("own")) return false;
+    SelfAd* selfAd = SelfAd::Existing();
+    return selfAd && selfAd->IsShowAd();
 }
 
 bool AdSdk::IsShowRewardBoard() const {
-    // Needs the catalogue and the reward board, which are not part of the game yet.
-    return false;
+    if (!IsShowProvider("own")) return false;
+    SelfAd* selfAd = SelfAd::Existing();
+    AdRewardBoard* board = AdRewardBoard::Existing();
+    return selfAd && selfAd->inited && board && board->inited;
 }
 
-void AdSdk::ShowSelfAd(const SelfAdIconData& /*iconData*/) {
-    // Without the catalogue no promotion matches an icon.
+void AdSdk::ShowSelfAd(const SelfAdIconData& iconData) {
+    SelfAd* selfAd = SelfAd::Existing();
+    if (!selfAd) return;
+    std::optional<SelfAdUnit> adUnit = selfAd->GetAvaiableAd(iconData, false);
+    if (!adUnit) return;
+    for (const auto& ad : adList)
+        if (auto* wrapper = dynamic_cast<SelfAdWrapper*>(ad.get())) {
+            wrapper->ShowInterstitial(adUnit);
+            return;
+        }
 }
 
 // --- readers ---
@@ -559,8 +577,21 @@ std::vector<int> AdSdk::ParseNotificationContent(const AdConfig::Params& notific
 // --- exit and store ---
 
 void AdSdk::ShowQuit() {
-    UIQuitWindow* window = nullptr;
-    if (engine::GameObject* root = canvasGo.get()) window = root->GetComponentInChildren<UIQuitWindow>(true);
+    engine::GameObject* root = canvasGo.get();
+    SelfAd* selfAd = SelfAd::Existing();
+    std::optional<SelfAdUnit> adUnit = showSelfAd && selfAd ? selfAd->GetAvaiableAd("quit", false) : std::nullopt;
+    SelfAdQuitDialog* quit = adUnit && root ? root->GetComponentInChildren<SelfAdQuitDialog>(true) : nullptr;
+    if (quit) {
+        uiQuitDialog = quit->RefAs<SelfAdQuitDialog>();
+        quit->SetAd(adUnit);
+        HideBanner();
+        quit->ShowQuitDialog([this] {
+            engine::Log::Info("AdSdk ShowQuit callback");
+            ShowBanner();
+        });
+        return;
+    }
+    UIQuitWindow* window = root ? root->GetComponentInChildren<UIQuitWindow>(true) : nullptr;
     if (!window) {
         SentToBack();
         return;

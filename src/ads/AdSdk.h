@@ -75,6 +75,7 @@ public:
     void OnAdEvent(AdBase* ad, AdBase::AdEvent adEvent);
     void ShowInterstitial();
     void ShowSmartInterstitial(int times);
+    // Virtual where tests stand in for the phone's answers.
     virtual void ShowRewardedVideo(std::function<void()> completedCallback);
     virtual bool canWatchVideo() const;
     bool IsVideoReady() const;
@@ -109,7 +110,8 @@ public:
 
     // The virtual operations above let tests stand in for the phone's answers.
 
-    // Exit: the plain quit dialog under the root, or straight to SentToBack when there is none.
+    // Exit: the promotion quit dialog when the catalogue has a promotion, else the plain quit dialog under
+    // the root, or straight to SentToBack when there is none.
     void ShowQuit();
     // A phone moves the app to the background; the desktop ends the program (every record is saved).
     void SentToBack();

@@ -78,6 +78,12 @@ public:
     // Time-outs of each attempt from now on (tests shorten them).
     void SetTimeouts(double connectSeconds, double transferSeconds);
     bool IsIdle() const { return taskList.empty() && !isRunning; }
+    // The addresses waiting or in progress, in order (for the automation's dump).
+    std::vector<std::string> QueuedUrls() const {
+        std::vector<std::string> urls;
+        for (const DownloadTask& task : taskList) urls.push_back(task.url);
+        return urls;
+    }
 
     void OnEnable() override;
     void OnDisable() override;

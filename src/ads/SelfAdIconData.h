@@ -5,6 +5,7 @@
 #include <string>
 
 struct SelfAdIconData {
+    // Raised on the event bus, with the icon (a SelfAdIconData) as argument, when a downloaded icon arrives.
     static constexpr const char* AD_ICON_DOWNLOAD_COMPLETED = "AD_ICON_DOWNLOAD_COMPLETED";
 
     std::string icon;
@@ -14,8 +15,8 @@ struct SelfAdIconData {
     bool isLoaded = false;
 
     bool IsLoaded() const { return isLoaded; }
-    std::string ToString() const {
-        return "SelfAdIconData id: " + id + ", iconUrl: " + iconUrl + ", isLoaded: " + (isLoaded ? "True" : "False") +
-               ", priority: " + std::to_string(priority);
-    }
+    std::string ToString() const;
+    // Makes the picture local: a cached file is taken at once (no event); otherwise it is downloaded and
+    // the catalogue marks this icon loaded when it arrives.
+    void FetchPicture();
 };

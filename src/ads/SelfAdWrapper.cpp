@@ -1,6 +1,7 @@
 #include "ads/SelfAdWrapper.h"
 
 #include "ads/AdConfig.h"
+#include "ads/SelfAd.h"
 #include "ads/SelfAdInterstitial.h"
 #include "engine/core/Log.h"
 
@@ -21,7 +22,7 @@ void SelfAdWrapper::Init(engine::GameObject* go, AdConfig* conf, EventCallback c
     engine::Log::Info("AdSdk selfad wrapper Init confUrl: " + confUrl);
     engine::Log::Info("AdSdk selfad wrapper Init iconUrl: " + iconUrl);
     engine::Log::Info("AdSdk selfad wrapper Init picUrl: " + picUrl);
-    // The catalogue that these addresses start is not part of the game yet.
+    if (SelfAd* selfAd = SelfAd::Instance()) selfAd->Init(confUrl, iconUrl, picUrl);
 }
 
 void SelfAdWrapper::ChangeParent(engine::GameObject* go) {
@@ -37,8 +38,10 @@ void SelfAdWrapper::FindInterstitial() {
             uiInterstitial = engine::Ref<SelfAdInterstitial>::FromRaw(dialog);
 }
 
-// No catalogue yet: no promotion can show.
-bool SelfAdWrapper::IsInterstitalLoaded() { return false; }
+bool SelfAdWrapper::IsInterstitalLoaded() {
+    SelfAd* selfAd = SelfAd::Existing();
+    return selfAd && selfAd->IsShowAd();
+}
 
 void SelfAdWrapper::ShowBanner() { engine::Log::Info("SelfAdWrapper ShowBanner"); }
 
@@ -46,6 +49,29 @@ void SelfAdWrapper::HideBanner() { engine::Log::Info("SelfAdWrapper ShowBanner")
 
 void SelfAdWrapper::ShowInterstitial() {
     engine::Log::Info("SelfAdWrapper ShowInterstitial");
-    // The catalogue answers no promotion until it exists.
-    engine::Log::Info("adUnit == null!!!!");
+    SelfAd* selfAd = SelfAd::Existing();
+    ShowInterstitial(selfAd ? selfAd->GetAvaiableAd("interstitial", false) : std::nullopt);
+}
+
+void SelfAdWrapper::ShowInterstitial(const std::optional<SelfAdUnit>& adUnit) {
+    if (!uiInterstitial) {
+        engine::Log::Info("uiInterstitial == null create one!");
+        if (auto* dialog = SelfAdInterstitial::Create<SelfAdInterstitial>(canvasGo.get(), SelfAdInterstitial::kTemplateName)) {
+            dialog->gameObject()->SetActive(false);
+            uiInterstitial = dialog->RefAs<SelfAdInterstitial>();
+        }
+    }
+    if (!adUnit) {
+        engine::Log::Info("adUnit == null!!!!");
+        return;
+    }
+    SelfAdInterstitial* dialog = uiInterstitial.get();
+    if (!dialog) return;
+    dialog->SetAd(adUnit);
+    dialog->ShowAdInterstitial([this] {
+        showingFullScreen_ = false;
+        SafeCallback(AdEvent::interstitial_closed);
+    });
+    showingFullScreen_ = true;
+    SafeCallback(AdEvent::interstitial_opened);
 }

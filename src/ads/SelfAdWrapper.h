@@ -1,9 +1,12 @@
 #pragma once
 // The maker's own apps as an ad source: promotions from the catalogue shown in the promotion dialog.
-// Until the catalogue exists it has no promotion to show, so it never counts as loaded.
+// It starts the catalogue with the addresses of "own2_opts"; an interstitial counts as loaded once the
+// catalogue has something to show.
+#include <optional>
 #include <string>
 
 #include "ads/AdBase.h"
+#include "ads/SelfAdUnit.h"
 
 class SelfAdInterstitial;
 
@@ -23,6 +26,8 @@ public:
     void ShowBanner() override;
     void HideBanner() override;
     void ShowInterstitial() override;
+    // Shows a promotion in the dialog (made from its template under the canvas on first need).
+    void ShowInterstitial(const std::optional<SelfAdUnit>& adUnit);
 
 private:
     void FindInterstitial();

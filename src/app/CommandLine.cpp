@@ -39,6 +39,7 @@ std::string CommandLine::Usage() {
            "  --remote-config-delay SECONDS   (android-sim) game seconds before they are used (default 0)\n"
            "  --sim-ad-delay SECONDS          (android-sim) game seconds until an ad loads (default 1)\n"
            "  --installed-apps FILE           (android-sim) the installed apps, one name a line\n"
+           "  --asset-server URL              (android-sim) the promotion asset server's base (http or https)\n"
            "  --assets-dir DIR     read the game's content from DIR (default: assets beside the\n"
            "                       binary, else ../share/tilestack from the binary's folder)\n"
            "  --autoplay LEVELS    play levels with the solver and print one JSON line each: MODE:FIRST-LAST,\n"
@@ -65,7 +66,7 @@ bool CommandLine::ParseDeviceOption(const std::vector<std::string>& args, size_t
                                     std::string& error) {
     const std::string& arg = args[i];
     taken = arg == "--remote-config" || arg == "--remote-config-delay" || arg == "--sim-ad-delay" ||
-            arg == "--installed-apps";
+            arg == "--installed-apps" || arg == "--asset-server";
     if (!taken) return true;
     if (i + 1 >= args.size()) {
         error = "tilestack: option " + arg + " needs a value";
@@ -73,6 +74,14 @@ bool CommandLine::ParseDeviceOption(const std::vector<std::string>& args, size_t
     }
     const std::string& v = args[++i];
     cl.deviceSimOption = arg;
+    if (arg == "--asset-server") {
+        if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
+            error = "tilestack: bad value for --asset-server: " + v + " (an http or https address)";
+            return false;
+        }
+        cl.assetServer = v;
+        return true;
+    }
     if (arg == "--remote-config" || arg == "--installed-apps") {
         if (v.empty()) {
             error = "tilestack: bad value for " + arg + ": empty";

@@ -23,6 +23,7 @@ struct CommandLine {
     std::string autoplay;                // a list of levels to play through with the solver, empty for none
     platform::DeviceOptions deviceOptions;   // the device's own options; name follows `device`
     std::string deviceSimOption;             // the last simulated-device option given, for the check
+    std::string assetServer;                 // the promotion asset server's base; empty: none
 
     // Parses argv; on an unknown option or a bad value returns nullopt and sets `error` to one line.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -1,5 +1,6 @@
 #include "app/GameScenes.h"
 
+#include "ads/SelfAd.h"
 #include "ads/SelfAdInterstitial.h"
 #include "ads/SelfAdQuitDialog.h"
 #include "ads/UIMore.h"
@@ -73,6 +74,7 @@ void BuildMainScene() {
     control->uioption = Place<UIOption>(canvas);
     control->uiTipTheme = Place<UITipTheme>(canvas);
     control->uiShuffle = Place<UIShuffle>(canvas);
+    control->uiMore = Place<UIMore>(canvas);   // below the gifts that collecting opens
     control->uitipscore = Place<UITipScore>(canvas);
     control->uiTipTop = Place<UITipTop>(canvas);
     control->uiTipRate = Place<UITipRate>(canvas);
@@ -90,7 +92,7 @@ void BuildMainScene() {
     control->uiTipGetGiftReward = Place<UITipGetGift>(canvas, "UITipGetGiftReward");
     control->uiTipGetGiftAds = Place<UITipGetGift>(canvas, "UITipGetGiftAds");
     control->uiQuitWindow = Place<UIQuitWindow>(canvas);
-    // The promotion dialogs and the more-games list come with the promotion.
+    control->uiAdQuit = Place<SelfAdQuitDialog>(canvas);   // the interstitial is made on first need
 
     Speaker::CreateObject(nullptr);
     canvas->SetActive(true);
@@ -143,5 +145,6 @@ void GameScenes::RegisterDumpSections() {
             if (dialog->IsShow()) list.push_back(dialog->gameObject()->Path());
         return list;
     });
+    engine::ScriptRunner::AddDumpSection("promo", [] { return SelfAd::DumpSection(); });
     ScreenAutomation::Register();
 }

@@ -32,7 +32,8 @@ TEST(UIControlTest, TheSceneStartLeavesOnlyTheHomeScreenOpen) {
     EXPECT_EQ(control.canvas.get(), engine::SceneManager::FindPath("Canvas"));
     EXPECT_TRUE(control.uigame && control.uiShuffle && control.uiTipGetGiftAds && control.uiQuitWindow &&
                 control.uiTipDailyLogin && control.uitipscore);
-    EXPECT_FALSE(control.uiMore || control.uiAdQuit || control.uiAdInterstitial);   // with the promotion
+    EXPECT_TRUE(control.uiMore && control.uiAdQuit);
+    EXPECT_FALSE(control.uiAdInterstitial);   // made under the canvas on first need
     EXPECT_EQ(game.Dump()["dialogs"], nlohmann::ordered_json::array({"Canvas/UIHome"}));
     EXPECT_EQ(control.gameMode, Define::GameMode::normal);
     EXPECT_EQ(control.mPresentLevelId, 0);

@@ -250,6 +250,7 @@ TEST_F(HomeFlowTest, TheBackKeyOpensTheQuitWindowSilentlyOnlyWhenTheHomeIsAlone)
     const int moved = engine::Application::movedToBackgroundCount();
     Tap("Canvas/UIQuitWindow/Panel/Quit");
     EXPECT_TRUE(engine::Application::isQuitting());
+    // The desktop ends the program; headless, the move is recorded first for the automation.
     EXPECT_EQ(engine::Application::movedToBackgroundCount(), moved + 1);
     EXPECT_TRUE(log.Contains("AdSdk SentToBack"));
 }
