@@ -141,8 +141,9 @@ void UIOption::FBShare() {
 }
 
 void UIOption::UpdateBtnState() {
-    DataGameUser* user = DataGameUser::Instance();
-    if (mCanShare) mCanShare->SetActive(user && user->CanShare());
+    // Hidden where no share can be made (the desktop) and once today's share has paid.
+    FBSdk* fb = FBSdk::Instance();
+    if (mCanShare) mCanShare->SetActive(fb && fb->IsShareOffered());
 }
 
 void UIOption::DoClose() {

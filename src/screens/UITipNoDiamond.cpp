@@ -1,6 +1,5 @@
 #include "screens/UITipNoDiamond.h"
 
-#include "data/DataGameUser.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
 #include "services/FBSdk.h"
@@ -20,8 +19,8 @@ void UITipNoDiamond::Layout(UITipNoDiamond& dialog) {
 }
 
 void UITipNoDiamond::BeforeShow() {
-    DataGameUser* user = DataGameUser::Instance();
-    if (mBtn) mBtn->SetActive(user && user->CanShare());
+    FBSdk* fb = FBSdk::Instance();
+    if (mBtn) mBtn->SetActive(fb && fb->IsShareOffered());
 }
 
 void UITipNoDiamond::FBShare() {

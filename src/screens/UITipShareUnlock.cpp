@@ -14,7 +14,13 @@ void UITipShareUnlock::Layout(UITipShareUnlock& dialog) {
     close->onClick.AddListener([self] {
         if (UITipShareUnlock* d = self.get()) d->DoClose();
     });
+    dialog.mBtn = engine::Ref<engine::GameObject>::FromRaw(share->gameObject());
     dialog.aniDialog = std::vector<engine::Ref<engine::Tweener>>{ScreenStyle::PopupTween(popup.panel)};
+}
+
+void UITipShareUnlock::BeforeShow() {
+    FBSdk* fb = FBSdk::Instance();
+    if (mBtn) mBtn->SetActive(fb && fb->IsShareOffered());
 }
 
 void UITipShareUnlock::FBShare() {

@@ -8,6 +8,11 @@ public:
     static void RegisterTemplate() { DialogTemplate::Register<UITipShareUnlock>(Layout); }
     void FBShare();
 
+    engine::Ref<engine::GameObject> mBtn;   // the share button, offered only while a share can be made
+
+protected:
+    void BeforeShow() override;
+
 private:
     static void Layout(UITipShareUnlock& dialog);
 };

@@ -19,6 +19,7 @@
 #include "screens/UITipSolved.h"
 #include "screens/UITipTheme.h"
 #include "screens/UITipUnlock.h"
+#include "services/FBSdk.h"
 #include "services/Speaker.h"
 
 namespace {
@@ -181,17 +182,10 @@ TEST_F(DailyOptionFlowTest, TheThemeChooserSavesEveryTapAndThePreviewFollows) {
     EXPECT_EQ(Screens()["option"]["themeAtOpening"], 3);
 }
 
-TEST_F(DailyOptionFlowTest, TheShareButtonsShowOncePerDayAndAShareWithoutAClientGivesNothing) {
+// The desktop has no share client: no share button anywhere, and a share asked for anyway pays nothing.
+// (The phone's share sheet and its once-a-day rule are the services' flows.)
+TEST_F(DailyOptionFlowTest, TheDesktopOffersNoShareAndAShareWithoutAClientGivesNothing) {
     BootToHome();
-    OpenOptions();
-    EXPECT_EQ(Screens()["option"]["share"], true);
-    Tap("Canvas/UIOption/Panel/Share");
-    Settle();
-    EXPECT_TRUE(log.Contains("ShareOnError msg = ShareLink error!"));
-    EXPECT_FALSE(Shown("Canvas/UITipGetGiftAds"));
-    Back();
-    Settle();
-    User().shareTime = 23;   // shared today
     OpenOptions();
     EXPECT_EQ(Screens()["option"]["share"], false);
     Back();
@@ -199,6 +193,17 @@ TEST_F(DailyOptionFlowTest, TheShareButtonsShowOncePerDayAndAShareWithoutAClient
     Control().ShowTipNoDiamond(true, nullptr, nullptr);
     Settle();
     EXPECT_FALSE(Shown("Canvas/UITipNoDiamond/Panel/Share"));
+    Back();
+    Settle();
+    Control().ShowTipShareUnlock(true, nullptr, nullptr);
+    Settle();
+    EXPECT_FALSE(Shown("Canvas/UITipShareUnlock/Panel/Share"));
+    Back();
+    Settle();
+    FBSdk::Instance()->Share();
+    Settle();
+    EXPECT_TRUE(log.Contains("ShareOnError msg = ShareLink error!"));
+    EXPECT_FALSE(Shown("Canvas/UITipGetGiftAds"));
 }
 
 TEST_F(DailyOptionFlowTest, ThePlainNoticesCloseOnTheBackKeyAndTheHomeScreenStays) {
