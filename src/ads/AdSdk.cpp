@@ -36,7 +36,6 @@ constexpr int kCheckRetries = 3;
 constexpr double kCheckTimeoutSeconds = 4;
 constexpr std::size_t kMaxAddressBytes = 2048;
 constexpr std::size_t kMaxCheckAnswerBytes = 4096;
-constexpr std::size_t kCheckLogChars = 200;
 constexpr int kCheckFallback = -1;
 constexpr int kMaxTimespanItems = 32;
 constexpr int kMaxTimespanHours = 596523;   // hours whose seconds still fit 32 bits
@@ -45,23 +44,6 @@ const std::vector<int> kDefaultNotificationHours = {24, 72, 120};
 std::string Flag(bool b) { return b ? "True" : "False"; }
 
 bool IsWebAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
-
-// The text of an outside answer, safe for one log line.
-std::string ForLog(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size() && i < kCheckLogChars; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (text.size() > kCheckLogChars) out += "...";
-    return out;
-}
 
 std::string First(const AdConfig::Params& params, const std::string& key, bool* found = nullptr) {
     for (const auto& [k, v] : params)
@@ -123,10 +105,10 @@ engine::Routine AdSdk::ConfigRoutine() {
     const std::string check = GetCheckUrl();
     if (IsFilterIp() && !check.empty()) {
         if (!IsWebAddress(check)) {
-            engine::Log::Warning("AdSdk filter check refused, not an http(s) address: " + ForLog(check));
+            engine::Log::Warning("AdSdk filter check refused, not an http(s) address: " + engine::Log::Outside(check));
         } else if (check.size() > kMaxAddressBytes) {
             engine::Log::Warning("AdSdk filter check refused, address over " + std::to_string(kMaxAddressBytes) +
-                                 " bytes: " + ForLog(check));
+                                 " bytes: " + engine::Log::Outside(check));
         } else {
             const std::string url = check + "?req=" + engine::Application::kIdentifier +
                                     "&t=" + std::to_string(engine::Clock::UnixTime());
@@ -154,7 +136,7 @@ engine::Routine AdSdk::CheckRoutine(std::string url) {
             break;
         }
         const std::string text = request->text();
-        engine::Log::Info("DelayInitAdConf chekcUrl resp: " + ForLog(text));
+        engine::Log::Info("DelayInitAdConf chekcUrl resp: " + engine::Log::Outside(text));
         const int answer = Utils::ParserInt(text, kCheckFallback);
         if (answer == 0) {
             state_ = State::Creating;
@@ -163,7 +145,7 @@ engine::Routine AdSdk::CheckRoutine(std::string url) {
         UmengOnEvent("GetCheckUrl", std::to_string(answer));
         co_return;
     }
-    engine::Log::Warning("AdSdk filter check " + ForLog(url) + " failed: " + ForLog(reason) + "; no ads this run");
+    engine::Log::Warning("AdSdk filter check " + engine::Log::Outside(url) + " failed: " + engine::Log::Outside(reason) + "; no ads this run");
 }
 
 engine::Routine AdSdk::AdapterRoutine() {
@@ -431,7 +413,7 @@ engine::LocalDateTime AdSdk::ReadLastDT(const engine::LocalDateTime& now) {
     std::optional<engine::LocalDateTime> moment;
     if (parsed.is_string()) moment = engine::LocalDateTime::Parse(parsed.get<std::string>());
     if (!moment) {
-        engine::Log::Warning("AdSdk lastDT unreadable (" + ForLog(raw) + "), counted as now");
+        engine::Log::Warning("AdSdk lastDT unreadable (" + engine::Log::Outside(raw) + "), counted as now");
         return now;
     }
     if (platform::WallClock::SecondsBetween(now, *moment) > 0) {
@@ -559,14 +541,14 @@ std::vector<int> AdSdk::ParseNotificationContent(const AdConfig::Params& notific
             for (const std::string& item : *items) {
                 const int h = Utils::ParserInt(item, 0);
                 if (h < 1 || h > kMaxTimespanHours) {
-                    bad = "item '" + ForLog(item) + "' is not an integer from 1 to " + std::to_string(kMaxTimespanHours);
+                    bad = "item '" + engine::Log::Outside(item) + "' is not an integer from 1 to " + std::to_string(kMaxTimespanHours);
                     break;
                 }
                 list.push_back(h);
             }
         }
         if (!bad.empty()) {
-            engine::Log::Warning("AdSdk notification timespan '" + ForLog(value) + "' ignored: " + bad);
+            engine::Log::Warning("AdSdk notification timespan '" + engine::Log::Outside(value) + "' ignored: " + bad);
             continue;
         }
         hours = std::move(list);

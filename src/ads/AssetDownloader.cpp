@@ -25,7 +25,6 @@ namespace {
 constexpr double kConnectTimeoutSeconds = 10.0;
 constexpr double kTransferTimeoutSeconds = 30.0;
 // Bodies and addresses come from outside; the log gets a short, printable excerpt.
-constexpr size_t kLoggedChars = 200;
 constexpr const char* kCacheFolder = "cache";
 
 using engine::Log;
@@ -52,58 +51,6 @@ const char* StatusText(long code) {
         case 504: return "Gateway Timeout";
         default: return "Unknown";
     }
-}
-
-// Length of the well-formed UTF-8 sequence starting at `i`, 0 when it is not one.
-size_t Utf8Length(std::string_view text, size_t i) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char lead = byte(i);
-    size_t length;
-    unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-    for (size_t k = i + 2; k < i + length; ++k)
-        if (byte(k) < 0x80 || byte(k) > 0xBF) return 0;
-    return length;
-}
-
-// At most kLoggedChars characters, with control characters and broken UTF-8 written as escapes.
-std::string ForLog(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    size_t i = 0;
-    for (size_t shown = 0; i < text.size() && shown < kLoggedChars; ++shown) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t length = c < 0x80 ? 1 : Utf8Length(text, i);
-        bool c1Control = length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
-        else if (c == '\\') out += "\\\\";
-        else if (c < 0x20 || c == 0x7F || length == 0 || c1Control) {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-            length = 1;
-        } else {
-            out.append(text.substr(i, length));
-        }
-        i += length;
-    }
-    if (i < text.size()) out += "...";
-    return out;
 }
 
 // http or https, a host, and nothing that would have to be escaped to be sent: the address is both what
@@ -149,7 +96,7 @@ bool ContentMd5Matches(const WebRequest& request, std::string& why) {
     std::transform(lowered.begin(), lowered.end(), lowered.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (announced == Md5Of(request.bytes(), true) || lowered == Md5Of(request.bytes(), false)) return true;
-    why = "the body does not match its Content-MD5 " + ForLog(announced);
+    why = "the body does not match its Content-MD5 " + Log::Outside(announced);
     return false;
 }
 
@@ -272,7 +219,7 @@ AssetDownloader::AssetDownloader() : connectTimeout_(kConnectTimeoutSeconds), tr
 void AssetDownloader::Download(bool isContent, const std::string& url, float delay, std::int32_t retry,
                                Callback callback) {
     if (!IsFetchableAddress(url)) {
-        Log::Warning("AssetDownloader refused the address (http or https only, with nothing to escape): " + ForLog(url));
+        Log::Warning("AssetDownloader refused the address (http or https only, with nothing to escape): " + Log::Outside(url));
         return;
     }
     if (!std::isfinite(delay) || delay < 0) delay = 0;
@@ -355,9 +302,9 @@ void AssetDownloader::OnDownlaodCompleted(engine::WebRequest& request) {
         delivered = Accept(task, request);
     } else if (code > 0) {
         Log::Warning("Request finished Successfully, but the server sent an error. Status Code: " +
-                     std::to_string(code) + "-" + StatusText(code) + " Message: " + ForLog(request.text()));
+                     std::to_string(code) + "-" + StatusText(code) + " Message: " + Log::Outside(request.text()));
     } else {
-        Log::Warning("AssetDownloader attempt failed, url: " + task.url + ", error: " + ForLog(request.error()));
+        Log::Warning("AssetDownloader attempt failed, url: " + task.url + ", error: " + Log::Outside(request.error()));
     }
 
     isRunning = false;

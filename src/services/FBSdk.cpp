@@ -11,29 +11,11 @@
 
 namespace {
 constexpr std::size_t kMaxLinkBytes = 2048;
-constexpr std::size_t kErrorLogChars = 200;
 
 bool IsShareableScheme(const std::string& url) {
     for (const char* scheme : {"http://", "https://", "market://"})
         if (url.rfind(scheme, 0) == 0) return true;
     return false;
-}
-
-// An outside text made safe for one log line: cut, with control characters escaped.
-std::string ForLog(const std::string& text, std::size_t limit) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (text.size() > limit) out += "...";
-    return out;
 }
 }  // namespace
 
@@ -58,7 +40,7 @@ std::string FBSdk::ShareUrl() {
         return AdSdk::kDefaultShareUrl;
     }
     if (!IsShareableScheme(url)) {
-        engine::Log::Warning("FBSdk share link '" + ForLog(url, kErrorLogChars) +
+        engine::Log::Warning("FBSdk share link '" + engine::Log::Outside(url) +
                              "' is not an http, https or market address, sharing " + AdSdk::kDefaultShareUrl +
                              " instead");
         return AdSdk::kDefaultShareUrl;
@@ -98,7 +80,7 @@ void FBSdk::OnResult(std::uint64_t share, const std::string& error, bool cancell
     }
     openShare_ = 0;
     if (!error.empty()) {
-        engine::Log::Info("FBSdk ShareLink error: " + ForLog(error, kErrorLogChars));
+        engine::Log::Info("FBSdk ShareLink error: " + engine::Log::Outside(error));
         ShareOnError("ShareLink error!");
     } else if (!cancelled) {
         engine::Log::Info("FBSdk ShareLink success");

@@ -215,7 +215,7 @@ TEST_F(AssetDownloaderTest, NoFaultyAnswerReachesTheCacheAndTheQueueGoesOn) {
          "Request finished Successfully, but the server sent an error. Status Code: 404-Not Found Message: gone"},
         {"500", {500, controlled, {}, false}, 1,
          "Request finished Successfully, but the server sent an error. Status Code: 500-Internal Server Error "
-         "Message: line1\\nline2\\x01" + std::string(188, 'x') + "..."},
+         "Message: line1\\x0aline2\\x01" + std::string(188, 'x') + "..."},
         {"unreachable", {}, 1, "AssetDownloader attempt failed", true},
         {"stall", {200, png, {}, true}, 0, "AssetDownloader attempt failed"},
         {"drip", {200, png, {}, false, Delivery::Drip, 50}, 0, "AssetDownloader attempt failed"},

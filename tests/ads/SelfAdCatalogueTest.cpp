@@ -129,7 +129,9 @@ TEST(SelfAdCatalogue, MalformedCataloguesKeepWhatReadsAndSayWhatWasSkipped) {
         engine::LogCapture log;
         auto document = SelfAd::ParseCatalogue(c.text);
         ASSERT_EQ(document.has_value(), c.document);
-        if (!c.logged.empty()) EXPECT_TRUE(log.Contains(c.logged)) << log.Lines().back();
+        if (!c.logged.empty()) {
+            EXPECT_TRUE(log.Contains(c.logged)) << log.Lines().back();
+        }
         if (!document) continue;
         EXPECT_EQ(document->icon, c.icons);
         EXPECT_EQ(AppIds(*document), c.apps);

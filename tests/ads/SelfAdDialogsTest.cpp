@@ -141,7 +141,12 @@ TEST_F(SelfAdDialogsTest, BackWhileThePictureLoadsClosesItAndRunsTheCallback) {
 // Only a phone has a background to move to (the desktop ends the program instead).
 class SelfAdDialogsOnPhoneTest : public SelfAdDialogsTest {
 protected:
-    SelfAdDialogsOnPhoneTest() : SelfAdDialogsTest(platform::DeviceOptions{"android-sim"}) {}
+    SelfAdDialogsOnPhoneTest() : SelfAdDialogsTest(Phone()) {}
+    static platform::DeviceOptions Phone() {
+        platform::DeviceOptions options;
+        options.name = "android-sim";
+        return options;
+    }
 };
 
 TEST_F(SelfAdDialogsOnPhoneTest, TheQuitDialogShowsItsContentOnceLoadedAndExitMovesToTheBackground) {

@@ -58,7 +58,9 @@ TEST(Notifications, EachScheduleBecomesTheseAlarms) {
         device.Boot();
         EXPECT_TRUE(log.Contains("SetNotifications timespan count: " + std::to_string(c.delays.size())));
         EXPECT_EQ(log.Count("SetNotifications timespan count: "), 1u);   // once a launch
-        if (c.logged) EXPECT_TRUE(log.Contains(c.logged));
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        }
         const std::vector<Alarm> alarms = Alarms();
         ASSERT_EQ(alarms.size(), c.delays.size());
         for (std::size_t i = 0; i < alarms.size(); ++i) {

@@ -38,7 +38,7 @@ struct App {
     std::vector<std::string> pictures;
     int priority = 1;
     int reward = 3;
-    std::string url;   // "market://details?id=<id>" when empty
+    std::string url = {};   // "market://details?id=<id>" when empty
 };
 
 inline nlohmann::json AppJson(const App& app) {

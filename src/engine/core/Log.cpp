@@ -31,6 +31,31 @@ const char* Prefix(LogLevel level) {
         default: return "";
     }
 }
+// Length of the well-formed UTF-8 sequence starting at `i`, 0 when it is not one.
+size_t Utf8Length(std::string_view text, size_t i) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char lead = byte(i);
+    size_t length;
+    unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) return 0;
+    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (size_t k = i + 2; k < i + length; ++k)
+        if (byte(k) < 0x80 || byte(k) > 0xBF) return 0;
+    return length;
+}
+
 }  // namespace
 
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
@@ -111,5 +136,29 @@ std::string FormatFloat(double value) {
     if (ec != std::errc()) return "0";
     return std::string(buf, end);
 }
+
+std::string Log::Outside(std::string_view text, size_t limit) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    size_t i = 0;
+    for (size_t shown = 0; i < text.size() && shown < limit; ++shown) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t length = c < 0x80 ? 1 : Utf8Length(text, i);
+        bool c1Control = length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (c == '\\') out += "\\\\";
+        else if (c < 0x20 || c == 0x7F || length == 0 || c1Control) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+            length = 1;
+        } else {
+            out.append(text.substr(i, length));
+        }
+        i += length;
+    }
+    if (i < text.size()) out += "...";
+    return out;
+}
+
 
 }  // namespace engine

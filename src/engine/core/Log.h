@@ -18,6 +18,12 @@ public:
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
 
+    static constexpr size_t kOutsideChars = 200;
+    // Text that came from outside (a server's answer, a configured address, a client's error), made
+    // safe for one log line: at most `limit` characters, then "..."; control characters and broken
+    // UTF-8 written as \xNN escapes, backslashes doubled.
+    static std::string Outside(std::string_view text, size_t limit = kOutsideChars);
+
     // Appends every later line to this file (created with its folder). An empty path closes it.
     static void SetFile(const std::filesystem::path& path);
     // Standard error echo; on by default, tests may silence it.

@@ -45,20 +45,8 @@ std::string RefusalReason(const std::string& url) {
     return "scheme not allowed";
 }
 
-// The address as it may be printed: control characters shown as escapes.
-std::string Printable(const std::string& url) {
-    std::string out;
-    for (unsigned char c : url) {
-        if (c < 0x20 || c == 0x7f) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02x", c);
-            out += escape;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return "\"" + out + "\"";
-}
+// The address as it may be printed: whole, control characters shown as escapes.
+std::string Printable(const std::string& url) { return "\"" + Log::Outside(url, url.size()) + "\""; }
 
 bool Spawn(const std::string& url) {
     posix_spawn_file_actions_t actions;
