@@ -97,15 +97,20 @@ engine::GameObject* ScreenStyle::PopupPanel(engine::GameObject* root, float widt
     return frame->gameObject();
 }
 
+engine::Text* ScreenStyle::PopupTitle(engine::GameObject* panel, const std::string& title) {
+    engine::Image* ribbon = ui::MakePanel(panel, "Ribbon", Sprite("ribbon_title"),
+                                          ui::Box::Top(0, kPopupRibbonRise, kPopupRibbonWidth, kRibbonHeight));
+    ribbon->raycastTarget = false;
+    engine::Text* text = Label(ribbon->gameObject(), "Title", title, {{0, 0}, {1, 1}, {0, 10}, {-150, -30}}, kHeadingSize, kLight, true);
+    text->wrap = false;
+    return text;
+}
+
 ScreenStyle::Popup ScreenStyle::MakePopup(engine::GameObject* root, const std::string& title, const std::string& message,
                                           float width, float height, const std::string& icon) {
     Popup popup;
     popup.panel = PopupPanel(root, width, height);
-    engine::Image* ribbon = ui::MakePanel(popup.panel, "Ribbon", Sprite("ribbon_title"),
-                                          ui::Box::Top(0, kPopupRibbonRise, kPopupRibbonWidth, kRibbonHeight));
-    ribbon->raycastTarget = false;
-    popup.title = Label(ribbon->gameObject(), "Title", title, {{0, 0}, {1, 1}, {0, 10}, {-150, -30}}, kHeadingSize, kLight, true);
-    popup.title->wrap = false;
+    popup.title = PopupTitle(popup.panel, title);
     popup.message = Label(popup.panel, "Message", message,
                           {{0, 0}, {1, 1}, {0, kPopupMessageShift}, {-2 * (kPanelInset + 20), -kPopupMessageTrim}},
                           kBodySize, kInk);

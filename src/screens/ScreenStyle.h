@@ -80,6 +80,8 @@ public:
         engine::Text* title = nullptr;
         engine::Text* message = nullptr;
     };
+    // The ribbon title over a pop-up panel's top edge.
+    static engine::Text* PopupTitle(engine::GameObject* panel, const std::string& title);
     // A coloured `icon` ("icon_lock", ...) shows above the message.
     static Popup MakePopup(engine::GameObject* root, const std::string& title, const std::string& message,
                            float width = 600.f, float height = 520.f, const std::string& icon = {});

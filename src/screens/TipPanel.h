@@ -1,10 +1,11 @@
 #pragma once
-// The look shared by the small dialogs over the board and the screens: a dimmed backdrop that takes
-// every press, a framed panel in the middle with a title ribbon, and the panel's pop as the dialog's
-// opening animation. Layout numbers of each dialog stay in its own file.
+// The pop-up look of the screens (ScreenStyle) in the shape the win-flow dialogs build with: a dimmed
+// backdrop that takes every press, a framed panel in the middle with a title ribbon, and the panel's pop
+// as the dialog's opening animation. Layout numbers of each dialog stay in its own file.
 #include <string>
 
 #include "app/UIDialog.h"
+#include "screens/ScreenStyle.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -12,9 +13,8 @@
 
 class TipPanel {
 public:
-    static constexpr engine::Color kInk{0.29f, 0.19f, 0.11f, 1.f};   // text on the cream panel
-    static constexpr float kTitleSize = 38.f;
-    static constexpr float kBodySize = 32.f;
+    static constexpr engine::Color kInk = ScreenStyle::kInk;   // text on the cream panel
+    static constexpr float kBodySize = ScreenStyle::kBodySize;
 
     // Builds backdrop, panel and title on the dialog's object and sets its opening animation; returns the
     // panel, whose centre is the dialog's centre.
