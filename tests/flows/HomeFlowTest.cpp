@@ -1,5 +1,7 @@
 // The home screen and the login reward, from the first launch on.
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "engine/Application.h"
 #include "engine/audio/Audio.h"
@@ -283,7 +285,12 @@ TEST_F(HomeFlowTest, TheGiftIconWaitsForTheRewardBoardAndAGeneralIconThenPromote
     Step();
     EXPECT_TRUE(Shown(shownPath));
     EXPECT_TRUE(icon->hasShow);
-    for (int frame = 0; frame < 120 && !icon->uiGift->sprite; ++frame) Step();   // the picture is fetched
+    // The picture is fetched on a worker thread: wait for it in real time, not in frames.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!icon->uiGift->sprite && std::chrono::steady_clock::now() < deadline) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_NE(icon->uiGift->sprite, nullptr);
     Tap(shownPath);
     EXPECT_EQ(Ads().selfAdsShown, 1);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 #include <stdexcept>
 
 #include "app/GameScenes.h"
@@ -21,6 +23,7 @@
 
 namespace {
 constexpr int kMaxBootFrames = 600;
+constexpr auto kBootPatience = std::chrono::seconds(20);
 }
 
 GameHarness::GameHarness(engine::Date date, std::uint64_t seed) : GameHarness(platform::DeviceOptions{}, date, seed) {}
@@ -124,8 +127,16 @@ void GameHarness::Boot() {
     if (beforeBoot_) beforeBoot_();
     GameScenes::Register();
     engine::SceneManager::LoadScene(GameScenes::kLoadingScene);
-    for (int i = 0; i < kMaxBootFrames && engine::SceneManager::Active().name() != GameScenes::kMainScene; ++i)
+    // The main scene is prepared on a worker thread; on a loaded machine it may need more than the frames
+    // the loading takes, so past them wait in real time too.
+    const auto deadline = std::chrono::steady_clock::now() + kBootPatience;
+    for (int i = 0; engine::SceneManager::Active().name() != GameScenes::kMainScene; ++i) {
+        if (i >= kMaxBootFrames) {
+            if (std::chrono::steady_clock::now() > deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         env_.StepFrames(1);
+    }
     env_.StepFrames(1);   // the main scene's first frame: its Start hooks have run
     EXPECT_EQ(engine::SceneManager::Active().name(), GameScenes::kMainScene);
 }
