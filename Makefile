@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test install package sanitize clean
+.PHONY: deps configure build run test install package sanitize soak-sanitize clean
 
 deps:
 	@scripts/install-deps
@@ -32,6 +32,13 @@ package: build
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, in its own build folder.
 sanitize:
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DTILESTACK_SANITIZE=ON -DTILESTACK_BUILD_BENCH=OFF"
+
+# Only the game under the sanitizers and the autoplay soak (210 levels of every chapter and daily): what CI
+# runs beside the suite, without building every test program twice.
+soak-sanitize: deps
+	@cmake -S . -B build-asan -DTILESTACK_SANITIZE=ON -DTILESTACK_BUILD_BENCH=OFF >/dev/null
+	@cmake --build build-asan -j$(JOBS) --target tilestack
+	ctest --test-dir build-asan -R '^board_soak$$' --output-on-failure
 
 clean:
 	rm -rf $(BUILD) build-asan
