@@ -2,6 +2,8 @@
 // one marking of the whole board, one frame's update with a hint pulsing, and the drawing of the board
 // through the software renderer.
 #include <benchmark/benchmark.h>
+
+#include <SDL.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/render/SurfaceRenderer.h"
 
 namespace {
@@ -139,6 +142,25 @@ void BM_DrawFullBoard(benchmark::State& state) {
         engine::Renderer::BuildFrame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))).commands().size());
 }
 BENCHMARK(BM_DrawFullBoard)->Args({720, 1280})->Args({546, 972})->Unit(benchmark::kMillisecond);
+
+// The same board on the window's software path (pictures resampled and tinted once, partial repaints):
+// range(2) 1 repaints the whole surface every frame, 0 repaints what changed (the board at rest).
+void BM_DrawFullBoardSoftware(benchmark::State& state) {
+    UIGame& game = FullBoard();
+    CheckFull(state, game);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(state.range(0)),
+                                                          static_cast<int>(state.range(1)), 32, SDL_PIXELFORMAT_ARGB8888);
+    engine::SoftwareRenderer blitter;
+    const bool force = state.range(2) != 0;
+    blitter.Render(surface, true);
+    for (auto _ : state) benchmark::DoNotOptimize(blitter.Render(surface, force).size());
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_DrawFullBoardSoftware)
+    ->Args({720, 1280, 1})
+    ->Args({518, 921, 1})
+    ->Args({518, 921, 0})
+    ->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
