@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/ui/Widgets.h"
+#include "screens/QuitShortcut.h"
 #include "screens/ScreenAutomation.h"
 #include "screens/UIDaily.h"
 #include "screens/UIHome.h"
@@ -91,6 +92,7 @@ void BuildMainScene() {
     control->uiTipGetGiftAds = Place<UITipGetGift>(canvas, "UITipGetGiftAds");
     control->uiQuitWindow = Place<UIQuitWindow>(canvas);
     // The promotion dialogs and the more-games list come with the promotion.
+    canvas->AddComponent<QuitShortcut>();
 
     Speaker::CreateObject(nullptr);
     canvas->SetActive(true);

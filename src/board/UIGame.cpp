@@ -5,6 +5,7 @@
 
 #include "ads/AdSdk.h"
 #include "app/UIControl.h"
+#include "board/KeyboardFocus.h"
 #include "board/UIMahjong.h"
 #include "board/UIShuffle.h"
 #include "data/DataGameModeSave.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/layout/Placement.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/ui/Button.h"
@@ -60,6 +62,13 @@ constexpr float kToggleY = 64.f;
 constexpr std::array<float, 3> kBarButtonX = {-250.f, -110.f, 30.f};   // hint, shuffle, undo
 constexpr float kBarButtonY = 76.f;
 constexpr engine::Color kMaskColor{0.25f, 0.25f, 0.28f, 0.85f};
+// The keyboard focus: a frame around the tile's face, in board units.
+constexpr float kFaceLeft = 21.25f;
+constexpr float kFaceWidth = 71.5f;
+constexpr float kFaceHeight = 107.5f;
+constexpr float kFocusMargin = 3.f;
+constexpr float kFocusThickness = 7.f;
+constexpr engine::Color kFocusColor{1.f, 0.78f, 0.1f, 1.f};
 
 constexpr int kGiftLevelStep = 10;
 constexpr int kLevelGiftHints = 1;
@@ -168,6 +177,18 @@ void UIGame::RegisterTemplate() {
             game.mBoardLayer[i] = engine::Ref<engine::GameObject>::FromRaw(slide);
             game.mLayer[i] = engine::Ref<engine::GameObject>::FromRaw(tiles);
         }
+        // Above every layer, so a free tile's frame is never covered.
+        engine::GameObject* focus = ui::MakeObject(board, "FocusFrame", ui::Box{{0, 1}, {0, 1}, {0, 0},
+                                                   {kFaceWidth + 2 * kFocusMargin, kFaceHeight + 2 * kFocusMargin}, {0, 1}});
+        const float w = kFaceWidth + 2 * kFocusMargin, h = kFaceHeight + 2 * kFocusMargin, t = kFocusThickness;
+        const ui::Box sides[] = {{{0, 1}, {0, 1}, {0, 0}, {w, t}, {0, 1}},
+                                 {{0, 1}, {0, 1}, {0, -(h - t)}, {w, t}, {0, 1}},
+                                 {{0, 1}, {0, 1}, {0, 0}, {t, h}, {0, 1}},
+                                 {{0, 1}, {0, 1}, {w - t, 0}, {t, h}, {0, 1}}};
+        const char* sideNames[] = {"Top", "Bottom", "Left", "Right"};
+        for (int i = 0; i < 4; ++i) ui::MakeImage(focus, sideNames[i], nullptr, sides[i], kFocusColor)->raycastTarget = false;
+        focus->SetActive(false);
+        game.mFocusFrame = engine::Ref<engine::GameObject>::FromRaw(focus);
         engine::GameObject* box = ui::MakeObject(root, "Box", area);
         game.mBox = engine::Ref<engine::GameObject>::FromRaw(box);
         // Both at one place, so the pair meets; the left tile, which carries the spark, is drawn last.
@@ -621,6 +642,7 @@ void UIGame::ShowBoard() {
 
 void UIGame::HideBoard(std::function<void()> cb) {
     hidePending_ = true;
+    HideFocus();
     StopShowSlides();
     if (hide_.routine) StopCoroutine(hide_.routine);
     if (cb) hide_.callbacks.push_back(std::move(cb));
@@ -644,6 +666,7 @@ engine::Routine UIGame::HideRoutine() {
 }
 
 void UIGame::RecycleAllMj() {
+    HideFocus();
     for (MjList& entry : mjPairList)
         for (UIMahjong* mj : entry)
             if (mj && !mj->IsDestroyed()) engine::GameObject::Destroy(mj->gameObject());
@@ -806,6 +829,92 @@ UIMahjong* UIGame::TileAt(int layer, int row, int column) const {
     return nullptr;
 }
 
+UIMahjong* UIGame::Focused() const {
+    engine::GameObject* frame = mFocusFrame.get();
+    if (!focus_ || !frame || !frame->activeSelf()) return nullptr;
+    return std::find(uiMjList.begin(), uiMjList.end(), focus_) != uiMjList.end() ? focus_ : nullptr;
+}
+
+bool UIGame::TakesKeys() const { return !leaving_ && TakesTileTaps(); }
+
+void UIGame::Update() {
+    UIDialog::Update();
+    using engine::Input;
+    using engine::KeyCode;
+    namespace Mod = engine::KeyMod;
+    if (!TakesKeys()) return;
+    if (Input::GetKeyDown(KeyCode::Left, Mod::kNone)) MoveFocus(-1, 0);
+    if (Input::GetKeyDown(KeyCode::Right, Mod::kNone)) MoveFocus(1, 0);
+    if (Input::GetKeyDown(KeyCode::Up, Mod::kNone)) MoveFocus(0, 1);
+    if (Input::GetKeyDown(KeyCode::Down, Mod::kNone)) MoveFocus(0, -1);
+    if (Input::GetKeyDown(KeyCode::Return, Mod::kNone) || Input::GetKeyDown(KeyCode::Space, Mod::kNone))
+        if (UIMahjong* mj = Focused()) mj->Onclick();
+    // Each of these may open a dialog or start a hide; the next one checks again.
+    if (Input::GetKeyDown(KeyCode::H, Mod::kNone) && TakesKeys()) HitTip();
+    if (Input::GetKeyDown(KeyCode::S, Mod::kNone) && TakesKeys()) Shuffle();
+    if (Input::GetKeyDown(KeyCode::Z, Mod::kCtrl) && TakesKeys()) BackStep();
+}
+
+void UIGame::MoveFocus(int dx, int dy) {
+    MjList free;
+    std::vector<engine::Vec2> places;
+    for (UIMahjong* mj : uiMjList)
+        if (mj->mCanMatch() && !mj->isMoving) {
+            free.push_back(mj);
+            places.push_back(KeyboardFocus::ScreenPlace(mj->mLayer(), mj->mRowindex(), mj->mColumnindex()));
+        }
+    const int pick = Focused() ? KeyboardFocus::Nearest(places, focusPlace_, dx, dy) : KeyboardFocus::First(places);
+    if (pick >= 0) {
+        focus_ = free[pick];
+        focusPlace_ = places[pick];
+    }
+    if (!Focused() && pick < 0) return;
+    PlaceFocusFrame();
+}
+
+void UIGame::RefreshFocus() {
+    if (Focused() || !focus_) return;
+    MjList free;
+    std::vector<engine::Vec2> places;
+    for (UIMahjong* mj : uiMjList)
+        if (mj->mCanMatch() && !mj->isMoving) {
+            free.push_back(mj);
+            places.push_back(KeyboardFocus::ScreenPlace(mj->mLayer(), mj->mRowindex(), mj->mColumnindex()));
+        }
+    const int pick = KeyboardFocus::Closest(places, focusPlace_);
+    if (pick < 0) {
+        HideFocus();
+        return;
+    }
+    focus_ = free[pick];
+    focusPlace_ = places[pick];
+    PlaceFocusFrame();
+}
+
+void UIGame::PlaceFocusFrame() {
+    engine::GameObject* frame = mFocusFrame.get();
+    if (!frame) return;
+    if (!focus_) {
+        frame->SetActive(false);
+        return;
+    }
+    engine::Vec3 layer{};
+    if (engine::GameObject* slide = mBoardLayer[std::clamp(focus_->mLayer(), 0, kLayers - 1)].get())
+        layer = slide->transform.anchoredPosition;
+    const engine::Vec3 tile = {UIMahjong::kColumnStep * focus_->mColumnindex(), -UIMahjong::kRowStep * focus_->mRowindex(), 0};
+    frame->transform.anchoredPosition = {layer.x + tile.x + kFaceLeft - kFocusMargin, layer.y + tile.y + kFocusMargin, 0};
+    frame->SetActive(true);
+    engine::GameObject::MarkChanged();
+}
+
+void UIGame::HideFocus() {
+    focus_ = nullptr;
+    if (engine::GameObject* frame = mFocusFrame.get(); frame && frame->activeSelf()) {
+        frame->SetActive(false);
+        engine::GameObject::MarkChanged();
+    }
+}
+
 UIMahjong* UIGame::Selected() const {
     if (!mjPairList.empty() && mjPairList.back().size() == 1) return mjPairList.back().front();
     return nullptr;
@@ -824,8 +933,10 @@ void UIGame::MjOnclick(UIMahjong* mj) {
             uiMjList.erase(std::remove_if(uiMjList.begin(), uiMjList.end(),
                                           [&](UIMahjong* t) { return t == first || t == mj; }),
                            uiMjList.end());
+            const bool focused = Focused() != nullptr;
             MovePair(first, mj);
             CheckMask(uiMjList);
+            if (focused) RefreshFocus();
         } else {
             first->ResetColorMask();
             entry.clear();

@@ -18,6 +18,7 @@
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
 #include "board/BoardRules.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/TweenPosition.h"
@@ -52,6 +53,7 @@ public:
     engine::Ref<engine::GameObject> mTipAdd;
     engine::Ref<engine::GameObject> mShuffleBtnMask;
     engine::Ref<engine::Image> mBg;
+    engine::Ref<engine::GameObject> mFocusFrame;   // the keyboard focus, above every layer
     std::array<std::shared_ptr<engine::Sprite>, 3> mBgImgs;
 
     // State.
@@ -73,6 +75,10 @@ public:
     void Awake() override;
     // Hiding the screen drops its waits, so what they were waiting for is forgotten too.
     void OnDisable() override;
+    // The keys of the board (besides the back key): arrows move the focus between free tiles, Enter
+    // and Space take the focused tile as a tap, H hint, S shuffle, Ctrl+Z undo. They act only while the
+    // board takes taps and no other dialog is open.
+    void Update() override;
 
     // The flow of a level.
     void StartNewGame();
@@ -137,6 +143,11 @@ public:
     UIMahjong* TileAt(int layer, int row, int column) const;
     // The open selection, or null.
     UIMahjong* Selected() const;
+    // The tile the keyboard focus frames, or null while none is shown.
+    UIMahjong* Focused() const;
+    // An arrow key: (dx, dy) is one of (1, 0), (-1, 0), (0, 1) up, (0, -1) down. The first press
+    // shows the focus on the top-left free tile.
+    void MoveFocus(int dx, int dy);
 
 private:
     struct Flight {
@@ -156,6 +167,11 @@ private:
     void ClearSelectionAndHints();
     void AttachToLayer(UIMahjong* mj);
     bool AnotherDialogOpen() const;
+    bool TakesKeys() const;
+    // After the focused tile left the board: the free tile nearest to where it stood.
+    void RefreshFocus();
+    void PlaceFocusFrame();
+    void HideFocus();
     void ShowLevelName();
 
     std::vector<TilePos> positions_;   // scratch for the rules
@@ -169,4 +185,6 @@ private:
     bool leaving_ = false;
     engine::RoutineId barWait_ = 0;
     int dealCount_ = 0;
+    UIMahjong* focus_ = nullptr;   // valid only while it is in uiMjList
+    engine::Vec2 focusPlace_{};
 };

@@ -77,9 +77,19 @@ bool MapKey(SDL_Keycode key, KeyCode& out) {
         case SDLK_u: out = KeyCode::U; return true;
         case SDLK_s: out = KeyCode::S; return true;
         case SDLK_m: out = KeyCode::M; return true;
+        case SDLK_q: out = KeyCode::Q; return true;
+        case SDLK_z: out = KeyCode::Z; return true;
         case SDLK_F11: out = KeyCode::F11; return true;
         default: return false;
     }
+}
+
+unsigned MapMods(Uint16 mod) {
+    unsigned mods = KeyMod::kNone;
+    if (mod & KMOD_CTRL) mods |= KeyMod::kCtrl;
+    if (mod & KMOD_SHIFT) mods |= KeyMod::kShift;
+    if (mod & KMOD_ALT) mods |= KeyMod::kAlt;
+    return mods;
 }
 }  // namespace
 
@@ -281,7 +291,7 @@ void WindowDisplay::PumpEvents() {
                     Input::QueueKeyUp(key);
                     break;
                 }
-                Input::QueueKeyDown(key);
+                Input::QueueKeyDown(key, MapMods(e.key.keysym.mod));
                 if (key == KeyCode::F11) {
                     fullscreen_ = !fullscreen_;
                     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
