@@ -23,6 +23,7 @@
 #include "screens/UIMenu.h"
 #include "screens/UIOption.h"
 #include "screens/UIQuitWindow.h"
+#include "screens/UITipContinue.h"
 #include "screens/UITipDailyLogin.h"
 #include "screens/UITipGetGift.h"
 #include "screens/UITipLock.h"
@@ -90,6 +91,7 @@ void BuildMainScene() {
     control->uiTipGetGift = Place<UITipGetGift>(canvas);
     control->uiTipGetGiftReward = Place<UITipGetGift>(canvas, "UITipGetGiftReward");
     control->uiTipGetGiftAds = Place<UITipGetGift>(canvas, "UITipGetGiftAds");
+    Place<UITipContinue>(canvas);
     control->uiQuitWindow = Place<UIQuitWindow>(canvas);
     // The promotion dialogs and the more-games list come with the promotion.
     canvas->AddComponent<QuitShortcut>();
@@ -122,6 +124,7 @@ void RegisterTemplates() {
     UITipVideoOpen::RegisterTemplate();
     UITipVideoUnavailable::RegisterTemplate();
     UITipGetGift::RegisterTemplate();
+    UITipContinue::RegisterTemplate();
     UIQuitWindow::RegisterTemplate();
     SelfAdInterstitial::RegisterTemplate();
     SelfAdQuitDialog::RegisterTemplate();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "ads/AdSdk.h"
 #include "app/UIControl.h"
@@ -69,6 +71,9 @@ constexpr float kFaceHeight = 107.5f;
 constexpr float kFocusMargin = 3.f;
 constexpr float kFocusThickness = 7.f;
 constexpr engine::Color kFocusColor{1.f, 0.78f, 0.1f, 1.f};
+// A continued board's matched tiles wait this far above their places (board units), off the screen at
+// any board scale, so that an undo brings them down.
+constexpr float kStoredAbove = 4000.f;
 
 constexpr int kGiftLevelStep = 10;
 constexpr int kLevelGiftHints = 1;
@@ -305,6 +310,8 @@ void UIGame::Awake() {
 }
 
 void UIGame::OnDisable() {
+    // Also the way out at quit: the screen is disabled before its tiles go.
+    KeepBoard();
     hide_ = {};
     hidePending_ = false;
     layersOut_ = false;
@@ -351,9 +358,119 @@ void UIGame::StartNewGame() {
         mjList = levels->GetLevelData(GameModeName(control->gameMode), mode.id, control->mPresentLevelId);
     RecycleAllMj();
     ShowLevelName();
-    CreatBoard(mjList);
+    std::optional<SavedBoard::Record> resume = std::move(resume_);
+    resume_.reset();
+    if (resume) {
+        std::string why;
+        if (resume->kind != control->gameMode || resume->mode != mode.id || resume->level != control->mPresentLevelId)
+            why = "it is of another level";
+        else if (!SavedBoard::Fits(*resume, mjList, &why))
+            why = "it does not fit the level: " + why;
+        if (!why.empty()) {
+            engine::Log::Warning("UIGame: the board to continue is not used (" + why + "); a fresh deal instead");
+            resume.reset();
+        }
+    }
+    if (resume) {
+        CreatBoard(mjList, &*resume);
+        redealTimes = resume->redealTimes;
+    } else {
+        CreatBoard(mjList);
+    }
     updataHintsNum();
-    if (engine::GameObject* mask = mShuffleBtnMask.get()) mask->SetActive(false);
+    if (engine::GameObject* mask = mShuffleBtnMask.get()) mask->SetActive(resume && resume->shuffleCover);
+    boardLive_ = !uiMjList.empty();
+    boardKind_ = control->gameMode;
+    boardMode_ = mode.id;
+    boardLevel_ = control->mPresentLevelId;
+}
+
+SavedBoard::Record UIGame::CaptureBoard() const {
+    SavedBoard::Record record;
+    // Kept from the start of the board: at quit the controller may be gone first.
+    record.kind = boardKind_;
+    record.mode = boardMode_;
+    record.level = boardLevel_;
+    auto tile = [](const UIMahjong* mj) {
+        return SavedBoard::Tile{mj->mLayer(), mj->mRowindex(), mj->mColumnindex(), mj->mSuit(), mj->mTip()};
+    };
+    for (const UIMahjong* mj : uiMjList) record.tiles.push_back(tile(mj));
+    for (const MjList& entry : mjPairList) {
+        std::vector<SavedBoard::Tile> e;
+        for (const UIMahjong* mj : entry) {
+            e.push_back(tile(mj));
+            e.back().hinted = false;
+        }
+        record.history.push_back(std::move(e));
+    }
+    record.redealTimes = redealTimes;
+    engine::GameObject* mask = mShuffleBtnMask.get();
+    record.shuffleCover = mask && mask->activeSelf();
+    return record;
+}
+
+void UIGame::KeepBoard() {
+    if (!boardLive_ || mWin) return;
+    if (uiMjList.empty()) {
+        SavedBoard::Clear();
+        return;
+    }
+    SavedBoard::Write(CaptureBoard());
+}
+
+void UIGame::EndBoard() {
+    boardLive_ = false;
+    SavedBoard::Clear();
+}
+
+void UIGame::OnApplicationPause(bool paused) {
+    if (paused) KeepBoard();
+}
+
+void UIGame::ApplyRecord(const SavedBoard::Record& record) {
+    std::map<std::tuple<int, int, int>, UIMahjong*> at;
+    for (UIMahjong* mj : uiMjList) at[{mj->mLayer(), mj->mRowindex(), mj->mColumnindex()}] = mj;
+    std::map<UIMahjong*, bool> kept;
+    auto place = [&](const SavedBoard::Tile& t) {
+        UIMahjong* mj = at.at({t.layer, t.row, t.col});   // the record was checked against this layout
+        mj->SetMjSuit(t.face);
+        kept[mj] = true;
+        return mj;
+    };
+    MjList board;
+    for (const SavedBoard::Tile& t : record.tiles) {
+        UIMahjong* mj = place(t);
+        mj->set_mTip(t.hinted);
+        board.push_back(mj);
+    }
+    mjPairList.clear();
+    for (const auto& entry : record.history) {
+        MjList e;
+        for (const SavedBoard::Tile& t : entry) e.push_back(place(t));
+        if (e.size() == 2)
+            for (UIMahjong* mj : e) {
+                // As a flown pair: an undo plays its path back down to its place.
+                const engine::Vec3 rest{UIMahjong::kColumnStep * mj->mColumnindex(), -UIMahjong::kRowStep * mj->mRowindex(), 0};
+                if (engine::TweenPath* path = mj->mAni.get()) {
+                    path->from = rest;
+                    path->through = rest + engine::Vec3{0, kStoredAbove * 0.5f, 0};
+                    path->to = rest + engine::Vec3{0, kStoredAbove, 0};
+                    path->SetFactor(1);
+                    path->SetEnabled(false);
+                }
+                mj->gameObject()->transform.anchoredPosition = rest + engine::Vec3{0, kStoredAbove, 0};
+                mj->isMoving = true;
+            }
+        mjPairList.push_back(std::move(e));
+    }
+    // The tile a deal of an odd count leaves out goes, as the deal takes it away.
+    for (UIMahjong* mj : uiMjList)
+        if (!kept.count(mj)) engine::GameObject::Destroy(mj->gameObject());
+    uiMjList = std::move(board);
+    CheckMask(uiMjList);
+    if (UIMahjong* selected = Selected()) selected->SetColorMask(0);
+    engine::Log::Info("UIGame: continued a stored board of " + std::to_string(uiMjList.size()) + " tiles, " +
+                      std::to_string(mjPairList.size()) + " history entries");
 }
 
 void UIGame::ShowLevelName() {
@@ -389,6 +506,7 @@ void UIGame::GameWin() {
     if (!daily && ads) ads->UmengFinishLevel(control->PresentLevelNumber());
     if (ads) ads->ShowSmartInterstitial(DataStatistics::Instance() ? DataStatistics::Instance()->playTimes() : 0);
     mWin = true;
+    EndBoard();
     HideBoard(nullptr);
 
     auto openGift = [control](int hints, const char* text) -> UITipGetGift* {
@@ -492,6 +610,7 @@ void UIGame::DoClose() {
     PlaySound(kClickSound);
     if (engine::Toggle* toggle = mBottomToggle.get(); toggle && toggle->isOn()) toggle->SetIsOn(false);
     leaving_ = true;
+    EndBoard();
     HideBoard([this] {
         RecycleAllMj();
         Close(true, true, nullptr);
@@ -552,7 +671,7 @@ void UIGame::ShowAndHideMenu() {
 // ---------------------------------------------------------------------------------------------------
 // Board construction
 
-void UIGame::CreatBoard(const BoardRules::Grid& mjlist) {
+void UIGame::CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record* resume) {
     int beginrow = 1000, endrow = -1, begincolumn = 1000, endcolumn = -1;
     // Every layer starts out of sight; ShowBoard brings the used ones in.
     StopShowSlides();
@@ -590,8 +709,13 @@ void UIGame::CreatBoard(const BoardRules::Grid& mjlist) {
         engine::Log::Error("UIGame CreatBoard: the level has no tiles; the board stays empty");
         return;
     }
-    DealMj(uiMjList, {});
-    CheckMask(uiMjList);
+    if (resume) {
+        ApplyRecord(*resume);
+        ShowBoard();
+    } else {
+        DealMj(uiMjList, {});
+        CheckMask(uiMjList);
+    }
     AutoScale(beginrow, endrow, begincolumn, endcolumn, 0, 0);
 }
 
@@ -937,6 +1061,7 @@ void UIGame::MjOnclick(UIMahjong* mj) {
             MovePair(first, mj);
             CheckMask(uiMjList);
             if (focused) RefreshFocus();
+            KeepBoard();
         } else {
             first->ResetColorMask();
             entry.clear();
@@ -1025,6 +1150,7 @@ void UIGame::BackStep() {
         mjPairList.pop_back();
         if (mjPairList.empty()) {
             CheckMask(uiMjList);
+            KeepBoard();
             return;
         }
     }
@@ -1051,6 +1177,7 @@ void UIGame::BackStep() {
     mjPairList.pop_back();
     CheckMask(uiMjList);
     if (flying && flights_.empty()) LowerBarsAfterMatch();
+    KeepBoard();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1124,6 +1251,7 @@ void UIGame::ReDealMj() {
         DealMj(toDeal, suits);
         CheckMask(uiMjList);
         ShowBoard();
+        KeepBoard();
     });
 }
 

@@ -12,12 +12,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
 #include "board/BoardRules.h"
+#include "board/SavedBoard.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
@@ -79,9 +81,16 @@ public:
     // and Space take the focused tile as a tap, H hint, S shuffle, Ctrl+Z undo. They act only while the
     // board takes taps and no other dialog is open.
     void Update() override;
+    // Losing the focus or being minimised writes the board in progress, as quitting does.
+    void OnApplicationPause(bool paused) override;
 
     // The flow of a level.
     void StartNewGame();
+    // The next start of a level shows this stored board instead of a fresh deal, when it is that level
+    // and fits its layout (a fresh deal otherwise, with a log line).
+    void SetBoardToContinue(SavedBoard::Record record) { resume_ = std::move(record); }
+    // The board in progress as the saved-board record keeps it.
+    SavedBoard::Record CaptureBoard() const;
     void ReStartGame();
     void GameWin();
     void ShowRateAndScore();
@@ -96,7 +105,8 @@ public:
     void ShowAndHideMenu();
 
     // Board construction.
-    void CreatBoard(const BoardRules::Grid& mjlist);
+    // With `resume`, the tiles take the stored board instead of a deal.
+    void CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record* resume = nullptr);
     void AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn, int endrowlayerindex, int endcollayerindex);
     void ShowBoard();
     void HideBoard(std::function<void()> cb);
@@ -172,6 +182,11 @@ private:
     void RefreshFocus();
     void PlaceFocusFrame();
     void HideFocus();
+    // Writes the board in progress (a board with no tile left is as good as won: the record goes).
+    void KeepBoard();
+    // The level's tiles, just built, take the stored faces, marks and history.
+    void ApplyRecord(const SavedBoard::Record& record);
+    void EndBoard();
     void ShowLevelName();
 
     std::vector<TilePos> positions_;   // scratch for the rules
@@ -185,6 +200,11 @@ private:
     bool leaving_ = false;
     engine::RoutineId barWait_ = 0;
     int dealCount_ = 0;
+    bool boardLive_ = false;
+    Define::GameMode boardKind_ = Define::GameMode::normal;   // the level of the board in play
+    int boardMode_ = 0;
+    int boardLevel_ = 0;   // a dealt board is in play: it is kept until won or left
+    std::optional<SavedBoard::Record> resume_;
     UIMahjong* focus_ = nullptr;   // valid only while it is in uiMjList
     engine::Vec2 focusPlace_{};
 };

@@ -5,6 +5,7 @@
 // dialog and never saved; once unlocked they stay so for the run. The back key closes it as any dialog.
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
+#include "board/SavedBoard.h"
 #include "data/DataGameModeSave.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
@@ -32,6 +33,9 @@ public:
     void DailyEasy();
     void DailyNormal();
     void DailyHard();
+    // Chooses the stored board's challenge as Choose would, without opening anything: false when it is
+    // not today's unfinished task of that difficulty.
+    bool SelectStoredBoard(const SavedBoard::Record& record);
 
 protected:
     void BeforeShow() override;

@@ -1,0 +1,65 @@
+#include "screens/UITipContinue.h"
+
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Widgets.h"
+#include "screens/ScreenRules.h"
+#include "screens/ScreenStyle.h"
+
+namespace {
+using S = ScreenStyle;
+constexpr float kPanelWidth = 600.f;
+constexpr float kPanelHeight = 520.f;
+constexpr float kLevelNameY = 36.f;   // under the message, from the panel's centre
+}  // namespace
+
+void UITipContinue::Layout(UITipContinue& dialog) {
+    auto popup = S::MakePopup(dialog.gameObject(), "Continue?", "You left a game unfinished.", kPanelWidth, kPanelHeight);
+    dialog.mLevelName = S::Label(popup.panel, "LevelName", "", engine::ui::Box::Center(0, kLevelNameY, kPanelWidth - 120, 60),
+                                 S::kHeadingSize, S::kInk, false)
+                            ->RefAs<engine::Text>();
+    auto [go, fresh] = S::PopupButtons(popup.panel, "green", "Continue", "blue", "New game");
+    go->gameObject()->name = "Continue";
+    fresh->gameObject()->name = "NewGame";
+    auto self = dialog.RefAs<UITipContinue>();
+    go->onClick.AddListener([self] {
+        if (UITipContinue* d = self.get()) d->Continue();
+    });
+    fresh->onClick.AddListener([self] {
+        if (UITipContinue* d = self.get()) d->NewGame();
+    });
+    dialog.aniDialog = std::vector<engine::Ref<engine::Tweener>>{S::PopupTween(popup.panel)};
+}
+
+UITipContinue* UITipContinue::Find() {
+    engine::GameObject* canvas = engine::SceneManager::FindPath(ScreenRules::kCanvasName);
+    return canvas ? canvas->GetComponentInChildren<UITipContinue>(true) : nullptr;
+}
+
+void UITipContinue::Offer(const std::string& levelName, std::function<void()> onContinue, std::function<void()> onNewGame) {
+    S::SetText(mLevelName, levelName);
+    onContinue_ = std::move(onContinue);
+    onNewGame_ = std::move(onNewGame);
+    answered_ = false;
+    Show(true, nullptr, nullptr);
+}
+
+void UITipContinue::Continue() { Answer(onContinue_); }
+
+void UITipContinue::NewGame() { Answer(onNewGame_); }
+
+void UITipContinue::Answer(std::function<void()> callback) {
+    if (answered_) return;
+    answered_ = true;
+    ScreenRules::PlayClick();
+    Close(true, false, std::move(callback));
+}
+
+void UITipContinue::Update() {
+    UIDialog::Update();
+    using engine::Input;
+    using engine::KeyCode;
+    if (!IsShow() || answered_) return;
+    if (Input::GetKeyDown(KeyCode::Return, engine::KeyMod::kNone) || Input::GetKeyDown(KeyCode::Space, engine::KeyMod::kNone))
+        Continue();
+}
