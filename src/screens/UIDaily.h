@@ -23,9 +23,10 @@ public:
     engine::Ref<engine::GameObject> mEasyLevelChecked;
     engine::Ref<engine::GameObject> mNormalLevelChecked;
     engine::Ref<engine::GameObject> mHardLevelChecked;
-    DataGameModeSave DailyEasyMode;
-    DataGameModeSave DailyNormalMode;
-    DataGameModeSave DailyHardMode;
+    // Made whole here too, for a stored daily continued before the screen has ever woken.
+    DataGameModeSave DailyEasyMode{1, "DailyEasy", 0, false, 1};
+    DataGameModeSave DailyNormalMode{2, "DailyNormal", kNormalStars, true, 1};
+    DataGameModeSave DailyHardMode{3, "DailyHard", kHardStars, true, 1};
 
     static void RegisterTemplate() { DialogTemplate::Register<UIDaily>(Layout); }
 

@@ -10,14 +10,12 @@ namespace {
 using S = ScreenStyle;
 constexpr float kPanelWidth = 600.f;
 constexpr float kPanelHeight = 520.f;
-constexpr float kLevelNameY = 36.f;   // under the message, from the panel's centre
+constexpr const char* kMessage = "You left a game unfinished:";
 }  // namespace
 
 void UITipContinue::Layout(UITipContinue& dialog) {
-    auto popup = S::MakePopup(dialog.gameObject(), "Continue?", "You left a game unfinished.", kPanelWidth, kPanelHeight);
-    dialog.mLevelName = S::Label(popup.panel, "LevelName", "", engine::ui::Box::Center(0, kLevelNameY, kPanelWidth - 120, 60),
-                                 S::kHeadingSize, S::kInk, false)
-                            ->RefAs<engine::Text>();
+    auto popup = S::MakePopup(dialog.gameObject(), "Continue?", kMessage, kPanelWidth, kPanelHeight);
+    dialog.mMessage = popup.message->RefAs<engine::Text>();
     auto [go, fresh] = S::PopupButtons(popup.panel, "green", "Continue", "blue", "New game");
     go->gameObject()->name = "Continue";
     fresh->gameObject()->name = "NewGame";
@@ -37,7 +35,7 @@ UITipContinue* UITipContinue::Find() {
 }
 
 void UITipContinue::Offer(const std::string& levelName, std::function<void()> onContinue, std::function<void()> onNewGame) {
-    S::SetText(mLevelName, levelName);
+    S::SetText(mMessage, std::string(kMessage) + "\n" + levelName);
     onContinue_ = std::move(onContinue);
     onNewGame_ = std::move(onNewGame);
     answered_ = false;

@@ -22,7 +22,7 @@ public:
     void NewGame();
     void Update() override;
 
-    engine::Ref<engine::Text> mLevelName;
+    engine::Ref<engine::Text> mMessage;   // names the stored level
 
 private:
     static void Layout(UITipContinue& dialog);

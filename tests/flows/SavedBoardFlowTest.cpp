@@ -11,6 +11,7 @@
 #include "engine/Application.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
+#include "engine/input/Input.h"
 #include "engine/io/PreferenceStore.h"
 #include "flows/ScreenFlow.h"
 
@@ -164,4 +165,34 @@ TEST_F(SavedBoardFlow, ADamagedOrMismatchedRecordIsDroppedWithALogLine) {
         EXPECT_TRUE(log.Contains(c.logged)) << text;
         EXPECT_FALSE(Stored());
     }
+}
+
+// A daily is offered by Daily, answered here with Enter, and leads back to the daily screen.
+TEST_F(SavedBoardFlow, ADailyBoardIsOfferedByDailyAndNotByPlay) {
+    BootToHome();
+    const int task = User().dailyEasyTask->id;
+    game->Play(Define::GameMode::daily, 1, task);
+    MatchOnePair();
+    const auto before = Kept(game->Board());
+    game->Relaunch();
+    Settle();
+    Tap("Canvas/UIHome/Content/Play");
+    Settle();
+    EXPECT_FALSE(Shown(kPrompt));
+    Back();
+    Settle();
+    ASSERT_TRUE(Shown("Canvas/UIHome"));
+    Tap("Canvas/UIHome/Content/Daily");
+    Settle();
+    ASSERT_TRUE(Shown(kPrompt));
+    engine::Input::QueueKeyDown(engine::KeyCode::Return);
+    Step();
+    Settle(3);
+    ASSERT_TRUE(Shown("Canvas/UIGame"));
+    EXPECT_EQ(game->Board()["kind"], "daily");
+    EXPECT_EQ(Kept(game->Board()), before);
+    Back();
+    Settle(2);
+    EXPECT_TRUE(Shown("Canvas/UIDaily"));
+    EXPECT_FALSE(Stored());
 }
