@@ -409,8 +409,13 @@ SavedBoard::Record UIGame::CaptureBoard() const {
     return record;
 }
 
+void UIGame::SetBoardWritesHeld(bool held) {
+    writesHeld_ = held;
+    if (!held) KeepBoard();
+}
+
 void UIGame::KeepBoard() {
-    if (!boardLive_ || mWin) return;
+    if (!boardLive_ || mWin || writesHeld_) return;
     if (uiMjList.empty()) {
         SavedBoard::Clear();
         return;

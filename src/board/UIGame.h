@@ -91,6 +91,8 @@ public:
     void SetBoardToContinue(SavedBoard::Record record) { resume_ = std::move(record); }
     // The board in progress as the saved-board record keeps it.
     SavedBoard::Record CaptureBoard() const;
+    // While held, matches, undos and shuffles do not write the board; letting go writes it once.
+    void SetBoardWritesHeld(bool held);
     void ReStartGame();
     void GameWin();
     void ShowRateAndScore();
@@ -201,6 +203,7 @@ private:
     engine::RoutineId barWait_ = 0;
     int dealCount_ = 0;
     bool boardLive_ = false;
+    bool writesHeld_ = false;
     Define::GameMode boardKind_ = Define::GameMode::normal;   // the level of the board in play
     int boardMode_ = 0;
     int boardLevel_ = 0;   // a dealt board is in play: it is kept until won or left

@@ -5,6 +5,7 @@
 #include "board/UIGame.h"
 #include "engine/input/Input.h"
 #include "screens/TipPanel.h"
+#include "screens/UITipContinue.h"
 #include "services/Speaker.h"
 
 namespace {
@@ -54,7 +55,7 @@ void UIShuffle::Update() {
     UIDialog::Update();
     using engine::Input;
     using engine::KeyCode;
-    if (!IsShow() || answered_) return;
+    if (!IsShow() || answered_ || UITipContinue::TopDialog() != this) return;
     if (Input::GetKeyDown(KeyCode::Return, engine::KeyMod::kNone) || Input::GetKeyDown(KeyCode::Space, engine::KeyMod::kNone))
         Yes();
 }

@@ -34,6 +34,14 @@ UITipContinue* UITipContinue::Find() {
     return canvas ? canvas->GetComponentInChildren<UITipContinue>(true) : nullptr;
 }
 
+UIDialog* UITipContinue::TopDialog() {
+    engine::GameObject* canvas = engine::SceneManager::FindPath(ScreenRules::kCanvasName);
+    if (!canvas) return nullptr;
+    UIDialog* top = nullptr;
+    for (UIDialog* dialog : canvas->GetComponentsInChildren<UIDialog>(false)) top = dialog;
+    return top;
+}
+
 void UITipContinue::Offer(const std::string& levelName, std::function<void()> onContinue, std::function<void()> onNewGame) {
     S::SetText(mMessage, std::string(kMessage) + "\n" + levelName);
     onContinue_ = std::move(onContinue);
@@ -57,7 +65,7 @@ void UITipContinue::Update() {
     UIDialog::Update();
     using engine::Input;
     using engine::KeyCode;
-    if (!IsShow() || answered_) return;
+    if (!IsShow() || answered_ || TopDialog() != this) return;
     if (Input::GetKeyDown(KeyCode::Return, engine::KeyMod::kNone) || Input::GetKeyDown(KeyCode::Space, engine::KeyMod::kNone))
         Continue();
 }

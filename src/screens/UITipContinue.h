@@ -15,6 +15,9 @@ public:
     static void RegisterTemplate() { DialogTemplate::Register<UITipContinue>(Layout); }
     // The prompt under the canvas, or null.
     static UITipContinue* Find();
+    // The open dialog drawn above every other open one (the last in the canvas's order), or null: the
+    // only one a prompt's own keys may answer.
+    static UIDialog* TopDialog();
 
     // Opens the prompt naming the stored level; the chosen callback runs once the prompt has closed.
     void Offer(const std::string& levelName, std::function<void()> onContinue, std::function<void()> onNewGame);

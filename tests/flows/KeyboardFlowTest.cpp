@@ -114,6 +114,14 @@ TEST_F(KeyboardRules, BoardKeysActOnTheBoard) {
     Press(engine::KeyCode::S);
     Settle();
     EXPECT_TRUE(Shown("Canvas/UIShuffle"));
+    // With the quit prompt above it, Enter does not reach the shuffle's Yes.
+    Press(engine::KeyCode::Q, engine::KeyMod::kCtrl);
+    Settle();
+    Press(engine::KeyCode::Return);
+    Settle();
+    EXPECT_TRUE(Shown("Canvas/UIShuffle"));
+    Tap("Canvas/UIQuitWindow/Panel/Stay");
+    Settle();
     Press(engine::KeyCode::Return);
     Settle(3);
     EXPECT_FALSE(Shown("Canvas/UIShuffle"));

@@ -134,6 +134,8 @@ TEST_F(SavedBoardFlow, ADamagedOrMismatchedRecordIsDroppedWithALogLine) {
         const char* what;
         std::function<void(nlohmann::json&)> damage;
         const char* logged;
+        const char* button = "Play";
+        const char* usual = "Canvas/UIMenu";
     };
     const Case cases[] = {
         {"not JSON", nullptr, "SavedBoard: unreadable text"},
@@ -145,6 +147,9 @@ TEST_F(SavedBoardFlow, ADamagedOrMismatchedRecordIsDroppedWithALogLine) {
         {"a pair of two faces", [](nlohmann::json& r) { r["history"][0][1]["face"] = 41; r["tiles"][0]["face"] = 41; },
          "two faces"},
         {"no such level", [](nlohmann::json& r) { r["mode"] = 21; }, "no such level"},
+        {"a daily of another day", [](nlohmann::json& r) { r["kind"] = 1; r["mode"] = 1; r["level"] = 77; },
+         "not today's unfinished challenge", "Daily", "Canvas/UIDaily"},
+        {"a kind never played", [](nlohmann::json& r) { r["kind"] = 2; }, "a kind of game that is not played"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,10 +163,10 @@ TEST_F(SavedBoardFlow, ADamagedOrMismatchedRecordIsDroppedWithALogLine) {
         engine::PreferenceStore::Shared().SetString(SavedBoard::kSaveName, text);
         Settle();
         log.Clear();
-        Tap("Canvas/UIHome/Content/Play");
+        Tap(std::string("Canvas/UIHome/Content/") + c.button);
         Settle();
         EXPECT_FALSE(Shown(kPrompt));
-        EXPECT_TRUE(Shown("Canvas/UIMenu"));
+        EXPECT_TRUE(Shown(c.usual));
         EXPECT_TRUE(log.Contains(c.logged)) << text;
         EXPECT_FALSE(Stored());
     }
@@ -195,4 +200,29 @@ TEST_F(SavedBoardFlow, ADailyBoardIsOfferedByDailyAndNotByPlay) {
     Settle(2);
     EXPECT_TRUE(Shown("Canvas/UIDaily"));
     EXPECT_FALSE(Stored());
+}
+
+// The record follows the board without a quit: after a match, an undo and a shuffle.
+TEST_F(SavedBoardFlow, TheRecordIsWrittenAfterEveryMatchUndoAndShuffle) {
+    BootToHome();
+    game->Play(Define::GameMode::normal, 1, 2);
+    EXPECT_FALSE(Stored()) << "a fresh deal is written with its first change";
+    auto record = [&] { return game->Dump()["stores"][SavedBoard::kSaveName]; };
+    auto faces = [](const nlohmann::ordered_json& tiles) {
+        std::vector<int> list;
+        for (const auto& t : tiles) list.push_back(t["face"]);
+        return list;
+    };
+    MatchOnePair();
+    EXPECT_EQ(record()["history"].size(), 1u);
+    game->Tap("Canvas/UIGame/BottomBar/Undo");
+    Settle();
+    EXPECT_EQ(record()["history"].size(), 0u);
+    EXPECT_EQ(record()["tiles"].size(), game->Board()["tiles"].size());
+    game->Tap("Canvas/UIGame/BottomBar/Shuffle");
+    Settle();
+    Tap("Canvas/UIShuffle/Panel/Yes");
+    Settle(4);
+    EXPECT_EQ(record()["shuffleCover"], true);
+    EXPECT_EQ(faces(record()["tiles"]), faces(game->Board()["tiles"])) << "the faces of the new deal";
 }
