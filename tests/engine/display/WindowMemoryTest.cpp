@@ -93,7 +93,11 @@ TEST_F(WindowMemory, SizePlaceAndFullScreenSurviveARestartUnderXvfb) {
     };
     auto run = [&](const std::string& script) {
         std::ofstream(work / "script") << "step 30\n" << script;
-        const std::string command = "xvfb-run -a -s '-screen 0 1600x1200x24' " + std::string(TILESTACK_BINARY) +
+        // Under the sanitizers: the system's D-Bus library keeps a buffer SDL's window opened; only that
+        // is not reported, every leak of the game still is.
+        std::ofstream(work / "lsan.supp") << "leak:libdbus-1.so\n";
+        const std::string command = "LSAN_OPTIONS=suppressions=" + (work / "lsan.supp").string() +
+                                    ":print_suppressions=0 xvfb-run -a -s '-screen 0 1600x1200x24' " + std::string(TILESTACK_BINARY) +
                                     " --data-dir " + dir.string() + " --seed 1 --script " + (work / "script").string() +
                                     " >" + (work / "out").string() + " 2>" + (work / "err").string();
         const int status = std::system(command.c_str());
