@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/ui/Widgets.h"
+#include "screens/QuitShortcut.h"
 #include "screens/ScreenAutomation.h"
 #include "screens/UIDaily.h"
 #include "screens/UIHome.h"
@@ -23,6 +24,7 @@
 #include "screens/UIMenu.h"
 #include "screens/UIOption.h"
 #include "screens/UIQuitWindow.h"
+#include "screens/UITipContinue.h"
 #include "screens/UITipDailyLogin.h"
 #include "screens/UITipGetGift.h"
 #include "screens/UITipLock.h"
@@ -91,8 +93,10 @@ void BuildMainScene() {
     control->uiTipGetGift = Place<UITipGetGift>(canvas);
     control->uiTipGetGiftReward = Place<UITipGetGift>(canvas, "UITipGetGiftReward");
     control->uiTipGetGiftAds = Place<UITipGetGift>(canvas, "UITipGetGiftAds");
+    Place<UITipContinue>(canvas);
     control->uiQuitWindow = Place<UIQuitWindow>(canvas);
     control->uiAdQuit = Place<SelfAdQuitDialog>(canvas);   // the interstitial is made on first need
+    canvas->AddComponent<QuitShortcut>();
 
     Speaker::CreateObject(nullptr);
     canvas->SetActive(true);
@@ -122,6 +126,7 @@ void RegisterTemplates() {
     UITipVideoOpen::RegisterTemplate();
     UITipVideoUnavailable::RegisterTemplate();
     UITipGetGift::RegisterTemplate();
+    UITipContinue::RegisterTemplate();
     UIQuitWindow::RegisterTemplate();
     SelfAdInterstitial::RegisterTemplate();
     SelfAdQuitDialog::RegisterTemplate();

@@ -247,6 +247,9 @@ bool AutoPlayer::RunUntil(const std::function<bool()>& done, long maxFrames, con
 
 AutoPlayer::Stats AutoPlayer::Solve(UIGame& game, const std::function<void()>& frame, Options options) {
     Stats stats;
+    // The search's moves and undos are no player's: the board it leaves is written once, at the end.
+    game.SetBoardWritesHeld(true);
     Search(game, frame, options, stats).Run();
+    game.SetBoardWritesHeld(false);
     return stats;
 }

@@ -1,10 +1,12 @@
 #include "board/BoardAutomation.h"
 
 #include <array>
+#include <deque>
 #include <sstream>
 
 #include "app/UIControl.h"
 #include "board/AutoPlayer.h"
+#include "board/KeyboardFocus.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
 #include "board/UIShuffle.h"
@@ -14,6 +16,7 @@
 #include "engine/Application.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "screens/UIDaily.h"
 #include "screens/UIHome.h"
@@ -158,6 +161,64 @@ std::string BoardAutomation::PressShuffle(bool yes) {
     return "";
 }
 
+std::string BoardAutomation::FocusOn(int layer, int row, int column) {
+    UIGame* game = Game();
+    if (!game || !game->IsShow()) return "focus: the game screen is not up";
+    std::vector<UIMahjong*> free;
+    std::vector<engine::Vec2> places;
+    for (UIMahjong* mj : game->uiMjList)
+        if (mj->mCanMatch() && !mj->isMoving) {
+            free.push_back(mj);
+            places.push_back(KeyboardFocus::ScreenPlace(mj->mLayer(), mj->mRowindex(), mj->mColumnindex()));
+        }
+    UIMahjong* target = game->TileAt(layer, row, column);
+    const auto goal = std::find(free.begin(), free.end(), target);
+    if (!target || goal == free.end())
+        return "focus: no free tile at layer " + std::to_string(layer) + " row " + std::to_string(row) + " column " +
+               std::to_string(column);
+    struct Arrow {
+        engine::KeyCode key;
+        int dx, dy;
+    };
+    constexpr Arrow kArrows[] = {{engine::KeyCode::Left, -1, 0}, {engine::KeyCode::Right, 1, 0},
+                                 {engine::KeyCode::Up, 0, 1}, {engine::KeyCode::Down, 0, -1}};
+    std::vector<engine::KeyCode> keys;
+    int start = static_cast<int>(std::find(free.begin(), free.end(), game->Focused()) - free.begin());
+    if (start == static_cast<int>(free.size())) {
+        // No focus yet: the first arrow shows it on the top-left free tile.
+        keys.push_back(engine::KeyCode::Left);
+        start = KeyboardFocus::First(places);
+    }
+    // Breadth first over the focus's moves between the free tiles.
+    const int end = static_cast<int>(goal - free.begin());
+    std::vector<int> from(free.size(), -2);
+    std::vector<engine::KeyCode> via(free.size());
+    std::deque<int> queue{start};
+    from[start] = -1;
+    while (!queue.empty() && from[end] == -2) {
+        const int at = queue.front();
+        queue.pop_front();
+        for (const Arrow& arrow : kArrows) {
+            const int next = KeyboardFocus::Nearest(places, places[at], arrow.dx, arrow.dy);
+            if (next < 0 || from[next] != -2) continue;
+            from[next] = at;
+            via[next] = arrow.key;
+            queue.push_back(next);
+        }
+    }
+    if (from[end] == -2) return "focus: no arrow path leads to that tile";
+    std::vector<engine::KeyCode> path;
+    for (int at = end; from[at] != -1; at = from[at]) path.push_back(via[at]);
+    keys.insert(keys.end(), path.rbegin(), path.rend());
+    for (engine::KeyCode key : keys) {
+        engine::Input::QueueKeyDown(key);
+        engine::Input::QueueKeyUp(key);
+        Frame();
+    }
+    if (game->Focused() != target) return "focus: the arrows did not lead to that tile";
+    return "";
+}
+
 nlohmann::ordered_json BoardAutomation::Dump() {
     UIGame* game = Game();
     UIControl* control = UIControl::gUIControl.get();
@@ -199,6 +260,8 @@ nlohmann::ordered_json BoardAutomation::Dump() {
     DataGameUser* user = DataGameUser::Instance();
     doc["hints"] = user ? user->GetDataGameUser().Hints : 0;
     doc["settled"] = game->IsBoardSettled();
+    const UIMahjong* focused = game->Focused();
+    doc["focus"] = focused ? Place(focused) : nlohmann::ordered_json();
     return doc;
 }
 
@@ -218,6 +281,13 @@ void BoardAutomation::Register() {
         int v[3];
         if (!ReadInts(args, v, 3)) return "usage: tap-tile LAYER ROW COL";
         std::string error = TapTile(v[0], v[1], v[2]);
+        if (error.empty()) runner.RunFrames(1);
+        return error;
+    });
+    ScriptRunner::AddCommand("focus", [](ScriptRunner& runner, const std::string& args) -> std::string {
+        int v[3];
+        if (!ReadInts(args, v, 3)) return "usage: focus LAYER ROW COL";
+        std::string error = FocusOn(v[0], v[1], v[2]);
         if (error.empty()) runner.RunFrames(1);
         return error;
     });

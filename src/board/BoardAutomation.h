@@ -26,6 +26,10 @@ public:
     static std::string PressHint();
     static std::string PressUndo();
     static std::string PressShuffle(bool yes);
+    // Presses arrow keys, one a frame, along the shortest way the focus can go to the free tile at that
+    // place (planned with the focus's own rule, then pressed for real). Fails when no arrow path leads
+    // there or the focus did not land on it.
+    static std::string FocusOn(int layer, int row, int column);
     // The "board" dump section.
     static nlohmann::ordered_json Dump();
 };

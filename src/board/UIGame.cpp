@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "ads/AdSdk.h"
 #include "app/UIControl.h"
+#include "board/KeyboardFocus.h"
 #include "board/UIMahjong.h"
 #include "board/UIShuffle.h"
 #include "data/DataGameModeSave.h"
@@ -15,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/layout/Placement.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/ui/Button.h"
@@ -60,6 +64,16 @@ constexpr float kToggleY = 64.f;
 constexpr std::array<float, 3> kBarButtonX = {-250.f, -110.f, 30.f};   // hint, shuffle, undo
 constexpr float kBarButtonY = 76.f;
 constexpr engine::Color kMaskColor{0.25f, 0.25f, 0.28f, 0.85f};
+// The keyboard focus: a frame around the tile's face, in board units.
+constexpr float kFaceLeft = 21.25f;
+constexpr float kFaceWidth = 71.5f;
+constexpr float kFaceHeight = 107.5f;
+constexpr float kFocusMargin = 3.f;
+constexpr float kFocusThickness = 7.f;
+constexpr engine::Color kFocusColor{1.f, 0.78f, 0.1f, 1.f};
+// A continued board's matched tiles wait this far above their places (board units), off the screen at
+// any board scale, so that an undo brings them down.
+constexpr float kStoredAbove = 4000.f;
 
 constexpr int kGiftLevelStep = 10;
 constexpr int kLevelGiftHints = 1;
@@ -168,6 +182,18 @@ void UIGame::RegisterTemplate() {
             game.mBoardLayer[i] = engine::Ref<engine::GameObject>::FromRaw(slide);
             game.mLayer[i] = engine::Ref<engine::GameObject>::FromRaw(tiles);
         }
+        // Above every layer, so a free tile's frame is never covered.
+        engine::GameObject* focus = ui::MakeObject(board, "FocusFrame", ui::Box{{0, 1}, {0, 1}, {0, 0},
+                                                   {kFaceWidth + 2 * kFocusMargin, kFaceHeight + 2 * kFocusMargin}, {0, 1}});
+        const float w = kFaceWidth + 2 * kFocusMargin, h = kFaceHeight + 2 * kFocusMargin, t = kFocusThickness;
+        const ui::Box sides[] = {{{0, 1}, {0, 1}, {0, 0}, {w, t}, {0, 1}},
+                                 {{0, 1}, {0, 1}, {0, -(h - t)}, {w, t}, {0, 1}},
+                                 {{0, 1}, {0, 1}, {0, 0}, {t, h}, {0, 1}},
+                                 {{0, 1}, {0, 1}, {w - t, 0}, {t, h}, {0, 1}}};
+        const char* sideNames[] = {"Top", "Bottom", "Left", "Right"};
+        for (int i = 0; i < 4; ++i) ui::MakeImage(focus, sideNames[i], nullptr, sides[i], kFocusColor)->raycastTarget = false;
+        focus->SetActive(false);
+        game.mFocusFrame = engine::Ref<engine::GameObject>::FromRaw(focus);
         engine::GameObject* box = ui::MakeObject(root, "Box", area);
         game.mBox = engine::Ref<engine::GameObject>::FromRaw(box);
         // Both at one place, so the pair meets; the left tile, which carries the spark, is drawn last.
@@ -284,6 +310,8 @@ void UIGame::Awake() {
 }
 
 void UIGame::OnDisable() {
+    // Also the way out at quit: the screen is disabled before its tiles go.
+    KeepBoard();
     hide_ = {};
     hidePending_ = false;
     layersOut_ = false;
@@ -330,9 +358,124 @@ void UIGame::StartNewGame() {
         mjList = levels->GetLevelData(GameModeName(control->gameMode), mode.id, control->mPresentLevelId);
     RecycleAllMj();
     ShowLevelName();
-    CreatBoard(mjList);
+    std::optional<SavedBoard::Record> resume = std::move(resume_);
+    resume_.reset();
+    if (resume) {
+        std::string why;
+        if (resume->kind != control->gameMode || resume->mode != mode.id || resume->level != control->mPresentLevelId)
+            why = "it is of another level";
+        else if (!SavedBoard::Fits(*resume, mjList, &why))
+            why = "it does not fit the level: " + why;
+        if (!why.empty()) {
+            engine::Log::Warning("UIGame: the board to continue is not used (" + why + "); a fresh deal instead");
+            resume.reset();
+        }
+    }
+    if (resume) {
+        CreatBoard(mjList, &*resume);
+        redealTimes = resume->redealTimes;
+    } else {
+        CreatBoard(mjList);
+    }
     updataHintsNum();
-    if (engine::GameObject* mask = mShuffleBtnMask.get()) mask->SetActive(false);
+    if (engine::GameObject* mask = mShuffleBtnMask.get()) mask->SetActive(resume && resume->shuffleCover);
+    boardLive_ = !uiMjList.empty();
+    boardKind_ = control->gameMode;
+    boardMode_ = mode.id;
+    boardLevel_ = control->mPresentLevelId;
+}
+
+SavedBoard::Record UIGame::CaptureBoard() const {
+    SavedBoard::Record record;
+    // Kept from the start of the board: at quit the controller may be gone first.
+    record.kind = boardKind_;
+    record.mode = boardMode_;
+    record.level = boardLevel_;
+    auto tile = [](const UIMahjong* mj) {
+        return SavedBoard::Tile{mj->mLayer(), mj->mRowindex(), mj->mColumnindex(), mj->mSuit(), mj->mTip()};
+    };
+    for (const UIMahjong* mj : uiMjList) record.tiles.push_back(tile(mj));
+    for (const MjList& entry : mjPairList) {
+        std::vector<SavedBoard::Tile> e;
+        for (const UIMahjong* mj : entry) {
+            e.push_back(tile(mj));
+            e.back().hinted = false;
+        }
+        record.history.push_back(std::move(e));
+    }
+    record.redealTimes = redealTimes;
+    engine::GameObject* mask = mShuffleBtnMask.get();
+    record.shuffleCover = mask && mask->activeSelf();
+    return record;
+}
+
+void UIGame::SetBoardWritesHeld(bool held) {
+    writesHeld_ = held;
+    if (!held) KeepBoard();
+}
+
+void UIGame::KeepBoard() {
+    if (!boardLive_ || mWin || writesHeld_) return;
+    if (uiMjList.empty()) {
+        SavedBoard::Clear();
+        return;
+    }
+    SavedBoard::Write(CaptureBoard());
+}
+
+void UIGame::EndBoard() {
+    boardLive_ = false;
+    SavedBoard::Clear();
+}
+
+void UIGame::OnApplicationPause(bool paused) {
+    if (paused) KeepBoard();
+}
+
+void UIGame::ApplyRecord(const SavedBoard::Record& record) {
+    std::map<std::tuple<int, int, int>, UIMahjong*> at;
+    for (UIMahjong* mj : uiMjList) at[{mj->mLayer(), mj->mRowindex(), mj->mColumnindex()}] = mj;
+    std::map<UIMahjong*, bool> kept;
+    auto place = [&](const SavedBoard::Tile& t) {
+        UIMahjong* mj = at.at({t.layer, t.row, t.col});   // the record was checked against this layout
+        mj->SetMjSuit(t.face);
+        kept[mj] = true;
+        return mj;
+    };
+    MjList board;
+    for (const SavedBoard::Tile& t : record.tiles) {
+        UIMahjong* mj = place(t);
+        mj->set_mTip(t.hinted);
+        board.push_back(mj);
+    }
+    mjPairList.clear();
+    for (const auto& entry : record.history) {
+        MjList e;
+        for (const SavedBoard::Tile& t : entry) e.push_back(place(t));
+        if (e.size() == 2)
+            for (UIMahjong* mj : e) {
+                // As a flown pair: an undo plays its path back down to its place.
+                const engine::Vec3 rest{UIMahjong::kColumnStep * mj->mColumnindex(), -UIMahjong::kRowStep * mj->mRowindex(), 0};
+                if (engine::TweenPath* path = mj->mAni.get()) {
+                    path->from = rest;
+                    path->through = rest + engine::Vec3{0, kStoredAbove * 0.5f, 0};
+                    path->to = rest + engine::Vec3{0, kStoredAbove, 0};
+                    path->SetFactor(1);
+                    path->SetEnabled(false);
+                }
+                mj->gameObject()->transform.anchoredPosition = rest + engine::Vec3{0, kStoredAbove, 0};
+                mj->isMoving = true;
+            }
+        mjPairList.push_back(std::move(e));
+    }
+    // The tile a deal of an odd count leaves out goes, as the deal takes it away.
+    for (UIMahjong* mj : uiMjList)
+        if (!kept.count(mj)) engine::GameObject::Destroy(mj->gameObject());
+    uiMjList = std::move(board);
+    CheckMask(uiMjList);
+    if (UIMahjong* selected = Selected()) selected->SetColorMask(0);
+    engine::Log::Info("UIGame: continued a stored board of " + std::to_string(uiMjList.size()) + " tiles, " +
+                      std::to_string(mjPairList.size()) + " history entries");
 }
 
 void UIGame::ShowLevelName() {
@@ -368,6 +511,7 @@ void UIGame::GameWin() {
     if (!daily && ads) ads->UmengFinishLevel(control->PresentLevelNumber());
     if (ads) ads->ShowSmartInterstitial(DataStatistics::Instance() ? DataStatistics::Instance()->playTimes() : 0);
     mWin = true;
+    EndBoard();
     HideBoard(nullptr);
 
     auto openGift = [control](int hints, const char* text) -> UITipGetGift* {
@@ -471,6 +615,7 @@ void UIGame::DoClose() {
     PlaySound(kClickSound);
     if (engine::Toggle* toggle = mBottomToggle.get(); toggle && toggle->isOn()) toggle->SetIsOn(false);
     leaving_ = true;
+    EndBoard();
     HideBoard([this] {
         RecycleAllMj();
         Close(true, true, nullptr);
@@ -531,7 +676,7 @@ void UIGame::ShowAndHideMenu() {
 // ---------------------------------------------------------------------------------------------------
 // Board construction
 
-void UIGame::CreatBoard(const BoardRules::Grid& mjlist) {
+void UIGame::CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record* resume) {
     int beginrow = 1000, endrow = -1, begincolumn = 1000, endcolumn = -1;
     // Every layer starts out of sight; ShowBoard brings the used ones in.
     StopShowSlides();
@@ -569,8 +714,13 @@ void UIGame::CreatBoard(const BoardRules::Grid& mjlist) {
         engine::Log::Error("UIGame CreatBoard: the level has no tiles; the board stays empty");
         return;
     }
-    DealMj(uiMjList, {});
-    CheckMask(uiMjList);
+    if (resume) {
+        ApplyRecord(*resume);
+        ShowBoard();
+    } else {
+        DealMj(uiMjList, {});
+        CheckMask(uiMjList);
+    }
     AutoScale(beginrow, endrow, begincolumn, endcolumn, 0, 0);
 }
 
@@ -621,6 +771,7 @@ void UIGame::ShowBoard() {
 
 void UIGame::HideBoard(std::function<void()> cb) {
     hidePending_ = true;
+    HideFocus();
     StopShowSlides();
     if (hide_.routine) StopCoroutine(hide_.routine);
     if (cb) hide_.callbacks.push_back(std::move(cb));
@@ -644,6 +795,7 @@ engine::Routine UIGame::HideRoutine() {
 }
 
 void UIGame::RecycleAllMj() {
+    HideFocus();
     for (MjList& entry : mjPairList)
         for (UIMahjong* mj : entry)
             if (mj && !mj->IsDestroyed()) engine::GameObject::Destroy(mj->gameObject());
@@ -806,6 +958,92 @@ UIMahjong* UIGame::TileAt(int layer, int row, int column) const {
     return nullptr;
 }
 
+UIMahjong* UIGame::Focused() const {
+    engine::GameObject* frame = mFocusFrame.get();
+    if (!focus_ || !frame || !frame->activeSelf()) return nullptr;
+    return std::find(uiMjList.begin(), uiMjList.end(), focus_) != uiMjList.end() ? focus_ : nullptr;
+}
+
+bool UIGame::TakesKeys() const { return !leaving_ && TakesTileTaps(); }
+
+void UIGame::Update() {
+    UIDialog::Update();
+    using engine::Input;
+    using engine::KeyCode;
+    namespace Mod = engine::KeyMod;
+    if (!TakesKeys()) return;
+    if (Input::GetKeyDown(KeyCode::Left, Mod::kNone)) MoveFocus(-1, 0);
+    if (Input::GetKeyDown(KeyCode::Right, Mod::kNone)) MoveFocus(1, 0);
+    if (Input::GetKeyDown(KeyCode::Up, Mod::kNone)) MoveFocus(0, 1);
+    if (Input::GetKeyDown(KeyCode::Down, Mod::kNone)) MoveFocus(0, -1);
+    if (Input::GetKeyDown(KeyCode::Return, Mod::kNone) || Input::GetKeyDown(KeyCode::Space, Mod::kNone))
+        if (UIMahjong* mj = Focused()) mj->Onclick();
+    // Each of these may open a dialog or start a hide; the next one checks again.
+    if (Input::GetKeyDown(KeyCode::H, Mod::kNone) && TakesKeys()) HitTip();
+    if (Input::GetKeyDown(KeyCode::S, Mod::kNone) && TakesKeys()) Shuffle();
+    if (Input::GetKeyDown(KeyCode::Z, Mod::kCtrl) && TakesKeys()) BackStep();
+}
+
+void UIGame::MoveFocus(int dx, int dy) {
+    MjList free;
+    std::vector<engine::Vec2> places;
+    for (UIMahjong* mj : uiMjList)
+        if (mj->mCanMatch() && !mj->isMoving) {
+            free.push_back(mj);
+            places.push_back(KeyboardFocus::ScreenPlace(mj->mLayer(), mj->mRowindex(), mj->mColumnindex()));
+        }
+    const int pick = Focused() ? KeyboardFocus::Nearest(places, focusPlace_, dx, dy) : KeyboardFocus::First(places);
+    if (pick >= 0) {
+        focus_ = free[pick];
+        focusPlace_ = places[pick];
+    }
+    if (!Focused() && pick < 0) return;
+    PlaceFocusFrame();
+}
+
+void UIGame::RefreshFocus() {
+    if (Focused() || !focus_) return;
+    MjList free;
+    std::vector<engine::Vec2> places;
+    for (UIMahjong* mj : uiMjList)
+        if (mj->mCanMatch() && !mj->isMoving) {
+            free.push_back(mj);
+            places.push_back(KeyboardFocus::ScreenPlace(mj->mLayer(), mj->mRowindex(), mj->mColumnindex()));
+        }
+    const int pick = KeyboardFocus::Closest(places, focusPlace_);
+    if (pick < 0) {
+        HideFocus();
+        return;
+    }
+    focus_ = free[pick];
+    focusPlace_ = places[pick];
+    PlaceFocusFrame();
+}
+
+void UIGame::PlaceFocusFrame() {
+    engine::GameObject* frame = mFocusFrame.get();
+    if (!frame) return;
+    if (!focus_) {
+        frame->SetActive(false);
+        return;
+    }
+    engine::Vec3 layer{};
+    if (engine::GameObject* slide = mBoardLayer[std::clamp(focus_->mLayer(), 0, kLayers - 1)].get())
+        layer = slide->transform.anchoredPosition;
+    const engine::Vec3 tile = {UIMahjong::kColumnStep * focus_->mColumnindex(), -UIMahjong::kRowStep * focus_->mRowindex(), 0};
+    frame->transform.anchoredPosition = {layer.x + tile.x + kFaceLeft - kFocusMargin, layer.y + tile.y + kFocusMargin, 0};
+    frame->SetActive(true);
+    engine::GameObject::MarkChanged();
+}
+
+void UIGame::HideFocus() {
+    focus_ = nullptr;
+    if (engine::GameObject* frame = mFocusFrame.get(); frame && frame->activeSelf()) {
+        frame->SetActive(false);
+        engine::GameObject::MarkChanged();
+    }
+}
+
 UIMahjong* UIGame::Selected() const {
     if (!mjPairList.empty() && mjPairList.back().size() == 1) return mjPairList.back().front();
     return nullptr;
@@ -824,8 +1062,11 @@ void UIGame::MjOnclick(UIMahjong* mj) {
             uiMjList.erase(std::remove_if(uiMjList.begin(), uiMjList.end(),
                                           [&](UIMahjong* t) { return t == first || t == mj; }),
                            uiMjList.end());
+            const bool focused = Focused() != nullptr;
             MovePair(first, mj);
             CheckMask(uiMjList);
+            if (focused) RefreshFocus();
+            KeepBoard();
         } else {
             first->ResetColorMask();
             entry.clear();
@@ -914,6 +1155,7 @@ void UIGame::BackStep() {
         mjPairList.pop_back();
         if (mjPairList.empty()) {
             CheckMask(uiMjList);
+            KeepBoard();
             return;
         }
     }
@@ -940,6 +1182,7 @@ void UIGame::BackStep() {
     mjPairList.pop_back();
     CheckMask(uiMjList);
     if (flying && flights_.empty()) LowerBarsAfterMatch();
+    KeepBoard();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1013,6 +1256,7 @@ void UIGame::ReDealMj() {
         DealMj(toDeal, suits);
         CheckMask(uiMjList);
         ShowBoard();
+        KeepBoard();
     });
 }
 

@@ -12,12 +12,15 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
 #include "board/BoardRules.h"
+#include "board/SavedBoard.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/TweenPosition.h"
@@ -52,6 +55,7 @@ public:
     engine::Ref<engine::GameObject> mTipAdd;
     engine::Ref<engine::GameObject> mShuffleBtnMask;
     engine::Ref<engine::Image> mBg;
+    engine::Ref<engine::GameObject> mFocusFrame;   // the keyboard focus, above every layer
     std::array<std::shared_ptr<engine::Sprite>, 3> mBgImgs;
 
     // State.
@@ -73,9 +77,22 @@ public:
     void Awake() override;
     // Hiding the screen drops its waits, so what they were waiting for is forgotten too.
     void OnDisable() override;
+    // The keys of the board (besides the back key): arrows move the focus between free tiles, Enter
+    // and Space take the focused tile as a tap, H hint, S shuffle, Ctrl+Z undo. They act only while the
+    // board takes taps and no other dialog is open.
+    void Update() override;
+    // Losing the focus or being minimised writes the board in progress, as quitting does.
+    void OnApplicationPause(bool paused) override;
 
     // The flow of a level.
     void StartNewGame();
+    // The next start of a level shows this stored board instead of a fresh deal, when it is that level
+    // and fits its layout (a fresh deal otherwise, with a log line).
+    void SetBoardToContinue(SavedBoard::Record record) { resume_ = std::move(record); }
+    // The board in progress as the saved-board record keeps it.
+    SavedBoard::Record CaptureBoard() const;
+    // While held, matches, undos and shuffles do not write the board; letting go writes it once.
+    void SetBoardWritesHeld(bool held);
     void ReStartGame();
     void GameWin();
     void ShowRateAndScore();
@@ -90,7 +107,8 @@ public:
     void ShowAndHideMenu();
 
     // Board construction.
-    void CreatBoard(const BoardRules::Grid& mjlist);
+    // With `resume`, the tiles take the stored board instead of a deal.
+    void CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record* resume = nullptr);
     void AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn, int endrowlayerindex, int endcollayerindex);
     void ShowBoard();
     void HideBoard(std::function<void()> cb);
@@ -137,6 +155,11 @@ public:
     UIMahjong* TileAt(int layer, int row, int column) const;
     // The open selection, or null.
     UIMahjong* Selected() const;
+    // The tile the keyboard focus frames, or null while none is shown.
+    UIMahjong* Focused() const;
+    // An arrow key: (dx, dy) is one of (1, 0), (-1, 0), (0, 1) up, (0, -1) down. The first press
+    // shows the focus on the top-left free tile.
+    void MoveFocus(int dx, int dy);
 
 private:
     struct Flight {
@@ -156,6 +179,16 @@ private:
     void ClearSelectionAndHints();
     void AttachToLayer(UIMahjong* mj);
     bool AnotherDialogOpen() const;
+    bool TakesKeys() const;
+    // After the focused tile left the board: the free tile nearest to where it stood.
+    void RefreshFocus();
+    void PlaceFocusFrame();
+    void HideFocus();
+    // Writes the board in progress (a board with no tile left is as good as won: the record goes).
+    void KeepBoard();
+    // The level's tiles, just built, take the stored faces, marks and history.
+    void ApplyRecord(const SavedBoard::Record& record);
+    void EndBoard();
     void ShowLevelName();
 
     std::vector<TilePos> positions_;   // scratch for the rules
@@ -169,4 +202,12 @@ private:
     bool leaving_ = false;
     engine::RoutineId barWait_ = 0;
     int dealCount_ = 0;
+    bool boardLive_ = false;
+    bool writesHeld_ = false;
+    Define::GameMode boardKind_ = Define::GameMode::normal;   // the level of the board in play
+    int boardMode_ = 0;
+    int boardLevel_ = 0;   // a dealt board is in play: it is kept until won or left
+    std::optional<SavedBoard::Record> resume_;
+    UIMahjong* focus_ = nullptr;   // valid only while it is in uiMjList
+    engine::Vec2 focusPlace_{};
 };

@@ -3,7 +3,9 @@
 #include "ads/AdSdk.h"
 #include "app/UIControl.h"
 #include "board/UIGame.h"
+#include "engine/input/Input.h"
 #include "screens/TipPanel.h"
+#include "screens/UITipContinue.h"
 #include "services/Speaker.h"
 
 namespace {
@@ -39,6 +41,7 @@ void UIShuffle::RegisterTemplate() {
 }
 
 void UIShuffle::Yes() {
+    answered_ = true;
     Click();
     UIControl* control = UIControl::gUIControl.get();
     if (AdSdk* ads = AdSdk::Instance()) ads->UmengOnEvent("Shuffle", control ? control->PresentLevelNumber() : "0");
@@ -48,7 +51,17 @@ void UIShuffle::Yes() {
     });
 }
 
+void UIShuffle::Update() {
+    UIDialog::Update();
+    using engine::Input;
+    using engine::KeyCode;
+    if (!IsShow() || answered_ || UITipContinue::TopDialog() != this) return;
+    if (Input::GetKeyDown(KeyCode::Return, engine::KeyMod::kNone) || Input::GetKeyDown(KeyCode::Space, engine::KeyMod::kNone))
+        Yes();
+}
+
 void UIShuffle::No() {
+    answered_ = true;
     Click();
     Close(true, false, nullptr);
 }

@@ -12,5 +12,13 @@ public:
 
     void Yes();
     void No();
+    // Enter or Space answers Yes; the back key is No, as for any dialog.
+    void Update() override;
     static void RegisterTemplate();
+
+protected:
+    void BeforeShow() override { answered_ = false; }
+
+private:
+    bool answered_ = false;
 };

@@ -146,6 +146,22 @@ void UIDaily::DailyHard() {
     Choose(DailyHardMode, user ? user->GetUserHardDailyTask() : nullptr, "hard");
 }
 
+bool UIDaily::SelectStoredBoard(const SavedBoard::Record& record) {
+    DataGameUser* user = DataGameUser::Instance();
+    UIControl* control = ScreenRules::Control();
+    if (!user || !control || record.kind != Define::GameMode::daily) return false;
+    DataGameModeSave* modes[] = {&DailyEasyMode, &DailyNormalMode, &DailyHardMode};
+    DataGameLevelSave* tasks[] = {user->GetUserEasyDailyTask(), user->GetUserNormalDailyTask(), user->GetUserHardDailyTask()};
+    if (record.mode < 1 || record.mode > 3) return false;
+    DataGameLevelSave* task = tasks[record.mode - 1];
+    if (!task || task->id != record.level || task->levelState == Define::LevelState::isFinish) return false;
+    control->gameMode = Define::GameMode::daily;
+    control->mPresentMode = modes[record.mode - 1];
+    control->mPresentLevelId = task->id;
+    control->mDailyLevel = task;
+    return true;
+}
+
 void UIDaily::Choose(DataGameModeSave& mode, DataGameLevelSave* task, const char* which) {
     if (mode.isLock) return;   // locked: silent
     ScreenRules::PlayClick();

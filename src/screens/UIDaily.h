@@ -5,6 +5,7 @@
 // dialog and never saved; once unlocked they stay so for the run. The back key closes it as any dialog.
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
+#include "board/SavedBoard.h"
 #include "data/DataGameModeSave.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
@@ -22,9 +23,10 @@ public:
     engine::Ref<engine::GameObject> mEasyLevelChecked;
     engine::Ref<engine::GameObject> mNormalLevelChecked;
     engine::Ref<engine::GameObject> mHardLevelChecked;
-    DataGameModeSave DailyEasyMode;
-    DataGameModeSave DailyNormalMode;
-    DataGameModeSave DailyHardMode;
+    // Made whole here too, for a stored daily continued before the screen has ever woken.
+    DataGameModeSave DailyEasyMode{1, "DailyEasy", 0, false, 1};
+    DataGameModeSave DailyNormalMode{2, "DailyNormal", kNormalStars, true, 1};
+    DataGameModeSave DailyHardMode{3, "DailyHard", kHardStars, true, 1};
 
     static void RegisterTemplate() { DialogTemplate::Register<UIDaily>(Layout); }
 
@@ -32,6 +34,9 @@ public:
     void DailyEasy();
     void DailyNormal();
     void DailyHard();
+    // Chooses the stored board's challenge as Choose would, without opening anything: false when it is
+    // not today's unfinished task of that difficulty.
+    bool SelectStoredBoard(const SavedBoard::Record& record);
 
 protected:
     void BeforeShow() override;

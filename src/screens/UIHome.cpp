@@ -2,6 +2,8 @@
 
 #include "ads/AdSdk.h"
 #include "app/UIControl.h"
+#include "board/UIGame.h"
+#include "data/DataGameProgress.h"
 #include "data/DataGameUser.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -9,7 +11,11 @@
 #include "engine/ui/Widgets.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
+#include "screens/UIDaily.h"
 #include "screens/UIGiftIcon.h"
+#include "screens/UILevel.h"
+#include "screens/UIMenu.h"
+#include "screens/UITipContinue.h"
 #include "screens/UITipDailyLogin.h"
 #include "screens/UITipVideoOpen.h"
 #include "screens/UITipVideoUnavailable.h"
@@ -151,6 +157,24 @@ void UIHome::Enter(Define::GameMode kind, bool daily) {
         OnNewModeBtn();
         return;
     }
+    if (auto record = SavedBoard::Pending(kind))
+        if (UITipContinue* prompt = UITipContinue::Find()) {
+            auto self = RefAs<UIHome>();
+            prompt->Offer(
+                LevelName(*record),
+                [self, board = *record] {
+                    if (UIHome* home = self.get()) home->ContinueBoard(board);
+                },
+                [self, daily] {
+                    SavedBoard::Clear();
+                    if (UIHome* home = self.get()) home->GoOn(daily);
+                });
+            return;
+        }
+    GoOn(daily);
+}
+
+void UIHome::GoOn(bool daily) {
     auto self = RefAs<UIHome>();
     Close(true, false, [self, daily] {
         UIControl* c = ScreenRules::Control();
@@ -159,6 +183,60 @@ void UIHome::Enter(Define::GameMode kind, bool daily) {
             c->ShowDaily(true, self.get(), nullptr);
         else
             c->ShowMenu(true, self.get(), nullptr);
+    });
+}
+
+std::string UIHome::LevelName(const SavedBoard::Record& record) {
+    static const char* const kDaily[] = {"Daily Easy", "Daily Normal", "Daily Hard"};
+    if (record.kind == Define::GameMode::daily)
+        return record.mode >= 1 && record.mode <= 3 ? kDaily[record.mode - 1] : "Daily";
+    std::string mode = "Mode " + std::to_string(record.mode);
+    if (DataGameProgress* progress = DataGameProgress::Instance())
+        for (DataGameModeSave* m : progress->GetAllDataGameModeList())
+            if (m->id == record.mode) {
+                const size_t dot = m->gameModeName.find('.');
+                mode = dot == std::string::npos ? m->gameModeName : m->gameModeName.substr(dot + 1);
+            }
+    return mode + "  -  Level " + std::to_string(record.level);
+}
+
+void UIHome::ContinueBoard(const SavedBoard::Record& record) {
+    UIControl* control = ScreenRules::Control();
+    UIGame* game = control ? control->uigame.get() : nullptr;
+    if (!game) return;
+    UIDialog* previous = nullptr;
+    if (record.kind == Define::GameMode::daily) {
+        UIDaily* daily = control->uiDaily.get();
+        if (!daily || !daily->SelectStoredBoard(record)) {
+            GoOn(true);
+            return;
+        }
+        daily->uiLastDialog = RefAs<UIHome>();
+        previous = daily;
+    } else {
+        DataGameProgress* progress = DataGameProgress::Instance();
+        DataGameModeSave* mode = nullptr;
+        if (progress)
+            for (DataGameModeSave* m : progress->GetAllDataGameModeList())
+                if (m->id == record.mode) mode = m;
+        if (!mode) {
+            GoOn(false);
+            return;
+        }
+        control->gameMode = Define::GameMode::normal;
+        control->mPresentMode = mode;
+        control->mPresentLevelId = record.level;
+        control->mDailyLevel = nullptr;
+        // Back leads to the level select, the mode menu and home, as after choosing the level.
+        if (UIMenu* menu = control->uimenu.get()) menu->uiLastDialog = RefAs<UIHome>();
+        if (UILevel* level = control->uilevel.get()) level->uiLastDialog = control->uimenu;
+        previous = control->uilevel.get();
+    }
+    game->SetBoardToContinue(record);
+    engine::Ref<UIDialog> from = engine::Ref<UIDialog>::FromRaw(previous);
+    Close(true, false, [from] {
+        UIControl* c = ScreenRules::Control();
+        if (UIGame* g = c ? c->uigame.get() : nullptr) g->Show(true, from.get(), nullptr);
     });
 }
 

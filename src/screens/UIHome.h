@@ -4,12 +4,14 @@
 // the login reward and rolls the daily challenges over; on a day already processed it offers the ad
 // manager's menu video. A remote switch turns Play and Daily into a link opened in the system.
 // While a new day's reward opens the buttons do not answer (the video button does); they answer again
-// once the reward has opened or has closed, whichever comes first.
+// once the reward has opened or has closed, whichever comes first. When the game was closed in the
+// middle of a level, Play (Daily, for a daily) first offers to continue that board.
 #include <string>
 
 #include "app/Define.h"
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
+#include "board/SavedBoard.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -49,6 +51,10 @@ private:
     static void Layout(UIHome& home);
     // Play and Daily: the game kind, the redirect switch, then the next screen once the home has closed.
     void Enter(Define::GameMode kind, bool daily);
+    void GoOn(bool daily);
+    // Opens the game screen on the stored board, with back leading where the usual path would.
+    void ContinueBoard(const SavedBoard::Record& record);
+    static std::string LevelName(const SavedBoard::Record& record);
     void StartNewDay();
     void UpdateHintNum();
 };

@@ -254,6 +254,14 @@ std::string ScriptRunner::Execute(const std::string& line) {
         RunFrames(1);
         return "";
     }
+    if (word == "key") {
+        auto chord = Input::ParseChord(rest);
+        if (!chord) return "usage: key NAME (for example ctrl+z, h, left, enter)";
+        Input::QueueKeyDown(chord->key, chord->mods);
+        Input::QueueKeyUp(chord->key);
+        RunFrames(1);
+        return "";
+    }
     if (word == "date") {
         auto date = Date::Parse(rest);
         if (!date) return "usage: date YYYY-MM-DD";

@@ -1,6 +1,6 @@
 #pragma once
 // Runs an automation script between frames, one command a line (see docs/automation.md):
-//   step N | wait SECONDS | tap PATH | back | date YYYY-MM-DD | pause | resume | dump | screenshot FILE
+//   step N | wait SECONDS | tap PATH | back | key NAME | date YYYY-MM-DD | pause | resume | dump | screenshot FILE
 //   expect active PATH | expect inactive PATH | expect missing PATH | expect json POINTER VALUE | expect log TEXT
 // Blank lines and "#" comments are skipped. A failed expectation or a bad command stops the run with a
 // message naming the line; the exit code is then 1 (failed expectation, or a command that could not do

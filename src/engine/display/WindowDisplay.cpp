@@ -9,12 +9,16 @@
 #ifdef __unix__
 #include <signal.h>
 #endif
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 #include <filesystem>
 
 #include "engine/Application.h"
 #include "engine/render/Canvas.h"
 #include "engine/automation/PointerCommands.h"
+#include "engine/automation/ScriptRunner.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/core/Log.h"
@@ -77,9 +81,19 @@ bool MapKey(SDL_Keycode key, KeyCode& out) {
         case SDLK_u: out = KeyCode::U; return true;
         case SDLK_s: out = KeyCode::S; return true;
         case SDLK_m: out = KeyCode::M; return true;
+        case SDLK_q: out = KeyCode::Q; return true;
+        case SDLK_z: out = KeyCode::Z; return true;
         case SDLK_F11: out = KeyCode::F11; return true;
         default: return false;
     }
+}
+
+unsigned MapMods(Uint16 mod) {
+    unsigned mods = KeyMod::kNone;
+    if (mod & KMOD_CTRL) mods |= KeyMod::kCtrl;
+    if (mod & KMOD_SHIFT) mods |= KeyMod::kShift;
+    if (mod & KMOD_ALT) mods |= KeyMod::kAlt;
+    return mods;
 }
 }  // namespace
 
@@ -110,6 +124,28 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
     display->kind_ = ChooseRenderer(options.renderer, std::getenv(kRendererVariable), MachineHasGpu());
 
     int width = options.width, height = options.height;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    std::optional<WindowState> stored;
+    if (options.remember && !Application::persistentDataPath().empty()) {
+        display->stateFile_ = Application::persistentDataPath() / WindowState::kFileName;
+        stored = WindowState::Load(display->stateFile_);
+    }
+    if (stored && (width <= 0 || height <= 0)) {
+        width = std::max(stored->width, kMinimumWidth);
+        height = std::max(stored->height, kMinimumHeight);
+        std::vector<WindowState::Area> screens;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect r{};
+            if (SDL_GetDisplayBounds(i, &r) == 0) screens.push_back({r.x, r.y, r.w, r.h});
+        }
+        if (stored->PositionOnScreen(screens)) {
+            x = stored->x;
+            y = stored->y;
+        } else {
+            Log::Info("Window: the stored place " + std::to_string(stored->x) + ", " + std::to_string(stored->y) +
+                      " lies on no screen now; the window is centred");
+        }
+    }
     if (width <= 0 || height <= 0) {
         SDL_Rect usable{0, 0, 0, 1280};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
@@ -120,7 +156,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (display->kind_ == RendererKind::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-    display->window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    display->window_ = SDL_CreateWindow(kTitle, x, y, width, height,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!display->window_) {
         std::string why = std::string("cannot open a window: ") + SDL_GetError();
@@ -167,14 +203,37 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
               " x " + std::to_string(dh) + "), renderer " + rendererName + (display->vsync_ ? " with vsync" : ""));
 
     SDL_Window* window = display->window_;
+    display->ReadPlace();
+    if (stored && stored->fullscreen) display->SetFullscreen(true);
     Application::SetMinimizeHandler([window] { SDL_MinimizeWindow(window); });
     PointerCommands::Register();
+    WindowDisplay* self = display.get();
+    ScriptRunner::AddCommand("window", [self, window](ScriptRunner& runner, const std::string& args) -> std::string {
+        // Only this display's window, while it is the application's.
+        if (&Application::display() != self || self->window() != window) return "window: there is no window";
+        int v[4];
+        char extra = 0;
+        if (std::sscanf(args.c_str(), "%d %d %d %d %c", &v[0], &v[1], &v[2], &v[3], &extra) != 4 || v[2] <= 0 || v[3] <= 0)
+            return "usage: window X Y WIDTH HEIGHT";
+        self->Place(v[0], v[1], v[2], v[3]);
+        runner.RunFrames(1);
+        return "";
+    });
+    ScriptRunner::AddDumpSection("window", [self] {
+        nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+        if (&Application::display() != self) return doc;
+        const WindowState& s = self->state();
+        doc = {{"title", SDL_GetWindowTitle(self->window())}, {"x", s.x}, {"y", s.y}, {"width", s.width},
+               {"height", s.height}, {"fullscreen", s.fullscreen}};
+        return doc;
+    });
     CatchQuitSignals();
     display->lastTick_ = SDL_GetPerformanceCounter();
     return display;
 }
 
 WindowDisplay::~WindowDisplay() {
+    if (window_) SaveState();
     if (window_) Application::SetMinimizeHandler({});
     EventSystem::Reset();
     renderer_.reset();
@@ -208,6 +267,49 @@ Vec2 WindowDisplay::NormalizedToDesign(float x, float y) const {
 
 void WindowDisplay::UpdatePause() { Application::SetPaused(hidden_ || !focused_); }
 
+void WindowDisplay::ReadPlace() {
+    if (fullscreen_) return;   // the windowed size and place are kept while full screen
+    SDL_GetWindowPosition(window_, &state_.x, &state_.y);
+    SDL_GetWindowSize(window_, &state_.width, &state_.height);
+    stateDirty_ = true;
+}
+
+void WindowDisplay::SaveState() {
+    stateDirty_ = false;
+    if (!stateFile_.empty()) state_.Save(stateFile_);
+}
+
+void WindowDisplay::SetFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    if (on) ReadPlace();
+    const WindowState windowed = state_;
+    fullscreen_ = on;
+    state_.fullscreen = on;
+    stateDirty_ = true;
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!on) {
+        // Not every window manager (or none at all) gives the windowed size back by itself; a window
+        // that started full screen never had one.
+        SDL_SetWindowSize(window_, windowed.width, windowed.height);
+        SDL_SetWindowPosition(window_, windowed.x, windowed.y);
+    }
+    forceRedraw_ = true;
+}
+
+void WindowDisplay::Place(int x, int y, int width, int height) {
+    SetFullscreen(false);
+    SDL_RestoreWindow(window_);
+    SDL_SetWindowSize(window_, std::max(width, kMinimumWidth), std::max(height, kMinimumHeight));
+    SDL_SetWindowPosition(window_, x, y);
+    // The window manager answers with move and size events; what is asked is what is remembered until then.
+    state_.x = x;
+    state_.y = y;
+    state_.width = std::max(width, kMinimumWidth);
+    state_.height = std::max(height, kMinimumHeight);
+    stateDirty_ = true;
+    forceRedraw_ = true;
+}
+
 void WindowDisplay::PumpEvents() {
     if (g_quitSignal) quit_ = true;
     SDL_Event e;
@@ -238,8 +340,12 @@ void WindowDisplay::PumpEvents() {
                         forceRedraw_ = true;
                         UpdatePause();
                         break;
+                    case SDL_WINDOWEVENT_MOVED:
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
+                        if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) ReadPlace();
+                        forceRedraw_ = true;
+                        break;
                     case SDL_WINDOWEVENT_EXPOSED: forceRedraw_ = true; break;
                     default: break;
                 }
@@ -281,11 +387,7 @@ void WindowDisplay::PumpEvents() {
                     Input::QueueKeyUp(key);
                     break;
                 }
-                Input::QueueKeyDown(key);
-                if (key == KeyCode::F11) {
-                    fullscreen_ = !fullscreen_;
-                    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                }
+                Input::QueueKeyDown(key, MapMods(e.key.keysym.mod));
                 break;
             }
             case SDL_RENDER_TARGETS_RESET:
@@ -299,6 +401,8 @@ void WindowDisplay::PumpEvents() {
 }
 
 void WindowDisplay::Render() {
+    // A key of this frame, from the keyboard or a script.
+    if (Input::GetKeyDown(KeyCode::F11)) SetFullscreen(!fullscreen_);
     presented_ = false;
     if (hidden_) return;
     if (software_) {
@@ -348,6 +452,8 @@ double WindowDisplay::EndFrame() {
     int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kFallbackFrameRate;
     stillFrames_ = presented_ ? 0 : stillFrames_ + 1;
     bool idle = hidden_ || stillFrames_ >= kStillFramesBeforeIdle;
+    // A move or resize is written once things are still, not at every step of a drag.
+    if (stateDirty_ && (idle || quit_)) SaveState();
     auto elapsed = [&] { return (SDL_GetPerformanceCounter() - lastTick_) / frequency; };
     sleptSeconds_ = 0;
     if (idle) {

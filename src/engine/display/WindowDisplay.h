@@ -1,7 +1,7 @@
 #pragma once
 // The real window: "Tilestack Mahjong", resizable, sharp on high-DPI screens (it draws at the drawable
 // size). Mouse and the first finger go to the EventSystem, keys to Input (Escape and the Android back
-// key are the back key, F11 also switches full screen). Losing focus or being minimised pauses the
+// key are the back key, F11 also switches full screen, from a script's "key f11" too). Losing focus or being minimised pauses the
 // application; getting them back resumes it. Closing the window asks to quit.
 // With a GPU the frames go through SDL's accelerated renderer; without one (or when asked) the engine's
 // SoftwareRenderer copies prepared pictures straight onto the window's surface and shows only the
@@ -12,12 +12,15 @@
 // comes, and goes back to the full rate with the next change; so a still screen costs no CPU. Work that
 // a component would only notice by looking at the clock in Update must wait with a routine instead.
 // While minimised it draws nothing and runs what is due at most ten times a second.
+// The window remembers its windowed size and place and its full-screen state in the data folder
+// (WindowState): read when it opens, written once the screen is still after a change and when it closes.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/display/Display.h"
+#include "engine/display/WindowState.h"
 #include "engine/core/Math.h"
 
 struct SDL_Window;
@@ -33,6 +36,7 @@ struct WindowOptions {
     int width = 0, height = 0;   // 0: the largest 9:16 window within 90% of the screen's height
     std::string renderer;        // "software", "accelerated", or empty: TILESTACK_RENDERER, else the machine
     bool vsync = true;
+    bool remember = true;        // read and write WindowState::kFileName in the application's data folder
 };
 
 class WindowDisplay : public Display {
@@ -55,6 +59,11 @@ public:
     RendererKind rendererKind() const { return kind_; }
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     SDL_Window* window() const { return window_; }
+    // The windowed size and place and the full-screen state, as they will be remembered.
+    const WindowState& state() const { return state_; }
+    void SetFullscreen(bool on);
+    // Moves and resizes the window (the automation's "window X Y W H").
+    void Place(int x, int y, int width, int height);
 
     // The choice of renderer: an explicit setting wins, then the environment's value, then software
     // when the machine has no GPU. Unknown words are ignored (with a log line).
@@ -72,6 +81,8 @@ private:
     Vec2 WindowToDesign(float x, float y) const;
     Vec2 NormalizedToDesign(float x, float y) const;
     void UpdatePause();
+    void SaveState();
+    void ReadPlace();
     // Sleeps until `until` seconds after the frame began (infinity: no limit) or an event comes.
     void WaitForEvent(double until, const std::function<double()>& elapsed);
 
@@ -93,6 +104,9 @@ private:
     std::uint64_t lastTick_ = 0;
     double sleptSeconds_ = 0;
     std::uint64_t framesDrawn_ = 0;
+    std::filesystem::path stateFile_;   // empty: nothing remembered
+    WindowState state_;
+    bool stateDirty_ = false;
 };
 
 }  // namespace engine

@@ -1,33 +1,89 @@
 #pragma once
 // Keyboard state for the frame. The display (window or headless) feeds key presses in the input phase;
 // scripts and tests inject them. Pointer input is routed by the event system instead.
+// A press carries the modifiers held with it (Ctrl, Shift, Alt): GetKeyDown(key) answers for any of
+// them (the back key works with Shift held), GetKeyDown(key, mods) only for exactly those.
+#include <cctype>
+#include <map>
+#include <optional>
 #include <set>
+#include <string>
 
 namespace engine {
 
-enum class KeyCode { Escape, Return, Space, Backspace, Left, Right, Up, Down, H, U, S, M, F11 };
+enum class KeyCode { Escape, Return, Space, Backspace, Left, Right, Up, Down, H, U, S, M, Q, Z, F11 };
+
+namespace KeyMod {
+constexpr unsigned kNone = 0, kCtrl = 1, kShift = 2, kAlt = 4;
+}
+
+// A key with its modifiers, as the automation names it: "ctrl+z", "h", "left", "enter".
+struct KeyChord {
+    KeyCode key = KeyCode::Escape;
+    unsigned mods = KeyMod::kNone;
+};
 
 class Input {
 public:
-    // Went down during this frame.
+    // Went down during this frame (with any modifiers).
     static bool GetKeyDown(KeyCode key) { return down_.count(key) > 0; }
+    // Went down during this frame with exactly these modifiers held.
+    static bool GetKeyDown(KeyCode key, unsigned mods) {
+        auto it = down_.find(key);
+        return it != down_.end() && it->second == mods;
+    }
     static bool GetKey(KeyCode key) { return held_.count(key) > 0; }
 
     // Display and scripts: the key goes down in the next frame's input phase.
-    static void QueueKeyDown(KeyCode key) { queuedDown_.insert(key); }
+    static void QueueKeyDown(KeyCode key, unsigned mods = KeyMod::kNone) { queuedDown_[key] = mods; }
     static void QueueKeyUp(KeyCode key) { queuedUp_.insert(key); }
     // Frame loop: makes the queued changes this frame's state.
     static void BeginFrame() {
         down_ = queuedDown_;
-        for (auto k : queuedDown_) held_.insert(k);
+        for (auto& [k, mods] : queuedDown_) held_.insert(k);
         for (auto k : queuedUp_) held_.erase(k);
         queuedDown_.clear();
         queuedUp_.clear();
     }
     static void Reset() { down_.clear(); held_.clear(); queuedDown_.clear(); queuedUp_.clear(); }
 
+    // "ctrl+z", "shift+left", "h", "enter": modifiers (ctrl, shift, alt) joined by "+", then one key
+    // name (escape, enter or return, space, backspace, left, right, up, down, f11, or a letter h u s m q
+    // z), in any case. Nothing for an unknown name.
+    static std::optional<KeyChord> ParseChord(const std::string& text) {
+        std::string s;
+        for (char c : text) s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        KeyChord chord;
+        for (;;) {
+            const size_t plus = s.find('+');
+            if (plus == std::string::npos || plus + 1 == s.size()) break;
+            const std::string mod = s.substr(0, plus);
+            if (mod == "ctrl" || mod == "control")
+                chord.mods |= KeyMod::kCtrl;
+            else if (mod == "shift")
+                chord.mods |= KeyMod::kShift;
+            else if (mod == "alt")
+                chord.mods |= KeyMod::kAlt;
+            else
+                return std::nullopt;
+            s = s.substr(plus + 1);
+        }
+        static const std::map<std::string, KeyCode> kNames = {
+            {"escape", KeyCode::Escape}, {"esc", KeyCode::Escape},     {"enter", KeyCode::Return},
+            {"return", KeyCode::Return}, {"space", KeyCode::Space},    {"backspace", KeyCode::Backspace},
+            {"left", KeyCode::Left},     {"right", KeyCode::Right},    {"up", KeyCode::Up},
+            {"down", KeyCode::Down},     {"h", KeyCode::H},            {"u", KeyCode::U},
+            {"s", KeyCode::S},           {"m", KeyCode::M},            {"q", KeyCode::Q},
+            {"z", KeyCode::Z},           {"f11", KeyCode::F11}};
+        auto it = kNames.find(s);
+        if (it == kNames.end()) return std::nullopt;
+        chord.key = it->second;
+        return chord;
+    }
+
 private:
-    static inline std::set<KeyCode> down_, held_, queuedDown_, queuedUp_;
+    static inline std::map<KeyCode, unsigned> down_, queuedDown_;
+    static inline std::set<KeyCode> held_, queuedUp_;
 };
 
 }  // namespace engine

@@ -1,0 +1,228 @@
+// A board in progress survives closing the game: it is kept in its own record, offered on the next
+// Play, and dropped with a log line when it cannot be that level's board.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/GameSaveData.h"
+#include "board/AutoPlayer.h"
+#include "board/SavedBoard.h"
+#include "engine/Application.h"
+#include "board/UIGame.h"
+#include "board/UIMahjong.h"
+#include "engine/input/Input.h"
+#include "engine/io/PreferenceStore.h"
+#include "flows/ScreenFlow.h"
+
+namespace {
+constexpr const char* kPrompt = "Canvas/UITipContinue";
+
+struct SavedBoardFlow : ScreenFlow {
+    // Takes the first free pair of the board with two taps.
+    void MatchOnePair() {
+        auto board = game->Board();
+        const auto& tiles = board["tiles"];
+        for (size_t i = 0; i < tiles.size(); ++i)
+            for (size_t j = i + 1; j < tiles.size(); ++j)
+                if (tiles[i]["free"] && tiles[j]["free"] && tiles[i]["face"] == tiles[j]["face"]) {
+                    game->TapTile(tiles[i]["layer"], tiles[i]["row"], tiles[i]["col"]);
+                    game->TapTile(tiles[j]["layer"], tiles[j]["row"], tiles[j]["col"]);
+                    Settle(2);
+                    return;
+                }
+        FAIL() << "no free pair";
+    }
+    // What must come back: every tile with its face, marks and selection, the history, the budget.
+    static nlohmann::ordered_json Kept(nlohmann::ordered_json board) {
+        return {{"tiles", board["tiles"]}, {"history", board["history"]}, {"redealTimes", board["redealTimes"]},
+                {"shuffleCover", board["shuffleCover"]}, {"mode", board["mode"]}, {"level", board["level"]}};
+    }
+    bool Stored() const { return game->Dump()["stores"].contains(SavedBoard::kSaveName); }
+};
+}  // namespace
+
+TEST_F(SavedBoardFlow, ABoardLeftAfterThreeMatchesComesBackAfterARelaunch) {
+    BootToHome();
+    game->Play(Define::GameMode::normal, 1, 2);
+    for (int i = 0; i < 3; ++i) MatchOnePair();
+    game->Tap("Canvas/UIGame/BottomBar/Hint");   // a hint mark
+    Settle();
+    // An open selection too: the first free tile that is not hinted.
+    const auto hinted = game->Board();
+    for (const auto& t : hinted["tiles"])
+        if (t["free"] && !t["hinted"]) {
+            game->TapTile(t["layer"], t["row"], t["col"]);
+            break;
+        }
+    const auto before = Kept(game->Board());
+    ASSERT_EQ(before["history"].size(), 4u) << "three pairs and the selection";
+    ASSERT_TRUE(Stored()) << "written after the matches";
+
+    game->Relaunch();
+    Settle();
+    EXPECT_FALSE(Shown("Canvas/UIGame"));
+    Tap("Canvas/UIHome/Content/Play");
+    Settle();
+    ASSERT_TRUE(Shown(kPrompt));
+    Tap("Canvas/UITipContinue/Panel/Continue");
+    Settle(3);
+    ASSERT_TRUE(Shown("Canvas/UIGame"));
+    EXPECT_EQ(Kept(game->Board()), before);
+
+    // The history is live: undo lets the selection go and brings the third pair back down.
+    game->Tap("Canvas/UIGame/BottomBar/Undo");
+    Settle(2);
+    const auto undone = game->Board();
+    EXPECT_EQ(undone["history"].size(), 2u);
+    EXPECT_EQ(undone["tiles"].size(), before["tiles"].size() + 2);
+    for (const auto& back : before["history"][2]) {
+        UIMahjong* mj = game->Tile(back[0], back[1], back[2]);
+        EXPECT_FALSE(mj->isMoving);
+        EXPECT_NEAR(mj->gameObject()->transform.anchoredPosition.y, -UIMahjong::kRowStep * mj->mRowindex(), 0.5f)
+            << "back on its place";
+    }
+    // Back out of the level: a left level clears the record, and the way back is the level select's.
+    Back();
+    Settle(2);
+    EXPECT_TRUE(Shown("Canvas/UILevel"));
+    EXPECT_FALSE(Stored());
+}
+
+TEST_F(SavedBoardFlow, NewGameDealsAfreshAndForgetsTheBoard) {
+    BootToHome();
+    game->Play(Define::GameMode::normal, 1, 2);
+    MatchOnePair();
+    const auto left = game->Board();
+    game->Relaunch();
+    Settle();
+    Tap("Canvas/UIHome/Content/Daily");   // another kind: no prompt
+    Settle();
+    EXPECT_FALSE(Shown(kPrompt));
+    Back();
+    Settle();
+    Tap("Canvas/UIHome/Content/Play");
+    Settle();
+    ASSERT_TRUE(Shown(kPrompt));
+    Tap("Canvas/UITipContinue/Panel/NewGame");
+    Settle();
+    EXPECT_TRUE(Shown("Canvas/UIMenu")) << "the usual path";
+    EXPECT_FALSE(Stored());
+    game->Play(Define::GameMode::normal, 1, 2);
+    EXPECT_EQ(game->Board()["history"].size(), 0u) << "a fresh deal";
+    EXPECT_EQ(game->Board()["tiles"].size(), left["tiles"].size() + 2);
+}
+
+TEST_F(SavedBoardFlow, AWonLevelClearsTheRecord) {
+    BootToHome();
+    game->Play(Define::GameMode::normal, 1, 2);
+    MatchOnePair();
+    ASSERT_TRUE(Stored());
+    ASSERT_TRUE(AutoPlayer::Solve(game->game(), [] { engine::Application::RunFrame(); }).cleared);
+    Settle(2);
+    EXPECT_TRUE(game->Board()["won"]);
+    EXPECT_FALSE(Stored());
+}
+
+// Each damage to a stored record: no prompt, the usual path, a log line, and the record gone.
+TEST_F(SavedBoardFlow, ADamagedOrMismatchedRecordIsDroppedWithALogLine) {
+    BootToHome();
+    game->Play(Define::GameMode::normal, 1, 2);
+    MatchOnePair();
+    const std::string good = game->Dump()["stores"][SavedBoard::kSaveName].dump();
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> damage;
+        const char* logged;
+        const char* button = "Play";
+        const char* usual = "Canvas/UIMenu";
+    };
+    const Case cases[] = {
+        {"not JSON", nullptr, "SavedBoard: unreadable text"},
+        {"a tile off the layout", [](nlohmann::json& r) { r["tiles"][0]["layer"] = 8; r["tiles"][0]["row"] = 15; }, "no tile of the layout"},
+        {"an odd face count", [](nlohmann::json& r) { r["tiles"][0]["face"] = 40; }, "is there"},
+        {"a tile twice", [](nlohmann::json& r) { r["tiles"][1] = r["tiles"][0]; }, "two tiles at"},
+        {"tiles missing", [](nlohmann::json& r) { r["history"] = nlohmann::json::array(); }, "tiles of the layout are missing"},
+        {"another level's board", [](nlohmann::json& r) { r["level"] = 3; }, "is dropped"},
+        {"a pair of two faces", [](nlohmann::json& r) { r["history"][0][1]["face"] = 41; r["tiles"][0]["face"] = 41; },
+         "two faces"},
+        {"no such level", [](nlohmann::json& r) { r["mode"] = 21; }, "no such level"},
+        {"a daily of another day", [](nlohmann::json& r) { r["kind"] = 1; r["mode"] = 1; r["level"] = 77; },
+         "not today's unfinished challenge", "Daily", "Canvas/UIDaily"},
+        {"a kind never played", [](nlohmann::json& r) { r["kind"] = 2; }, "a kind of game that is not played"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = "{not json";
+        if (c.damage) {
+            auto record = nlohmann::json::parse(good);
+            c.damage(record);
+            text = record.dump();
+        }
+        game->Relaunch();
+        engine::PreferenceStore::Shared().SetString(SavedBoard::kSaveName, text);
+        Settle();
+        log.Clear();
+        Tap(std::string("Canvas/UIHome/Content/") + c.button);
+        Settle();
+        EXPECT_FALSE(Shown(kPrompt));
+        EXPECT_TRUE(Shown(c.usual));
+        EXPECT_TRUE(log.Contains(c.logged)) << text;
+        EXPECT_FALSE(Stored());
+    }
+}
+
+// A daily is offered by Daily, answered here with Enter, and leads back to the daily screen.
+TEST_F(SavedBoardFlow, ADailyBoardIsOfferedByDailyAndNotByPlay) {
+    BootToHome();
+    const int task = User().dailyEasyTask->id;
+    game->Play(Define::GameMode::daily, 1, task);
+    MatchOnePair();
+    const auto before = Kept(game->Board());
+    game->Relaunch();
+    Settle();
+    Tap("Canvas/UIHome/Content/Play");
+    Settle();
+    EXPECT_FALSE(Shown(kPrompt));
+    Back();
+    Settle();
+    ASSERT_TRUE(Shown("Canvas/UIHome"));
+    Tap("Canvas/UIHome/Content/Daily");
+    Settle();
+    ASSERT_TRUE(Shown(kPrompt));
+    engine::Input::QueueKeyDown(engine::KeyCode::Return);
+    Step();
+    Settle(3);
+    ASSERT_TRUE(Shown("Canvas/UIGame"));
+    EXPECT_EQ(game->Board()["kind"], "daily");
+    EXPECT_EQ(Kept(game->Board()), before);
+    Back();
+    Settle(2);
+    EXPECT_TRUE(Shown("Canvas/UIDaily"));
+    EXPECT_FALSE(Stored());
+}
+
+// The record follows the board without a quit: after a match, an undo and a shuffle.
+TEST_F(SavedBoardFlow, TheRecordIsWrittenAfterEveryMatchUndoAndShuffle) {
+    BootToHome();
+    game->Play(Define::GameMode::normal, 1, 2);
+    EXPECT_FALSE(Stored()) << "a fresh deal is written with its first change";
+    auto record = [&] { return game->Dump()["stores"][SavedBoard::kSaveName]; };
+    auto faces = [](const nlohmann::ordered_json& tiles) {
+        std::vector<int> list;
+        for (const auto& t : tiles) list.push_back(t["face"]);
+        return list;
+    };
+    MatchOnePair();
+    EXPECT_EQ(record()["history"].size(), 1u);
+    game->Tap("Canvas/UIGame/BottomBar/Undo");
+    Settle();
+    EXPECT_EQ(record()["history"].size(), 0u);
+    EXPECT_EQ(record()["tiles"].size(), game->Board()["tiles"].size());
+    game->Tap("Canvas/UIGame/BottomBar/Shuffle");
+    Settle();
+    Tap("Canvas/UIShuffle/Panel/Yes");
+    Settle(4);
+    EXPECT_EQ(record()["shuffleCover"], true);
+    EXPECT_EQ(faces(record()["tiles"]), faces(game->Board()["tiles"])) << "the faces of the new deal";
+}
