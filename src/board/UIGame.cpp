@@ -646,26 +646,25 @@ void UIGame::BottomToggle(bool ison) {
 
 void UIGame::BottomUp() {
     updataHintsNum();
-    engine::TweenPosition* top = mTopAnim.get();
-    engine::TweenPosition* bottom = mBottomAnim.get();
-    if (top) top->PlayForward();
-    if (bottom) bottom->PlayForward();
-    if (barWait_) StopCoroutine(barWait_);
-    barWait_ = DoWaitFor((top ? top->duration : 0) + (bottom ? bottom->duration : 0), [this] {
-        barWait_ = 0;
-        showTopAndBottom = true;
-    });
+    MoveBars(true);
 }
 
-void UIGame::BottomDown() {
+void UIGame::BottomDown() { MoveBars(false); }
+
+void UIGame::MoveBars(bool up) {
     engine::TweenPosition* top = mTopAnim.get();
     engine::TweenPosition* bottom = mBottomAnim.get();
-    if (top) top->PlayBackward();
-    if (bottom) bottom->PlayBackward();
+    for (engine::TweenPosition* bar : {top, bottom}) {
+        if (!bar) continue;
+        if (up)
+            bar->PlayForward();
+        else
+            bar->PlayBackward();
+    }
     if (barWait_) StopCoroutine(barWait_);
-    barWait_ = DoWaitFor((top ? top->duration : 0) + (bottom ? bottom->duration : 0), [this] {
+    barWait_ = DoWaitFor((top ? top->duration : 0) + (bottom ? bottom->duration : 0), [this, up] {
         barWait_ = 0;
-        showTopAndBottom = false;
+        showTopAndBottom = up;
     });
 }
 

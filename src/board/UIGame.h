@@ -162,6 +162,8 @@ public:
     void MoveFocus(int dx, int dy);
 
 private:
+    // Slides both bars up or down; the bars count as shown or hidden once both slides are over.
+    void MoveBars(bool up);
     struct Flight {
         UIMahjong* a;
         UIMahjong* b;
