@@ -65,9 +65,9 @@ constexpr std::array<float, 3> kBarButtonX = {-250.f, -110.f, 30.f};   // hint, 
 constexpr float kBarButtonY = 76.f;
 constexpr engine::Color kMaskColor{0.25f, 0.25f, 0.28f, 0.85f};
 // The keyboard focus: a frame around the tile's face, in board units.
-constexpr float kFaceLeft = 21.25f;
-constexpr float kFaceWidth = 71.5f;
-constexpr float kFaceHeight = 107.5f;
+constexpr float kFaceLeft = UIMahjong::kFaceLeft;
+constexpr float kFaceWidth = UIMahjong::kFaceWidth;
+constexpr float kFaceHeight = UIMahjong::kFaceHeight;
 constexpr float kFocusMargin = 3.f;
 constexpr float kFocusThickness = 7.f;
 constexpr engine::Color kFocusColor{1.f, 0.78f, 0.1f, 1.f};

@@ -26,11 +26,10 @@ constexpr engine::Vec2 kSparkPosition{50, 0};
 constexpr float kTrailSize = 120.f;
 constexpr float kSparkSize = 150.f;
 constexpr engine::Color kTrailColor{1.f, 0.95f, 0.8f, 0.75f};
-// The face (top surface) inside the picture: the part that takes taps.
-constexpr float kFaceLeft = 21.25f;
-constexpr float kFaceTop = 0.25f;
-constexpr float kFaceWidth = 71.5f;
-constexpr float kFaceHeight = 107.5f;
+constexpr float kFaceLeft = UIMahjong::kFaceLeft;
+constexpr float kFaceTop = UIMahjong::kFaceTop;
+constexpr float kFaceWidth = UIMahjong::kFaceWidth;
+constexpr float kFaceHeight = UIMahjong::kFaceHeight;
 
 constexpr float kBlockedGrey = 135.f / 255.f;
 constexpr float kTintRed = 60.f;

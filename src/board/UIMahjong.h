@@ -21,6 +21,11 @@ public:
     static constexpr const char* kTemplatePath = "Prefabs/UIMahjong";
     static constexpr float kWidth = 93.f;    // the picture, thickness and shadow included
     static constexpr float kHeight = 125.f;
+    // The face (top surface) inside the picture, from its top-left corner: the part that takes taps.
+    static constexpr float kFaceLeft = 21.25f;
+    static constexpr float kFaceTop = 0.25f;
+    static constexpr float kFaceWidth = 71.5f;
+    static constexpr float kFaceHeight = 107.5f;
     static constexpr float kColumnStep = 36.f;
     static constexpr float kRowStep = 54.f;
     static constexpr int kCoordinateRow = 36;
