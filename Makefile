@@ -16,7 +16,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+# Only what the game needs (the game, its content and its generated art and sound), not the suite.
+run: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target tilestack tilestack_content tilestack_assets
 	$(BUILD)/tilestack $(ARGS)
 
 test: build

@@ -192,7 +192,9 @@ TEST_F(HomeFlowTest, TheRedirectSwitchOpensOnlyTheDecodedWebOrStoreLink) {
             EXPECT_EQ(engine::SystemUrl::Recorded(), std::vector<std::string>{c.opened});
         } else {
             EXPECT_TRUE(engine::SystemUrl::Recorded().empty());
-            if (*c.remote) EXPECT_TRUE(log.Contains("the redirect link was refused"));
+            if (*c.remote) {
+                EXPECT_TRUE(log.Contains("the redirect link was refused"));
+            }
         }
     }
     Ads().redirectUrl = "https%3A%2F%2Fexample.org%2Fdaily";

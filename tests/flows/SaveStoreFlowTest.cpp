@@ -50,6 +50,11 @@ struct SaveStoreFlowTest : ::testing::Test {
         if (!script.empty()) game.Input(script);
         return game.Run();
     }
+    // The game runs as another user only where that user can reach the binary, its content and the folder
+    // that holds the data folder.
+    std::string UnprivilegedSkip() const {
+        return Unprivileged::SkipReason({TILESTACK_BINARY, TILESTACK_TEST_ASSETS, dir.parent_path()});
+    }
     std::vector<std::string> Headless(const fs::path& data, std::vector<std::string> more = {}) {
         std::vector<std::string> args{"--headless", "--seed", "1", "--date", "2026-12-23", "--data-dir", data.string()};
         args.insert(args.end(), more.begin(), more.end());
@@ -146,7 +151,7 @@ TEST_F(SaveStoreFlowTest, AFullDiskKeepsADamagedRecordThatCannotBeBackedUp) {
 }
 
 TEST_F(SaveStoreFlowTest, AReadOnlyStoreFileIsPlayedFromWithoutSaving) {
-    if (!Unprivileged::Possible()) GTEST_SKIP() << "root here cannot become another user, so permissions do not apply";
+    if (const std::string why = UnprivilegedSkip(); !why.empty()) GTEST_SKIP() << why;
     ASSERT_EQ(Game(Headless(dir, {"--frames", "30"})).code, 0);
     {
         engine::PreferenceStore store;
@@ -168,7 +173,7 @@ TEST_F(SaveStoreFlowTest, AReadOnlyStoreFileIsPlayedFromWithoutSaving) {
 }
 
 TEST_F(SaveStoreFlowTest, AReadOnlyDataFolderIsPlayedFromWithoutSaving) {
-    if (!Unprivileged::Possible()) GTEST_SKIP() << "root here cannot become another user, so permissions do not apply";
+    if (const std::string why = UnprivilegedSkip(); !why.empty()) GTEST_SKIP() << why;
     ASSERT_EQ(Game(Headless(dir, {"--frames", "30"})).code, 0);
     {
         engine::PreferenceStore store;
@@ -192,7 +197,7 @@ TEST_F(SaveStoreFlowTest, AReadOnlyDataFolderIsPlayedFromWithoutSaving) {
 }
 
 TEST_F(SaveStoreFlowTest, AStoreFileThePlayerCannotReadIsLeftAsItIs) {
-    if (!Unprivileged::Possible()) GTEST_SKIP() << "root here cannot become another user, so permissions do not apply";
+    if (const std::string why = UnprivilegedSkip(); !why.empty()) GTEST_SKIP() << why;
     ASSERT_EQ(Game(Headless(dir, {"--frames", "30"})).code, 0);
     Unprivileged::GiveAway(dir);
     fs::permissions(dir / "prefs.sqlite", fs::perms::none);

@@ -81,10 +81,14 @@ TEST(Notifications, EachScheduleBecomesTheseAlarms) {
 TEST(Notifications, EveryLaunchSchedulesAgainAndAShorterScheduleLeavesHigherIds) {
     DeviceGame device;
     device.Boot();
+    // The first boot scheduled from the real time of day; the relaunch schedules again from 9:00, and only
+    // its own alarms are the ones to compare with.
     platform::WallClock::SetTimeOfDay(9, 0, 0);
-    device.game->Relaunch();   // the clock now runs from 9:00
-    ASSERT_TRUE(device.RunUntil([] { return DeviceGame::Device().notifications()->alarms().size() == 3; }));
+    engine::LogCapture log;
+    device.game->Relaunch();
+    ASSERT_TRUE(device.RunUntil([&log] { return log.Contains("SetNotifications timespan count: 3"); }));
     const std::vector<Alarm> first = Alarms();
+    ASSERT_EQ(first.size(), 3u);
 
     platform::WallClock::Later(90);
     device.params["notification"] = "exe=1;timespan=5";

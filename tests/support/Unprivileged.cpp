@@ -21,6 +21,20 @@ bool Unprivileged::Possible() {
     return possible;
 }
 
+std::string Unprivileged::SkipReason(const std::vector<std::filesystem::path>& paths) {
+    if (!Possible()) return "root here cannot become another user, so permissions do not apply";
+    for (const std::filesystem::path& path : paths) {
+        std::error_code ec;
+        const bool folder = std::filesystem::is_directory(path, ec);
+        const int mode = folder ? (R_OK | X_OK) : X_OK;
+        const std::string answer = Run([&] { return access(path.c_str(), mode) == 0 ? std::string("yes") : std::string("no"); });
+        if (answer != "yes")
+            return "user " + std::to_string(kUid) + " cannot reach " + path.string() +
+                   " (a folder above it is closed to other users), so the game cannot run as that user here";
+    }
+    return "";
+}
+
 std::string Unprivileged::Run(const std::function<std::string()>& work, bool* ok) {
     if (ok) *ok = true;
     if (geteuid() != 0) return work();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 class Unprivileged {
 public:
@@ -21,4 +22,8 @@ public:
     static bool Become();
     // Whether Run can make permissions apply on this machine (it cannot when root may not change user).
     static bool Possible();
+    // Why a test that runs its part as that user must skip here, or "": root cannot change user, or the
+    // user cannot reach one of `paths` (a checkout below a folder only its owner may enter). Each path must
+    // be executable when it is a file and enterable and readable when it is a folder.
+    static std::string SkipReason(const std::vector<std::filesystem::path>& paths);
 };

@@ -372,7 +372,7 @@ std::string OpenAsPlayer(const fs::path& file) {
 }
 
 TEST_F(PreferenceStoreTest, AReadOnlyStoreFileIsReadAndKeptWhereItIs) {
-    if (!Unprivileged::Possible()) GTEST_SKIP() << "root here cannot become another user, so permissions do not apply";
+    if (const std::string why = Unprivileged::SkipReason({dir_.parent_path()}); !why.empty()) GTEST_SKIP() << why;
     for (bool wal : {false, true}) {
         SCOPED_TRACE(wal ? "WAL store" : "rollback-journal store");
         fs::remove_all(dir_);
@@ -396,7 +396,7 @@ TEST_F(PreferenceStoreTest, AReadOnlyStoreFileIsReadAndKeptWhereItIs) {
 }
 
 TEST_F(PreferenceStoreTest, AStoreFileThePlayerCannotReadIsLeftAloneAndItsKeysAreNotMissing) {
-    if (!Unprivileged::Possible()) GTEST_SKIP() << "root here cannot become another user, so permissions do not apply";
+    if (const std::string why = Unprivileged::SkipReason({dir_.parent_path()}); !why.empty()) GTEST_SKIP() << why;
     FillStore(file_, {{"progress", "40 levels"}});
     const std::string before = ReadAll(file_);
     Unprivileged::GiveAway(dir_);
