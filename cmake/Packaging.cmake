@@ -47,14 +47,17 @@ add_custom_command(OUTPUT ${TILESTACK_PACKAGING_OUT}/tilestack.6.gz
   COMMENT "Compressing the manual page")
 add_custom_target(tilestack_manpage ALL DEPENDS ${TILESTACK_PACKAGING_OUT}/tilestack.6.gz)
 
-# The changelog is written from the metainfo's releases, its only source.
+# The changelog is written from the metainfo's releases, its only source, and signed by the maintainer
+# (the file below changes only when the setting does, so that a new maintainer rewrites it).
+file(CONFIGURE OUTPUT ${TILESTACK_PACKAGING_OUT}/maintainer CONTENT "@TILESTACK_PACKAGE_CONTACT@\n" @ONLY)
 add_custom_command(OUTPUT ${TILESTACK_PACKAGING_OUT}/changelog.gz
   COMMAND ${CMAKE_COMMAND} -DMETAINFO=${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.metainfo.xml
     -DPACKAGE=tilestack "-DMAINTAINER=${TILESTACK_PACKAGE_CONTACT}" -DOUT=${TILESTACK_PACKAGING_OUT}/changelog
     -P ${CMAKE_SOURCE_DIR}/cmake/DebianChangelog.cmake
   COMMAND ${TILESTACK_GZIP} -9nf changelog
   WORKING_DIRECTORY ${TILESTACK_PACKAGING_OUT}
-  DEPENDS ${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.metainfo.xml ${CMAKE_SOURCE_DIR}/cmake/DebianChangelog.cmake
+  DEPENDS ${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.metainfo.xml ${TILESTACK_PACKAGING_OUT}/maintainer
+    ${CMAKE_SOURCE_DIR}/cmake/DebianChangelog.cmake
   COMMENT "Writing the Debian changelog from the metainfo's releases" VERBATIM)
 add_custom_target(tilestack_changelog ALL DEPENDS ${TILESTACK_PACKAGING_OUT}/changelog.gz)
 
