@@ -1,20 +1,33 @@
 # Installing and packaging. `cmake --install` lays out a prefix as a desktop expects it:
-#   bin/tilestack                                   the game
+#   games/tilestack                                 the game (Debian keeps games in /usr/games)
 #   share/tilestack/                                the whole run-time content folder (the binary finds it
 #                                                   as ../share/tilestack from its own folder)
 #   share/applications/org.tilestack.mahjong.desktop
 #   share/icons/hicolor/<n>x<n>/apps/, scalable/apps/  the application icon, drawn by tools/assetgen
 #   share/metainfo/org.tilestack.mahjong.metainfo.xml
 #   share/man/man6/tilestack.6.gz
-#   share/doc/tilestack/                            README.md and the automation guide
+#   share/doc/tilestack/                            README.md, the automation guide, copyright (DEP-5) and
+#                                                   changelog.gz (from the metainfo's release notes)
 # `cpack -G DEB` (the `package` target) makes a Debian package of the same tree under /usr.
+# The project is GPL-3.0-or-later (COPYING); the metadata is CC0-1.0. The package carries no copy of the
+# licence text: its copyright file points to Debian's /usr/share/common-licenses.
 
 set(TILESTACK_APP_ID org.tilestack.mahjong)
 # The release that PROJECT_VERSION names; the AppStream metadata and the manual page carry its date.
 set(TILESTACK_RELEASE_DATE 2026-12-24)
 set(TILESTACK_HOMEPAGE "https://tilestack.org" CACHE STRING
   "Home page named by the package and the AppStream metadata; its screenshots/board.png is the screenshot")
-set(TILESTACK_PACKAGE_CONTACT "The Tilestack developers" CACHE STRING "Maintainer field of the Debian package")
+set(TILESTACK_DEFAULT_CONTACT "The Tilestack developers <developers@tilestack.org>")
+set(TILESTACK_PACKAGE_CONTACT ${TILESTACK_DEFAULT_CONTACT} CACHE STRING
+  "Maintainer of the Debian package, as Name <address>; also signs its changelog and copyright file")
+# Build trees configured before the maintainer had an address hold the bare name as the old default.
+if(TILESTACK_PACKAGE_CONTACT STREQUAL "The Tilestack developers")
+  set_property(CACHE TILESTACK_PACKAGE_CONTACT PROPERTY VALUE ${TILESTACK_DEFAULT_CONTACT})
+  set(TILESTACK_PACKAGE_CONTACT ${TILESTACK_DEFAULT_CONTACT})
+endif()
+if(NOT TILESTACK_PACKAGE_CONTACT MATCHES "^[^<>]*[^<> ] <[^<> @]+@[^<> @]+>$")
+  message(FATAL_ERROR "TILESTACK_PACKAGE_CONTACT is '${TILESTACK_PACKAGE_CONTACT}'; Debian wants Name <address>")
+endif()
 
 set(TILESTACK_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 set(TILESTACK_PACKAGING_SRC ${CMAKE_SOURCE_DIR}/packaging)
@@ -23,6 +36,7 @@ configure_file(${TILESTACK_PACKAGING_SRC}/${TILESTACK_APP_ID}.metainfo.xml.in
 configure_file(${TILESTACK_PACKAGING_SRC}/tilestack.6.in ${TILESTACK_PACKAGING_OUT}/tilestack.6 @ONLY)
 configure_file(${TILESTACK_PACKAGING_SRC}/${TILESTACK_APP_ID}.desktop
   ${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.desktop COPYONLY)
+configure_file(${TILESTACK_PACKAGING_SRC}/copyright.in ${TILESTACK_PACKAGING_OUT}/copyright @ONLY)
 
 # Manual pages are installed compressed; -n leaves out the name and time, so the output is reproducible.
 find_program(TILESTACK_GZIP gzip REQUIRED)
@@ -33,10 +47,30 @@ add_custom_command(OUTPUT ${TILESTACK_PACKAGING_OUT}/tilestack.6.gz
   COMMENT "Compressing the manual page")
 add_custom_target(tilestack_manpage ALL DEPENDS ${TILESTACK_PACKAGING_OUT}/tilestack.6.gz)
 
+# The changelog is written from the metainfo's releases, its only source, and signed by the maintainer
+# (the file below changes only when the setting does, so that a new maintainer rewrites it).
+file(CONFIGURE OUTPUT ${TILESTACK_PACKAGING_OUT}/maintainer CONTENT "@TILESTACK_PACKAGE_CONTACT@\n" @ONLY)
+add_custom_command(OUTPUT ${TILESTACK_PACKAGING_OUT}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -DMETAINFO=${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.metainfo.xml
+    -DPACKAGE=tilestack "-DMAINTAINER=${TILESTACK_PACKAGE_CONTACT}" -DOUT=${TILESTACK_PACKAGING_OUT}/changelog
+    -P ${CMAKE_SOURCE_DIR}/cmake/DebianChangelog.cmake
+  COMMAND ${TILESTACK_GZIP} -9nf changelog
+  WORKING_DIRECTORY ${TILESTACK_PACKAGING_OUT}
+  DEPENDS ${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.metainfo.xml ${TILESTACK_PACKAGING_OUT}/maintainer
+    ${CMAKE_SOURCE_DIR}/cmake/DebianChangelog.cmake
+  COMMENT "Writing the Debian changelog from the metainfo's releases" VERBATIM)
+add_custom_target(tilestack_changelog ALL DEPENDS ${TILESTACK_PACKAGING_OUT}/changelog.gz)
+
 set(TILESTACK_FILE_MODE OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 set(TILESTACK_DIR_MODE OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-install(TARGETS tilestack RUNTIME DESTINATION bin)
+install(TARGETS tilestack RUNTIME DESTINATION games)
+# A stripped install also drops the compilers' version notes (.comment), as Debian's own dh_strip does.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/tilestack\" COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 install(DIRECTORY ${TILESTACK_ASSETS_OUT}/ DESTINATION share/tilestack
   FILE_PERMISSIONS ${TILESTACK_FILE_MODE} DIRECTORY_PERMISSIONS ${TILESTACK_DIR_MODE})
 install(DIRECTORY ${TILESTACK_ICONS_OUT} DESTINATION share/icons
@@ -46,8 +80,9 @@ install(FILES ${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.desktop DESTINATION
 install(FILES ${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.metainfo.xml DESTINATION share/metainfo
   PERMISSIONS ${TILESTACK_FILE_MODE})
 install(FILES ${TILESTACK_PACKAGING_OUT}/tilestack.6.gz DESTINATION share/man/man6 PERMISSIONS ${TILESTACK_FILE_MODE})
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/automation.md DESTINATION share/doc/tilestack
-  PERMISSIONS ${TILESTACK_FILE_MODE})
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/automation.md
+  ${TILESTACK_PACKAGING_OUT}/copyright ${TILESTACK_PACKAGING_OUT}/changelog.gz
+  DESTINATION share/doc/tilestack PERMISSIONS ${TILESTACK_FILE_MODE})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tilestack)
@@ -67,6 +102,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TILESTACK_HOMEPAGE})
 # Depends on the run-time libraries the binary links, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The texts' font: the game finds DejaVu Sans through fontconfig rather than shipping a copy of it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 # Web addresses open through xdg-open; without it the game still runs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

@@ -1,16 +1,16 @@
 #include "engine/render/FontCache.h"
 
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/io/Resources.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ void CloseFonts(std::map<std::pair<bool, int>, TTF_Font*>& fonts) {
     fonts.clear();
 }
 struct FontState {
-    std::filesystem::path root;
+    std::optional<std::filesystem::path> files[2];  // regular, bold; unset until asked
     std::map<std::pair<bool, int>, TTF_Font*> fonts;
     std::set<std::string> reported;
     ~FontState() { CloseFonts(fonts); }
@@ -40,23 +40,80 @@ bool InitTtf() {
     }();
     return ok;
 }
-void CloseAll(FontState& s) { CloseFonts(s.fonts); }
+
+bool HasFamily(FcPattern* font, const char* family) {
+    FcChar8* value = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &value) == FcResultMatch; ++i)
+        if (std::string(reinterpret_cast<const char*>(value)) == family) return true;
+    return false;
+}
+bool HasInteger(FcPattern* font, const char* object, int wanted) {
+    int value = 0;
+    return FcPatternGetInteger(font, object, 0, &value) == FcResultMatch && value == wanted;
+}
+
+// The font file of one face in `config`; empty when fontconfig offers none.
+std::filesystem::path FindFace(FcConfig* config, bool bold) {
+    const std::string face = std::string(FontCache::kFamily) + (bold ? " Bold" : "");
+    const std::string missing = "FontCache: " + face + " is not installed (Debian package " +
+                                FontCache::kPackage + ")";
+    const int weight = bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(FontCache::kFamily));
+    FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* font = FcFontMatch(config, pattern, &result);
+    std::filesystem::path file;
+    FcChar8* fileName = nullptr;
+    if (font && FcPatternGetString(font, FC_FILE, 0, &fileName) == FcResultMatch)
+        file = reinterpret_cast<const char*>(fileName);
+    // fontconfig always offers its nearest font; only DejaVu Sans in the asked weight is the real face.
+    const bool exact = !file.empty() && HasFamily(font, FontCache::kFamily) && HasInteger(font, FC_WEIGHT, weight) &&
+                       HasInteger(font, FC_SLANT, FC_SLANT_ROMAN) && HasInteger(font, FC_WIDTH, FC_WIDTH_NORMAL);
+    if (file.empty())
+        Log::Error(missing + " and fontconfig offers no other font; texts will not show");
+    else if (!exact)
+        Log::Error(missing + "; drawing texts with " + file.string() + " instead");
+    if (font) FcPatternDestroy(font);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+// Both faces from a configuration of fontconfig's own, dropped at once, so that its font list does not
+// stay in memory for two file names.
+void FindFaces(FontState& s) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) {
+        Log::Error(std::string("FontCache: fontconfig cannot load its configuration, so ") + FontCache::kFamily +
+                   " (Debian package " + FontCache::kPackage + ") cannot be found; texts will not show");
+        s.files[0] = s.files[1] = std::filesystem::path();
+        return;
+    }
+    for (bool bold : {false, true}) s.files[bold ? 1 : 0] = FindFace(config, bold);
+    FcConfigDestroy(config);
+}
 }  // namespace
+
+const std::filesystem::path& FontCache::File(bool bold) {
+    auto& s = State();
+    if (!s.files[0] || !s.files[1]) FindFaces(s);
+    return *s.files[bold ? 1 : 0];
+}
 
 TTF_Font* FontCache::Get(bool bold, int pixelSize) {
     if (!InitTtf()) return nullptr;
     auto& s = State();
-    if (s.root != Resources::Root()) {
-        CloseAll(s);
-        s.reported.clear();
-        s.root = Resources::Root();
-    }
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     auto key = std::make_pair(bold, pixelSize);
     if (auto it = s.fonts.find(key); it != s.fonts.end()) return it->second;
-    std::filesystem::path file = s.root / (bold ? kBoldFile : kRegularFile);
-    TTF_Font* font = TTF_OpenFont(file.string().c_str(), pixelSize);
-    if (!font && s.reported.insert(file.string()).second)
+    const std::filesystem::path& file = File(bold);
+    TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.string().c_str(), pixelSize);
+    if (!font && !file.empty() && s.reported.insert(file.string()).second)
         Log::Error("FontCache: cannot open font " + file.string() + ": " + TTF_GetError() + "; texts will not show");
     s.fonts[key] = font;
     return font;
@@ -64,9 +121,9 @@ TTF_Font* FontCache::Get(bool bold, int pixelSize) {
 
 void FontCache::Clear() {
     auto& s = State();
-    CloseAll(s);
+    CloseFonts(s.fonts);
     s.reported.clear();
-    s.root.clear();
+    for (auto& file : s.files) file.reset();
 }
 
 }  // namespace engine

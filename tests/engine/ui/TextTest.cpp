@@ -21,7 +21,7 @@ struct TextTest : ::testing::Test {
     void SetUp() override {
         GameObject* canvas = ui::MakeObject(nullptr, "Canvas", ui::Box::Center(0, 0, 720, 1280));
         label = ui::MakeText(canvas, "Label", "Hello tiles", ui::Box::Center(0, 0, 400, 200), 30);
-        if (!FontCache::Get(false, 30)) GTEST_SKIP() << "no font in the assets folder";
+        if (!FontCache::Get(false, 30)) GTEST_SKIP() << "DejaVu Sans is not installed (fonts-dejavu-core)";
     }
     int RendersForOneFrame() {
         int before = label->renderCount();
