@@ -65,6 +65,9 @@ void AdRewardBoard::Load() {
     std::vector<std::shared_ptr<AdRewardSave>> records;
     bool repaired = false;
     for (AdRewardSave& record : *stored) {
+        if (!IsKnownState(record.state))
+            engine::Log::Warning("AdRewardBoard keeps the record of " + record.appId + " with the unknown state " +
+                                 std::to_string(record.state) + "; it is not listed");
         if (!IsCachePath(record.icon)) {
             engine::Log::Warning("AdRewardBoard ignores the icon " + record.icon + " of " + record.appId +
                                  ": not a file of the download cache");

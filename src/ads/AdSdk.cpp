@@ -9,6 +9,7 @@
 #include "ads/AdIronSrc.h"
 #include "ads/AdVungle.h"
 #include "ads/AdRewardBoard.h"
+#include "ads/AssetDownloader.h"
 #include "ads/SelfAd.h"
 #include "ads/SelfAdQuitDialog.h"
 #include "ads/SelfAdWrapper.h"
@@ -124,16 +125,14 @@ engine::Routine AdSdk::CheckRoutine(std::string url) {
         auto request = engine::WebRequest::Get(url);
         request->SetTimeout(kCheckTimeoutSeconds);
         request->SetConnectTimeout(kCheckTimeoutSeconds);
+        // The answer is a number: a longer body fails the attempt as soon as it passes the limit.
+        request->SetMaxBodyBytes(kMaxCheckAnswerBytes);
         request->Send();
         while (!request->isDone()) co_await engine::NextFrame{};
         if (request->result() != engine::WebResult::Success) {
+            if (request->responseCode() > 0) AssetDownloader::LogErrorStatus(*request);
             reason = request->error().empty() ? "failed" : request->error();
             continue;
-        }
-        if (request->bytes().size() > kMaxCheckAnswerBytes) {
-            // An answer this long is not the filter's: no point in asking again.
-            reason = "answer over " + std::to_string(kMaxCheckAnswerBytes) + " bytes";
-            break;
         }
         const std::string text = request->text();
         engine::Log::Info("DelayInitAdConf chekcUrl resp: " + engine::Log::Outside(text));

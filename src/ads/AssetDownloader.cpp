@@ -301,8 +301,7 @@ void AssetDownloader::OnDownlaodCompleted(engine::WebRequest& request) {
     if (request.result() == WebResult::Success && IsSuccessStatus(code)) {
         delivered = Accept(task, request);
     } else if (code > 0) {
-        Log::Warning("Request finished Successfully, but the server sent an error. Status Code: " +
-                     std::to_string(code) + "-" + StatusText(code) + " Message: " + Log::Outside(request.text()));
+        LogErrorStatus(request);
     } else {
         Log::Warning("AssetDownloader attempt failed, url: " + task.url + ", error: " + Log::Outside(request.error()));
     }
@@ -328,6 +327,12 @@ void AssetDownloader::OnDownlaodCompleted(engine::WebRequest& request) {
             Log::Error("AssetDownloader callback for " + task.url + " threw");
         }
     }
+}
+
+void AssetDownloader::LogErrorStatus(const engine::WebRequest& request) {
+    const long code = request.responseCode();
+    Log::Warning("Request finished Successfully, but the server sent an error. Status Code: " + std::to_string(code) + "-" +
+                 StatusText(code) + " Message: " + Log::Outside(request.text()));
 }
 
 std::optional<std::string> AssetDownloader::Accept(const DownloadTask& task, engine::WebRequest& request) {

@@ -74,6 +74,8 @@ public:
     void RemoveCurrentTask();
     // The web fetch's completion for the attempt in progress.
     void OnDownlaodCompleted(engine::WebRequest& request);
+    // Logs an answer with an error status the way the downloader does (the filter check says it too).
+    static void LogErrorStatus(const engine::WebRequest& request);
 
     // Time-outs of each attempt from now on (tests shorten them).
     void SetTimeouts(double connectSeconds, double transferSeconds);

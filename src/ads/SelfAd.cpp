@@ -37,6 +37,12 @@ void Skip(const std::string& what, std::size_t index, const std::string& text, c
                          Cut(text, SelfAd::kLoggedBodyChars) + ": " + why);
 }
 
+// A bad entry ends the reading there: what was read before it stays, nothing after it is read.
+void EndAt(const std::string& what, const std::string& text, const std::string& why) {
+    engine::Log::Warning("SelfAd catalogue ends at " + what + (text.empty() ? "" : " " + Cut(text, SelfAd::kLoggedBodyChars)) +
+                         ": " + why + "; nothing after it is read and the catalogue stays off");
+}
+
 void WrongType(const std::string& member, const Json& value) {
     engine::Log::Warning("SelfAd catalogue: \"" + member + "\" is " + value.type_name() + ", read as its default");
 }
@@ -98,6 +104,38 @@ std::vector<std::string> StringList(const Json& object, const char* name, std::s
     return out;
 }
 
+// A list of entries that must all be texts: none (with `why`) when the list is missing, is no list or
+// holds anything else (`index` then names the element). Entries past `limit` are ignored with a log line.
+std::optional<std::vector<std::string>> EntryList(const Json& object, const char* name, std::size_t limit, std::string& why,
+                                                  std::size_t& index) {
+    index = 0;
+    auto it = object.find(name);
+    if (it == object.end() || it->is_null()) {
+        why = std::string("there is no \"") + name + "\" list";
+        return std::nullopt;
+    }
+    if (!it->is_array()) {
+        why = std::string("\"") + name + "\" is " + it->type_name() + ", not a list";
+        return std::nullopt;
+    }
+    std::vector<std::string> out;
+    for (; index < it->size(); ++index) {
+        if (index == limit) {
+            engine::Log::Warning("SelfAd catalogue: \"" + std::string(name) + "\" holds " + std::to_string(it->size()) +
+                                 " entries, only the first " + std::to_string(limit) + " are read");
+            break;
+        }
+        const Json& element = (*it)[index];
+        if (!element.is_string()) {
+            why = "entry " + std::to_string(index) + " " + Cut(element.dump(), SelfAd::kLoggedBodyChars) + " of \"" + name +
+                  "\" is not a text";
+            return std::nullopt;
+        }
+        out.push_back(element.get<std::string>());
+    }
+    return out;
+}
+
 // An integer member clamped to [0, cap]; `ok` false when present but not an integer.
 std::int32_t IntMember(const Json& object, const char* name, std::int32_t cap, bool& ok) {
     ok = true;
@@ -109,41 +147,45 @@ std::int32_t IntMember(const Json& object, const char* name, std::int32_t cap, b
     return 0;
 }
 
-std::optional<SelfAd::JsonSelfAdJsonApp> ReadApp(const Json& object, std::size_t index) {
-    const std::string text = object.dump();
+// One app object; none when it does not read (`why` says why), which ends the catalogue there.
+std::optional<SelfAd::JsonSelfAdJsonApp> ReadApp(const Json& object, std::string& why) {
     if (!object.is_object()) {
-        Skip("app", index, text, "not an object");
+        why = "not an object";
         return std::nullopt;
     }
     SelfAd::JsonSelfAdJsonApp app;
     app.id = StringMember(object, "id");
     if (app.id.empty() || app.id.size() > SelfAd::kMaxId) {
-        Skip("app", index, text, "\"id\" must hold 1 to " + std::to_string(SelfAd::kMaxId) + " characters");
+        why = "\"id\" must hold 1 to " + std::to_string(SelfAd::kMaxId) + " characters";
         return std::nullopt;
     }
     app.url = StringMember(object, "url");
     const std::string scheme = Lower(app.url.substr(0, app.url.find(':') + 1));
     if (app.url.size() > SelfAd::kMaxUrl || (scheme != "http:" && scheme != "https:" && scheme != "market:") ||
         app.url.find("://") != scheme.size() - 1) {
-        Skip("app", index, text, "\"url\" must be an http, https or market link of at most 2 KiB");
+        why = "\"url\" must be an http, https or market link of at most 2 KiB";
         return std::nullopt;
     }
     bool ok = true;
     app.priority = IntMember(object, "priority", SelfAd::kMaxPriority, ok);
     if (!ok) {
-        Skip("app", index, text, "\"priority\" is not an integer");
+        why = "\"priority\" is not an integer";
         return std::nullopt;
     }
     app.reward = IntMember(object, "reward", SelfAd::kMaxReward, ok);
     if (!ok) WrongType("reward", object["reward"]);
     app.title = CleanText(StringMember(object, "title"), SelfAd::kMaxTitle);
     app.desc = CleanText(StringMember(object, "desc"), SelfAd::kMaxDesc);
-    for (const std::string& entry : StringList(object, "portrait_pic", SelfAd::kMaxPicturesPerApp)) {
-        std::string why;
-        if (SelfAd::ReadEntry(entry, false, &why))
-            app.portrait_pic.push_back(entry);
-        else
-            Skip("picture of app " + app.id + ",", app.portrait_pic.size(), entry, why);
+    std::size_t index = 0;
+    std::optional<std::vector<std::string>> pictures = EntryList(object, "portrait_pic", SelfAd::kMaxPicturesPerApp, why, index);
+    if (!pictures) return std::nullopt;
+    for (const std::string& entry : *pictures) {
+        std::string bad;
+        if (!SelfAd::ReadEntry(entry, false, &bad)) {
+            why = "picture " + std::to_string(app.portrait_pic.size()) + " " + entry + ": " + bad;
+            return std::nullopt;
+        }
+        app.portrait_pic.push_back(entry);
     }
     app.lanscape_pic = StringList(object, "lanscape_pic", SelfAd::kMaxPicturesPerApp);
     return app;
@@ -233,6 +275,14 @@ engine::Routine SelfAd::CatalogueRoutine(std::string content) {
         selfAdUnitList.push_back(std::move(unit));
         for (SelfAdUnitAsset& asset : selfAdUnitList.back().assetsPortrait) asset.FetchPicture();
         co_await engine::FixedStep{};
+    }
+    if (!document->complete) {
+        // It ended at a bad entry: what was read before stays, but nothing is promoted and the reward
+        // board is not started.
+        state = State::Off;
+        engine::Log::Info("SelfAd catalogue stopped at a bad entry: " + std::to_string(selfAdIconList.size()) + " icons, " +
+                          std::to_string(selfAdUnitList.size()) + " apps, inited: False");
+        co_return;
     }
     inited = document->show == "true";
     state = State::Ready;
@@ -384,33 +434,49 @@ std::optional<SelfAd::JsonSelfAd> SelfAd::ParseCatalogue(const std::string& text
     }
     JsonSelfAd document;
     document.show = StringMember(root, "show");
-    std::vector<std::string> icons = StringList(root, "icon", kMaxIcons);
-    for (std::size_t i = 0; i < icons.size(); ++i) {
-        std::string why;
-        if (ReadEntry(icons[i], true, &why))
-            document.icon.push_back(icons[i]);
-        else
-            Skip("icon", i, icons[i], why);
+    // Read in the order the catalogue is filled, icons first, up to the first bad entry.
+    std::string why;
+    std::size_t index = 0;
+    std::optional<std::vector<std::string>> icons = EntryList(root, "icon", kMaxIcons, why, index);
+    if (!icons) {
+        EndAt("the icons", "", why);
+        document.complete = false;
+        return document;
+    }
+    for (std::size_t i = 0; i < icons->size(); ++i) {
+        if (!ReadEntry((*icons)[i], true, &why)) {
+            EndAt("icon " + std::to_string(i), (*icons)[i], why);
+            document.complete = false;
+            return document;
+        }
+        document.icon.push_back((*icons)[i]);
     }
     auto apps = root.find("app");
-    if (apps != root.end() && !apps->is_null() && !apps->is_array()) WrongType("app", *apps);
-    if (apps != root.end() && apps->is_array()) {
-        for (std::size_t i = 0; i < apps->size(); ++i) {
-            if (i == kMaxApps) {
-                engine::Log::Warning("SelfAd catalogue: \"app\" holds " + std::to_string(apps->size()) +
-                                     " entries, only the first " + std::to_string(kMaxApps) + " are read");
-                break;
-            }
-            std::optional<JsonSelfAdJsonApp> app = ReadApp((*apps)[i], i);
-            if (!app) continue;
-            bool duplicate = std::any_of(document.app.begin(), document.app.end(),
-                                         [&](const JsonSelfAdJsonApp& a) { return a.id == app->id; });
-            if (duplicate) {
-                Skip("app", i, (*apps)[i].dump(), "the id " + app->id + " is listed before");
-                continue;
-            }
-            document.app.push_back(std::move(*app));
+    if (apps == root.end() || apps->is_null() || !apps->is_array()) {
+        EndAt("the apps", "", apps == root.end() || apps->is_null() ? "there is no \"app\" list"
+                                                                    : std::string("\"app\" is ") + apps->type_name() + ", not a list");
+        document.complete = false;
+        return document;
+    }
+    for (std::size_t i = 0; i < apps->size(); ++i) {
+        if (i == kMaxApps) {
+            engine::Log::Warning("SelfAd catalogue: \"app\" holds " + std::to_string(apps->size()) + " entries, only the first " +
+                                 std::to_string(kMaxApps) + " are read");
+            break;
         }
+        std::optional<JsonSelfAdJsonApp> app = ReadApp((*apps)[i], why);
+        if (!app) {
+            EndAt("app " + std::to_string(i), (*apps)[i].dump(), why);
+            document.complete = false;
+            return document;
+        }
+        bool duplicate = std::any_of(document.app.begin(), document.app.end(),
+                                     [&](const JsonSelfAdJsonApp& a) { return a.id == app->id; });
+        if (duplicate) {
+            Skip("app", i, (*apps)[i].dump(), "the id " + app->id + " is listed before");
+            continue;
+        }
+        document.app.push_back(std::move(*app));
     }
     return document;
 }

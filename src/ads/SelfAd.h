@@ -4,10 +4,13 @@
 // there is anything to promote, which icon the gift button shows, which promotion a dialog shows and with
 // which store link. Choices are random, weighted by the catalogue's priorities.
 //
-// The document is outside input, so it is read defensively: an entry that does not read is skipped with
-// a log line naming its index and text, and the rest is read as usual; a member of the wrong type keeps
-// its default; lists, names, links and texts are bounded (the k* limits below). So a bad entry can never
-// leave the catalogue half-read with the reward board never started.
+// The document is outside input, so it is read defensively. A missing "icon" or "app" list, or an entry
+// that does not read (an icon or picture entry whose priority is not an integer or whose file name is
+// unsafe, an app that is not an object, lacks "portrait_pic" or has a bad id, link or priority) ends the
+// reading at that point, with a log line naming it: what was read before stays in the lists, but the
+// catalogue stays off (`inited` false) and the reward board is not started. An app whose id was listed
+// before is skipped; a member of the wrong type keeps its default; lists, names, links and texts are
+// bounded (the k* limits below).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +38,7 @@ public:
         std::int32_t reward = 0;
     };
     struct JsonSelfAd {
+        bool complete = true;   // false: the reading ended at a bad entry
         std::string show;
         std::vector<std::string> icon;
         std::vector<JsonSelfAdJsonApp> app;
@@ -102,7 +106,8 @@ public:
     // drawn from [0, total); weight 0 is never chosen; -1 when the total is 0.
     static int WeightedChoice(const std::vector<std::int64_t>& weights);
 
-    // The document read and checked (see the top of this file); none for a text that is not a catalogue.
+    // The document read and checked up to its first bad entry (see the top of this file); none for a text
+    // that is not a catalogue.
     static std::optional<JsonSelfAd> ParseCatalogue(const std::string& text);
     // An icon entry (`withAppId`) or picture entry; none when it does not read (`why` says why).
     static std::optional<Entry> ReadEntry(const std::string& text, bool withAppId, std::string* why = nullptr);

@@ -1,6 +1,7 @@
 #include "data/DataGameUser.h"
 
 #include "app/GameSaveData.h"
+#include "data/Counter.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 
@@ -37,6 +38,16 @@ void DataGameUser::Awake() {
 bool DataGameUser::Repair() {
     DataGameUserSave& u = dataGameUserSave;
     bool changed = false;
+    for (auto [value, name] : {std::pair{&u.Hints, "Hints"}, std::pair{&u.Shuffle, "Shuffle"}, std::pair{&u.shareTimes, "shareTimes"}})
+        changed |= Counter::Repair(*value, "DataGameUser", name);
+    // Days of the month; 0 is the first launch's on the 1st. A day out of range counts as none processed,
+    // so today's login is processed (and rewarded) as usual.
+    for (auto [value, name] : {std::pair{&u.loginTime, "loginTime"}, std::pair{&u.shareTime, "shareTime"}}) {
+        if (*value >= 0 && *value <= kMaxDay) continue;
+        changed = true;
+        Log::Warning(std::string("DataGameUser repair: ") + name + " " + std::to_string(*value) + " is not a day of the month, now 0");
+        *value = 0;
+    }
     if (u.Theme < 1 || u.Theme > kThemeCount) {
         changed = true;
         Log::Warning("DataGameUser repair: theme " + std::to_string(u.Theme) + " is not one of 1 to " +
@@ -79,7 +90,19 @@ bool DataGameUser::Repair() {
     return changed;
 }
 
-void DataGameUser::Save() { GameSaveData::Instance()->Save(DataGameUserSaveName, dataGameUserSave); }
+void DataGameUser::Save() {
+    if (holding_ > 0) {
+        heldChange_ = true;
+        return;
+    }
+    GameSaveData::Instance()->Save(DataGameUserSaveName, dataGameUserSave);
+}
+
+DataGameUser::SaveTogether::~SaveTogether() {
+    if (--user_.holding_ > 0 || !user_.heldChange_) return;
+    user_.heldChange_ = false;
+    user_.Save();
+}
 
 void DataGameUser::SetUserTheme(int theme) {
     if (theme < 1 || theme > kThemeCount) {
@@ -92,12 +115,12 @@ void DataGameUser::SetUserTheme(int theme) {
 }
 
 void DataGameUser::AddUserHints(int hintsnum) {
-    dataGameUserSave.Hints += hintsnum;
+    dataGameUserSave.Hints = Counter::Add(dataGameUserSave.Hints, hintsnum);
     Save();
 }
 
 void DataGameUser::AddUserShuffle(int shuffle) {
-    dataGameUserSave.Shuffle += shuffle;
+    dataGameUserSave.Shuffle = Counter::Add(dataGameUserSave.Shuffle, shuffle);
     Save();
 }
 
@@ -123,7 +146,7 @@ bool DataGameUser::CanShare() const { return TodayDay() != dataGameUserSave.shar
 
 void DataGameUser::SetUserShareTime() {
     dataGameUserSave.shareTime = TodayDay();
-    dataGameUserSave.shareTimes += 1;
+    dataGameUserSave.shareTimes = Counter::Add(dataGameUserSave.shareTimes, 1);
     Save();
 }
 

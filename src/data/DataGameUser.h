@@ -14,8 +14,22 @@ public:
     static constexpr int kThemeCount = 3;
     static constexpr int kDailyLevels = 120;   // the daily counter runs 1..120 and round again
     static constexpr int kStreakDays = 7;
+    static constexpr int kMaxDay = 31;
 
     DataGameUserSave dataGameUserSave;
+
+    // While one lives, the changes made through the manager are saved once, when the last one ends, so
+    // that changes that belong together reach the disk together or not at all.
+    class [[nodiscard]] SaveTogether {
+    public:
+        explicit SaveTogether(DataGameUser& user) : user_(user) { ++user_.holding_; }
+        ~SaveTogether();
+        SaveTogether(const SaveTogether&) = delete;
+        SaveTogether& operator=(const SaveTogether&) = delete;
+
+    private:
+        DataGameUser& user_;
+    };
 
     // Loads the profile, or makes the first-launch one from today's date, and saves it.
     void Awake() override;
@@ -25,7 +39,8 @@ public:
     void Save();
     // Refuses (with a log line) a theme other than 1 to 3.
     void SetUserTheme(int theme);
-    // Negative to spend; the stock may go below 0, the callers check before spending.
+    // Negative to spend; the stock may go below 0, the callers check before spending. Saturates (see
+    // Counter), as do the other additions.
     void AddUserHints(int hintsnum);
     void AddUserShuffle(int shuffle);
     // Processes today's login: the streak goes on after yesterday (by day of month, see the source) or
@@ -51,8 +66,11 @@ public:
     void FinishHardDailyTaskState();
 
 private:
-    // Puts stored values the game cannot use back in range; true when anything changed.
+    // Puts stored values the game cannot use back in range, each with a log line; true when anything
+    // changed.
     bool Repair();
     void SetTask(std::optional<DataGameLevelSave>& task, const DataGameLevelSave& level);
+    int holding_ = 0;          // SaveTogether scopes alive
+    bool heldChange_ = false;  // a save was asked for meanwhile
     void FinishTask(std::optional<DataGameLevelSave>& task, const char* which);
 };

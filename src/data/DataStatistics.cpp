@@ -1,5 +1,6 @@
 #include "data/DataStatistics.h"
 
+#include "data/Counter.h"
 #include "engine/core/Log.h"
 
 void DataStatistics::Awake() {
@@ -8,6 +9,12 @@ void DataStatistics::Awake() {
     if (!stored && !error.empty()) engine::Log::Error("InitData exception = " + error);
     if (stored) {
         dataSave = *stored;
+        bool repaired = Counter::Repair(dataSave.playtimes, "DataStatistics", "playtimes");
+        repaired |= Counter::Repair(dataSave.wintimes, "DataStatistics", "wintimes");
+        if (repaired) {
+            GameSaveData::Instance()->KeepBackup(keyData, "was repaired");
+            Save();
+        }
         return;
     }
     dataSave = DataStatisticsSave();
@@ -18,12 +25,12 @@ void DataStatistics::Save() { GameSaveData::Instance()->Save(keyData, dataSave);
 
 void DataStatistics::StartBattle(const std::string& /*modename*/) {
     engine::Log::Info("StartBattle playtimes: " + std::to_string(dataSave.playtimes));
-    dataSave.playtimes += 1;
+    dataSave.playtimes = Counter::Add(dataSave.playtimes, 1);
     Save();
 }
 
 void DataStatistics::WinBattle(const std::string& /*modename*/) {
-    dataSave.wintimes += 1;
+    dataSave.wintimes = Counter::Add(dataSave.wintimes, 1);
     Save();
 }
 

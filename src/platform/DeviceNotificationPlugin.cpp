@@ -105,6 +105,13 @@ void DeviceNotificationPlugin::Load() {
                 reason = "holds an alarm that is malformed or repeated";
                 break;
             }
+            // The game schedules alarms by their own ids and delays of its reminders, all 0 or more.
+            if (alarm.id < 0 || alarm.delay < 0) {
+                engine::Log::Warning("DeviceNotificationPlugin: alarm " + std::to_string(alarm.id) + " in " + file_.string() +
+                                     (alarm.id < 0 ? " has a negative id" : " has the negative delay " + std::to_string(alarm.delay)) +
+                                     "; dropped");
+                continue;
+            }
             loaded.push_back(std::move(alarm));
         }
     if (reason.empty()) {

@@ -1,8 +1,8 @@
 #pragma once
 // The simulated phone's notification plug-in: its alarms are kept in a JSON file in the device folder,
 // so they outlive the run as a phone's alarms outlive the app. A damaged file is set aside beside itself
-// and the plug-in starts with no alarms; a file that cannot be written costs one log line, and the alarms
-// stay known for the run.
+// and the plug-in starts with no alarms; an alarm with a negative id or delay is dropped with a log line;
+// a file that cannot be written costs one log line, and the alarms stay known for the run.
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -55,13 +55,13 @@ void SimOnlineConfig::UpdateOnlineConfig() {
     request_ = engine::WebRequest::Get(source_);
     request_->SetTimeout(kFetchTimeoutSeconds);
     request_->SetConnectTimeout(kFetchTimeoutSeconds);
+    // A longer document fails the fetch as soon as it passes the limit, whatever the server announced.
+    request_->SetMaxBodyBytes(kMaxDocumentBytes);
     std::weak_ptr<bool> alive = alive_;
     request_->OnCompleted([this, alive](engine::WebRequest& r) {
         if (alive.expired()) return;
         if (r.result() != engine::WebResult::Success) {
             Refuse(r.error().empty() ? "failed" : r.error());
-        } else if (r.bytes().size() > kMaxDocumentBytes) {
-            Refuse("over " + std::to_string(kMaxDocumentBytes) + " bytes");
         } else {
             Accept(r.text());
         }

@@ -116,18 +116,24 @@ void UIHome::AfterShow() {
 void UIHome::StartNewDay() {
     DataGameUser* user = DataGameUser::Instance();
     mCanClick = false;
-    user->SetUserLoginTime();
+    {
+        // The day, its reward and its tasks reach the disk in one save, before the reward starts to open:
+        // a stop at any moment after it keeps them all, a stop before it leaves the day to be processed.
+        DataGameUser::SaveTogether together(*user);
+        user->SetUserLoginTime();
+        UITipDailyLogin::CreditDay(*user);
+        user->FinishDailyTimesPlus();
+        const DataGameLevelSave task(user->GetDataGameUser().finishDailyTimes, Define::LevelState::unLock);
+        user->SetUserEasyDailyTask(task);
+        user->SetUserNormalDailyTask(task);
+        user->SetUserHardDailyTask(task);
+    }
     if (UIControl* control = ScreenRules::Control()) {
         auto self = RefAs<UIHome>();
         control->ShowTipDailyLogin(true, nullptr, [self] {
             if (UIHome* home = self.get()) home->mCanClick = true;
         });
     }
-    user->FinishDailyTimesPlus();
-    const DataGameLevelSave task(user->GetDataGameUser().finishDailyTimes, Define::LevelState::unLock);
-    user->SetUserEasyDailyTask(task);
-    user->SetUserNormalDailyTask(task);
-    user->SetUserHardDailyTask(task);
 }
 
 void UIHome::LateUpdate() {
@@ -138,7 +144,7 @@ void UIHome::LateUpdate() {
         UITipDailyLogin* reward = control ? control->uiTipDailyLogin.get() : nullptr;
         if (!reward || !reward->IsShow()) mCanClick = true;
     }
-    UpdateHintNum();   // the reward credits hints while the home screen shows
+    UpdateHintNum();   // hints change while the home screen shows (the new day, a video, a gift)
 }
 
 void UIHome::Play() { Enter(Define::GameMode::normal, false); }

@@ -14,7 +14,9 @@ namespace {
 namespace ui = engine::ui;
 using S = ScreenStyle;
 constexpr float kNumberSize = 54.f;
-constexpr float kFinishedNumberY = 14.f;   // above the three stars of the finished picture
+constexpr float kFinishedNumberY = 14.f;   // above the star of the finished look
+constexpr float kFinishedStarY = -34.f;    // a finished level earned one star
+constexpr float kFinishedStarSize = 44.f;
 constexpr float kLockedNumberY = 10.f;     // clear of the padlock in the lower right
 constexpr float kGiftSize = 62.f;
 constexpr float kGiftTilt = -12.f;
@@ -32,6 +34,9 @@ engine::GameObject* UILevelItem::BuildTemplate(engine::GameObject* parent) {
     engine::Image* complete = ui::MakeImage(visual, "Complete", S::Sprite("level_finished"), ui::Box::Fill());
     engine::Text* numComplete = S::Label(complete->gameObject(), "Num", "", ui::Box::Center(0, kFinishedNumberY, kSize, 70),
                                          kNumberSize, S::kLight, true);
+    ui::MakeImage(complete->gameObject(), "Star", S::Sprite("star_on"),
+                  ui::Box::Center(0, kFinishedStarY, kFinishedStarSize, kFinishedStarSize))
+        ->raycastTarget = false;
     engine::Image* lock = ui::MakeImage(visual, "Lock", S::Sprite("level_locked"), ui::Box::Fill());
     engine::Text* numNormal = S::Label(visual, "Num", "", ui::Box::Center(0, kLockedNumberY, kSize, 70), kNumberSize, S::kLight, true);
     engine::Image* gift = ui::MakeImage(visual, "Gift", S::Sprite("icon_gift"),

@@ -1,8 +1,8 @@
 #pragma once
-// One level button of the level select: finished (green with stars), playable (blue) or locked (grey
-// with a lock), with its number, and a gift icon on every tenth level until it is finished. A locked
-// level ignores taps silently. Buttons come from the template "Prefabs/UILevelItem"; the first child
-// holds every visual.
+// One level button of the level select: finished (green, with the one star it earned), playable (blue)
+// or locked (grey with a lock), with its number, and a gift icon on every tenth level until it is
+// finished. A locked level ignores taps silently. Buttons come from the template "Prefabs/UILevelItem";
+// the first child holds every visual.
 #include <functional>
 
 #include "engine/core/Component.h"

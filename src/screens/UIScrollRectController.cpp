@@ -228,7 +228,11 @@ void UIScrollRectController::OnDrag(const engine::PointerEventData& data) {
         }
         if (scroll->content()) {
             scroll->SetEnabled(true);
-            scroll->OnBeginDrag(data);
+            // The view follows the pointer from where the drag began, so the move that chose the
+            // direction counts too: a swipe of two events turns the page as a longer one does.
+            engine::PointerEventData start = data;
+            start.position = beginDragPosition;
+            scroll->OnBeginDrag(start);
         }
     }
     if (scroll->content()) scroll->OnDrag(data);

@@ -1,7 +1,7 @@
 #pragma once
 // Pages side by side in one horizontal strip, each page optionally a vertical list, all driven through a
 // single scroll view. A drag is routed by its first movement: sideways moves the strip, up or down (ties
-// included) scrolls the current page. When a sideways drag ends, the strip glides in six steps to the
+// included) scrolls the current page, in either case from where the drag began. When a sideways drag ends, the strip glides in six steps to the
 // previous, the same or the next page; the page indicators and titles follow the current page.
 // With `containVertical`, list items scrolled out of sight hide their visuals (the first child of each
 // item), at most kVisibleItems per page showing.

@@ -1,6 +1,5 @@
 #include "screens/UITipDailyLogin.h"
 
-#include "data/DataGameUser.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TweenScale.h"
 #include "engine/ui/Widgets.h"
@@ -94,17 +93,30 @@ void UITipDailyLogin::SetDate(int date) {
     engine::GameObject::MarkChanged();
 }
 
+int UITipDailyLogin::RewardHints(int date) { return ValidDay(date) ? kRewardHints[date - 1] : 0; }
+
+void UITipDailyLogin::CreditDay(DataGameUser& user) {
+    const int date = user.GetContinuouseLoginTimes();
+    if (!ValidDay(date)) {
+        engine::Log::Warning("UITipDailyLogin: no reward for day " + std::to_string(date) + " of the run");
+        return;
+    }
+    user.AddUserHints(RewardHints(date));
+}
+
 void UITipDailyLogin::BeforeShow() {
-    // The day comes before the opening, so that a showing without animation credits the right one.
+    // The day comes before the opening, so that a showing without animation shows the right one.
     if (DataGameUser* user = DataGameUser::Instance()) SetDate(user->GetContinuouseLoginTimes());
     if (mGiftAnim) mGiftAnim->SetFactor(0);
     S::SetText(mGiftHintText, "");
-    creditPending_ = true;
+    opened_ = false;
 }
 
 void UITipDailyLogin::AfterShow() {
     UIDialog::AfterShow();   // the home screen's buttons answer again
-    Credit();
+    opened_ = true;
+    // What the home screen credited with the day.
+    S::SetText(mGiftHintText, ValidDay(mDate) ? "+ " + std::to_string(RewardHints(mDate)) : "");
     if (mGiftAnim) mGiftAnim->PlayForward();
     auto self = RefAs<UITipDailyLogin>();
     StartCoroutine(DoWaitFor(kGiftShownSeconds, [self] {
@@ -116,22 +128,6 @@ void UITipDailyLogin::AfterShow() {
             if (later && ValidDay(later->mDate) && later->mGot[later->mDate - 1]) later->mGot[later->mDate - 1]->SetActive(true);
         }));
     }));
-}
-
-void UITipDailyLogin::AfterClose() {
-    Credit();   // closed before it had opened: the day's hints are still the player's
-    UIDialog::AfterClose();
-}
-
-void UITipDailyLogin::Credit() {
-    if (!creditPending_) return;
-    creditPending_ = false;
-    if (!ValidDay(mDate)) {
-        engine::Log::Warning("UITipDailyLogin: no reward for day " + std::to_string(mDate) + " of the run");
-        return;
-    }
-    if (DataGameUser* user = DataGameUser::Instance()) user->AddUserHints(kRewardHints[mDate - 1]);
-    S::SetText(mGiftHintText, "+ " + std::to_string(kRewardHints[mDate - 1]));
 }
 
 void UITipDailyLogin::OnOk() {

@@ -76,52 +76,61 @@ TEST(SelfAdCatalogue, EntriesSplitIntoFileNamePriorityAndAppId) {
     }
 }
 
-TEST(SelfAdCatalogue, MalformedCataloguesKeepWhatReadsAndSayWhatWasSkipped) {
+TEST(SelfAdCatalogue, ABadEntryEndsTheReadingThereKeepingWhatWasReadBefore) {
     const Json good = App("com.good");
     struct Case {
         std::string name;
         std::string text;
         bool document;
+        bool complete;
         std::vector<std::string> icons;
         std::vector<std::string> apps;
         std::string logged;
     };
     const std::vector<Case> cases = {
-        {"empty", "", false, {}, {}, "the catalogue is empty"},
-        {"not json", "{\"show\":", false, {}, {}, "not a JSON object"},
-        {"an array", "[1,2]", false, {}, {}, "not a JSON object"},
-        {"over 1 MiB", "{\"show\":\"" + std::string(SelfAd::kMaxCatalogueBytes, 'x') + "\"}", false, {}, {}, "larger than 1 MiB"},
+        {"empty", "", false, false, {}, {}, "the catalogue is empty"},
+        {"not json", "{\"show\":", false, false, {}, {}, "not a JSON object"},
+        {"an array", "[1,2]", false, false, {}, {}, "not a JSON object"},
+        {"over 1 MiB", "{\"show\":\"" + std::string(SelfAd::kMaxCatalogueBytes, 'x') + "\"}", false, false, {}, {}, "larger than 1 MiB"},
+        {"whole", Json{{"icon", {"a.png", "c.png,5,com.x.y"}}, {"app", {good}}}.dump(), true, true, {"a.png", "c.png,5,com.x.y"},
+         {"com.good"}, ""},
         {"icon priority not an integer",
-         Json{{"icon", {"a.png", "b.png,x", "c.png,5,com.x.y"}}, {"app", {good}}}.dump(), true, {"a.png", "c.png,5,com.x.y"},
-         {"com.good"}, "skipped icon 1 b.png,x: the priority is not an integer"},
-        {"icon not a string", Json{{"icon", {"a.png", 7}}}.dump(), true, {"a.png"}, {}, "skipped icon entry 1 7: not a string"},
-        {"unsafe icon name", Json{{"icon", {"../a.png", "b.png"}}}.dump(), true, {"b.png"}, {}, "skipped icon 0 ../a.png"},
-        {"no icon list", Json{{"app", {good}}}.dump(), true, {}, {"com.good"}, ""},
-        {"no app list", Json{{"icon", {"a.png"}}}.dump(), true, {"a.png"}, {}, ""},
-        {"icon list of the wrong type", Json{{"icon", "a.png"}, {"app", {good}}}.dump(), true, {}, {"com.good"},
-         "\"icon\" is string, read as its default"},
-        {"app priority a text", Json{{"app", {With(App("com.a"), "priority", "5"), good}}}.dump(), true, {}, {"com.good"},
-         "skipped app 0"},
-        {"app priority a fraction", Json{{"app", {With(App("com.a"), "priority", 2.5), good}}}.dump(), true, {}, {"com.good"},
-         "\"priority\" is not an integer"},
-        {"app not an object", Json{{"app", {"com.a", good}}}.dump(), true, {}, {"com.good"}, "skipped app 0 \"com.a\": not an object"},
-        {"no portrait_pic", Json{{"app", {With(App("com.a"), "portrait_pic", nullptr), good}}}.dump(), true, {}, {"com.a", "com.good"},
-         ""},
-        {"bad picture entry", Json{{"app", {With(App("com.a"), "portrait_pic", {"p.png,x", "q.png"})}}}.dump(), true, {}, {"com.a"},
-         "skipped picture of app com.a, 0 p.png,x"},
-        {"empty id", Json{{"app", {With(App("com.a"), "id", ""), good}}}.dump(), true, {}, {"com.good"}, "\"id\" must hold"},
-        {"id too long", Json{{"app", {With(App("com.a"), "id", std::string(256, 'i')), good}}}.dump(), true, {}, {"com.good"},
+         Json{{"icon", {"a.png", "b.png,x", "c.png,5,com.x.y"}}, {"app", {good}}}.dump(), true, false, {"a.png"}, {},
+         "ends at icon 1 b.png,x: the priority is not an integer"},
+        {"icon not a string", Json{{"icon", {"a.png", 7}}, {"app", {good}}}.dump(), true, false, {}, {}, "entry 1 7 of \"icon\" is not a text"},
+        {"unsafe icon name", Json{{"icon", {"b.png", "../a.png"}}, {"app", {good}}}.dump(), true, false, {"b.png"}, {},
+         "ends at icon 1 ../a.png"},
+        {"no icon list", Json{{"app", {good}}}.dump(), true, false, {}, {}, "ends at the icons: there is no \"icon\" list"},
+        {"no app list", Json{{"icon", {"a.png"}}}.dump(), true, false, {"a.png"}, {}, "ends at the apps: there is no \"app\" list"},
+        {"icon list of the wrong type", Json{{"icon", "a.png"}, {"app", {good}}}.dump(), true, false, {}, {},
+         "\"icon\" is string, not a list"},
+        {"app priority a text", Json{{"app", {good, With(App("com.a"), "priority", "5"), App("com.b")}}, {"icon", Json::array()}}.dump(),
+         true, false, {}, {"com.good"}, "ends at app 1"},
+        {"app priority a fraction", Json{{"icon", Json::array()}, {"app", {With(App("com.a"), "priority", 2.5), good}}}.dump(), true, false,
+         {}, {}, "\"priority\" is not an integer"},
+        {"app not an object", Json{{"icon", Json::array()}, {"app", {"com.a", good}}}.dump(), true, false, {}, {},
+         "ends at app 0 \"com.a\": not an object"},
+        {"no portrait_pic", Json{{"icon", Json::array()}, {"app", {good, With(App("com.a"), "portrait_pic", nullptr)}}}.dump(), true, false,
+         {}, {"com.good"}, "there is no \"portrait_pic\" list"},
+        {"bad picture entry", Json{{"icon", Json::array()}, {"app", {With(App("com.a"), "portrait_pic", {"q.png", "p.png,x"})}}}.dump(),
+         true, false, {}, {}, "picture 1 p.png,x: the priority is not an integer"},
+        {"empty id", Json{{"icon", Json::array()}, {"app", {With(App("com.a"), "id", ""), good}}}.dump(), true, false, {}, {},
          "\"id\" must hold"},
-        {"duplicate id", Json{{"app", {good, With(App("com.good"), "reward", 50)}}}.dump(), true, {}, {"com.good"},
-         "the id com.good is listed before"},
-        {"javascript link", Json{{"app", {With(App("com.a"), "url", "javascript:alert(1)"), good}}}.dump(), true, {}, {"com.good"},
-         "\"url\" must be"},
-        {"file link", Json{{"app", {With(App("com.a"), "url", "file:///etc/passwd"), good}}}.dump(), true, {}, {"com.good"},
-         "\"url\" must be"},
-        {"link over 2 KiB", Json{{"app", {With(App("com.a"), "url", "https://x/" + std::string(2048, 'u')), good}}}.dump(), true, {},
-         {"com.good"}, "\"url\" must be"},
-        {"upper-case scheme", Json{{"app", {With(App("com.a"), "url", "HTTPS://store.example/a")}}}.dump(), true, {}, {"com.a"}, ""},
-        {"show of the wrong type", Json{{"show", true}, {"app", {good}}}.dump(), true, {}, {"com.good"},
+        {"id too long", Json{{"icon", Json::array()}, {"app", {With(App("com.a"), "id", std::string(256, 'i')), good}}}.dump(), true, false,
+         {}, {}, "\"id\" must hold"},
+        {"javascript link", Json{{"icon", Json::array()}, {"app", {good, With(App("com.a"), "url", "javascript:alert(1)")}}}.dump(), true,
+         false, {}, {"com.good"}, "\"url\" must be"},
+        {"file link", Json{{"icon", Json::array()}, {"app", {With(App("com.a"), "url", "file:///etc/passwd"), good}}}.dump(), true, false,
+         {}, {}, "\"url\" must be"},
+        {"link over 2 KiB",
+         Json{{"icon", Json::array()}, {"app", {With(App("com.a"), "url", "https://x/" + std::string(2048, 'u')), good}}}.dump(), true,
+         false, {}, {}, "\"url\" must be"},
+        // Not bad entries: a repeated id is skipped, an upper-case scheme and a member of the wrong type read.
+        {"duplicate id", Json{{"icon", Json::array()}, {"app", {good, With(App("com.good"), "reward", 50), App("com.b")}}}.dump(), true, true,
+         {}, {"com.good", "com.b"}, "the id com.good is listed before"},
+        {"upper-case scheme", Json{{"icon", Json::array()}, {"app", {With(App("com.a"), "url", "HTTPS://store.example/a")}}}.dump(), true,
+         true, {}, {"com.a"}, ""},
+        {"show of the wrong type", Json{{"show", true}, {"icon", Json::array()}, {"app", {good}}}.dump(), true, true, {}, {"com.good"},
          "\"show\" is boolean, read as its default"},
     };
     for (const Case& c : cases) {
@@ -130,9 +139,10 @@ TEST(SelfAdCatalogue, MalformedCataloguesKeepWhatReadsAndSayWhatWasSkipped) {
         auto document = SelfAd::ParseCatalogue(c.text);
         ASSERT_EQ(document.has_value(), c.document);
         if (!c.logged.empty()) {
-            EXPECT_TRUE(log.Contains(c.logged)) << log.Lines().back();
+            EXPECT_TRUE(log.Contains(c.logged)) << (log.Lines().empty() ? "" : log.Lines().back());
         }
         if (!document) continue;
+        EXPECT_EQ(document->complete, c.complete);
         EXPECT_EQ(document->icon, c.icons);
         EXPECT_EQ(AppIds(*document), c.apps);
     }
@@ -146,7 +156,7 @@ TEST(SelfAdCatalogue, NumbersAndTextsAreBounded) {
     app["desc"] = std::string(600, 'd') + "\u0085";
     Json other = With(App("com.b"), "reward", -2);
     other["title"] = "\u00e9\u00e9\u00e9";
-    auto document = SelfAd::ParseCatalogue(Json{{"app", {app, other}}}.dump());
+    auto document = SelfAd::ParseCatalogue(Json{{"icon", Json::array()}, {"app", {app, other}}}.dump());
     ASSERT_TRUE(document);
     ASSERT_EQ(document->app.size(), 2u);
     EXPECT_EQ(document->app[0].priority, 0);

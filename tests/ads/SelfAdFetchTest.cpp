@@ -2,6 +2,7 @@
 
 #include <any>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,24 +86,49 @@ TEST_F(SelfAdFetchTest, ShowMustBeExactlyTrue) {
     EXPECT_TRUE(board == nullptr || !board->inited);
 }
 
-TEST_F(SelfAdFetchTest, AMalformedEntryIsSkippedAndTheBoardStillStarts) {
-    nlohmann::json document = nlohmann::json::parse(
-        Catalogue({"a.png", "bad.png,x", "c.png"}, {{"com.a", {"pa.jpg"}}, {"com.b", {"pb.jpg"}}, {"com.c", {"pc.jpg"}}}));
-    document["app"][1]["priority"] = "high";
-    document["app"][2].erase("portrait_pic");
-    HttpTestServer server(Routes(document.dump(), {"a.png", "c.png"}, {"pa.jpg"}));
-    SelfAd* selfAd = Fetch(server);
-    ASSERT_TRUE(promo_test::RunUntil(env, [] { return AdRewardBoard::Existing() && AdRewardBoard::Existing()->inited; }));
+TEST_F(SelfAdFetchTest, ABadEntryEndsTheCatalogueThereWithNothingPromotedAndNoRewardBoard) {
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> damage;
+        std::vector<std::string> icons;   // read before the bad entry
+        std::vector<std::string> apps;
+    };
+    const std::vector<Case> cases = {
+        {"icon priority not an integer", [](nlohmann::json& d) { d["icon"][1] = "bad.png,x"; }, {"a.png"}, {}},
+        {"no icon list", [](nlohmann::json& d) { d.erase("icon"); }, {}, {}},
+        {"no app list", [](nlohmann::json& d) { d.erase("app"); }, {"a.png", "c.png"}, {}},
+        {"app priority a text", [](nlohmann::json& d) { d["app"][1]["priority"] = "high"; }, {"a.png", "c.png"}, {"com.a"}},
+        {"app without portrait_pic", [](nlohmann::json& d) { d["app"][2].erase("portrait_pic"); }, {"a.png", "c.png"}, {"com.a", "com.b"}},
+        {"picture priority not an integer", [](nlohmann::json& d) { d["app"][1]["portrait_pic"][0] = "pb.jpg,x"; }, {"a.png", "c.png"},
+         {"com.a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.Restart();   // a fresh run for each catalogue
+        Listen();
+        log.Clear();
+        nlohmann::json document = nlohmann::json::parse(
+            Catalogue({"a.png", "c.png"}, {{"com.a", {"pa.jpg"}}, {"com.b", {"pb.jpg"}}, {"com.c", {"pc.jpg"}}}));
+        c.damage(document);
+        HttpTestServer server(Routes(document.dump(), {"a.png", "c.png"}, {"pa.jpg", "pb.jpg", "pc.jpg"}));
+        SelfAd* selfAd = promo_test::StartCatalogue(server);
+        ASSERT_TRUE(promo_test::RunUntil(env, [selfAd] {
+            return selfAd->state != SelfAd::State::Fetching && selfAd->state != SelfAd::State::Filling &&
+                   AssetDownloader::Instance()->IsIdle();
+        }));
+        env.StepFrames(10);
 
-    EXPECT_TRUE(selfAd->inited);
-    ASSERT_EQ(selfAd->selfAdIconList.size(), 2u);
-    EXPECT_EQ(selfAd->selfAdIconList[1].icon, "c.png");
-    ASSERT_EQ(selfAd->selfAdUnitList.size(), 2u);
-    EXPECT_EQ(selfAd->selfAdUnitList[1].id, "com.c");
-    EXPECT_FALSE(selfAd->selfAdUnitList[1].IsLoaded());   // no pictures: never shown
-    EXPECT_TRUE(log.Contains("skipped icon 1 bad.png,x"));
-    EXPECT_TRUE(log.Contains("skipped app 1"));
-    EXPECT_EQ(AdRewardBoard::Existing()->adRewardSave->size(), 2u);
+        EXPECT_FALSE(selfAd->inited);
+        EXPECT_FALSE(selfAd->IsShowAd());
+        std::vector<std::string> icons, apps;
+        for (const SelfAdIconData& icon : selfAd->selfAdIconList) icons.push_back(icon.icon);
+        for (const SelfAdUnitData& app : selfAd->selfAdUnitList) apps.push_back(app.id);
+        EXPECT_EQ(icons, c.icons);
+        EXPECT_EQ(apps, c.apps);
+        EXPECT_TRUE(log.Contains("SelfAd catalogue ends at"));
+        AdRewardBoard* board = AdRewardBoard::Existing();
+        EXPECT_TRUE(board == nullptr || !board->inited);
+    }
 }
 
 TEST_F(SelfAdFetchTest, ACachedIconLoadsAtOnceAndASecondLaunchRequestsNoPicture) {

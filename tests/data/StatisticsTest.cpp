@@ -51,3 +51,21 @@ TEST_F(StatisticsTest, UnreadableTextIsLoggedAndReplacedByAFreshRecord) {
         EXPECT_EQ(Stored(), kFresh) << text;
     }
 }
+
+TEST_F(StatisticsTest, CountsOutOfRangeAreRepairedOnLoadAndNeverWrapRound) {
+    struct Case { const char* text; const char* logged; int plays, wins; };
+    for (const Case& c : {Case{R"({"playtimes":-4,"wintimes":2})", "DataStatistics repair: playtimes -4 is outside", 0, 2},
+                          Case{R"({"playtimes":9,"wintimes":2147483647})", "wintimes 2147483647 is outside", 9, 999999999}}) {
+        engine::PreferenceStore::Shared().SetString(kKey, c.text);
+        engine::LogCapture log;
+        env.Restart();
+        stats();
+        EXPECT_EQ(log.Count(c.logged), 1u) << c.text;
+        EXPECT_EQ(stats().playTimes(), c.plays) << c.text;
+        EXPECT_EQ(stats().winTimes(), c.wins) << c.text;
+    }
+    stats().WinBattle("Adorable");
+    EXPECT_EQ(stats().winTimes(), 999999999);
+    env.Restart();
+    EXPECT_EQ(stats().winTimes(), 999999999);
+}

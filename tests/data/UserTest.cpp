@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "app/GameSaveData.h"
+#include "data/Counter.h"
 #include "data/DataGameUser.h"
 #include "engine/core/Log.h"
 #include "engine/io/PreferenceStore.h"
@@ -123,8 +125,9 @@ TEST_F(UserTest, StockChangesAreStoredEvenBelowZero) {
     user().AddUserHints(-1);
     user().AddUserShuffle(2);
     user().SetUserTheme(3);
+    EXPECT_EQ(GameSaveData::Instance()->Load<DataGameUserSave>(kKey)->Hints, -1);   // stored as it is
     env.Restart();
-    EXPECT_EQ(record().Hints, -1);   // unusual but valid: kept as it is
+    EXPECT_EQ(record().Hints, 0);   // and repaired, with a log line, when next read
     EXPECT_EQ(record().Shuffle, 2);
     EXPECT_EQ(record().Theme, 3);
     engine::LogCapture log;
@@ -156,6 +159,56 @@ TEST_F(UserTest, OutOfRangeStoredValuesAreRepairedAndLogged) {
         EXPECT_EQ(backup.rfind(std::string(kKey) + ".repaired", 0), 0u) << c.json;
         EXPECT_EQ(GameSaveData::Instance()->GetData(backup), c.json);
     }
+}
+
+TEST_F(UserTest, CountersAndDaysOutOfRangeAreRepairedOnLoadWithALogLine) {
+    struct Case { const char* json; const char* logged; int hints, shuffle, shares, loginDay; };
+    for (const Case& c : std::vector<Case>{
+             {R"({"loginTime":9,"Hints":2147483647})", "Hints 2147483647 is outside 0 to 999999999, now 999999999",
+              Counter::kMax, 0, 0, 9},
+             {R"({"loginTime":9,"Hints":-5})", "Hints -5 is outside 0 to 999999999, now 0", 0, 0, 0, 9},
+             {R"({"loginTime":9,"Shuffle":-1})", "Shuffle -1 is outside", 5, 0, 0, 9},
+             {R"({"loginTime":9,"shareTimes":1000000000})", "shareTimes 1000000000 is outside", 5, 0, Counter::kMax, 9},
+             {R"({"loginTime":-3})", "loginTime -3 is not a day of the month, now 0", 5, 0, 0, 0},
+             {R"({"loginTime":32})", "loginTime 32 is not a day of the month, now 0", 5, 0, 0, 0},
+         }) {
+        engine::PreferenceStore::Shared().SetString(kKey, c.json);
+        engine::LogCapture log;
+        env.Restart();
+        user();
+        EXPECT_EQ(log.Count(c.logged), 1u) << c.json;
+        EXPECT_EQ(record().Hints, c.hints) << c.json;
+        EXPECT_EQ(record().Shuffle, c.shuffle) << c.json;
+        EXPECT_EQ(record().shareTimes, c.shares) << c.json;
+        EXPECT_EQ(record().loginTime, c.loginDay) << c.json;
+        EXPECT_EQ(GameSaveData::Instance()->GetData(GameSaveData::Instance()->BackupKeyOf(kKey)), c.json);
+    }
+    // In range, nothing is said.
+    engine::PreferenceStore::Shared().SetString(kKey, R"({"loginTime":0,"Hints":999999999,"shareTime":31})");
+    engine::LogCapture log;
+    env.Restart();
+    user();
+    EXPECT_EQ(log.Count("repair"), 0u);
+    EXPECT_EQ(record().Hints, Counter::kMax);
+}
+
+TEST_F(UserTest, AdditionsSaturateInsteadOfWrappingRound) {
+    struct Case { int start, amount, want; };
+    for (const Case& c : std::vector<Case>{{std::numeric_limits<int>::max(), 30, Counter::kMax},
+                                           {Counter::kMax - 10, 100, Counter::kMax},
+                                           {Counter::kMax - 10, 10, Counter::kMax},
+                                           {std::numeric_limits<int>::min(), -1, -Counter::kMax},
+                                           {7, 30, 37}}) {
+        record().Hints = c.start;
+        user().AddUserHints(c.amount);
+        EXPECT_EQ(record().Hints, c.want) << c.start << " + " << c.amount;
+        record().Shuffle = c.start;
+        user().AddUserShuffle(c.amount);
+        EXPECT_EQ(record().Shuffle, c.want) << c.start << " + " << c.amount;
+    }
+    record().shareTimes = std::numeric_limits<int>::max();
+    user().SetUserShareTime();
+    EXPECT_EQ(record().shareTimes, Counter::kMax);
 }
 
 TEST_F(UserTest, OneDamagedMemberCostsOnlyThatMember) {

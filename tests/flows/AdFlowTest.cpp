@@ -163,7 +163,14 @@ struct CheckCase {
     HttpTestServer::Reply reply;
     bool adapters;
     std::string event;   // the value of "GetCheckUrl"; empty: no event
+    std::string logged = {};   // a line the check must log
 };
+
+HttpTestServer::Reply Chunked(std::string body) {
+    HttpTestServer::Reply reply = HttpTestServer::Reply::With(200, std::move(body));
+    reply.delivery = HttpTestServer::Delivery::Chunked;
+    return reply;
+}
 
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
@@ -184,6 +191,9 @@ TEST_P(FilterCheck, OnlyAnAnswerOfZeroCreatesAdapters) {
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].value, GetParam().event);
     }
+    if (!GetParam().logged.empty()) {
+        EXPECT_TRUE(log.Contains(GetParam().logged));
+    }
     EXPECT_EQ(engine::SceneManager::Active().name(), "MainScene");   // play goes on
 }
 
@@ -194,10 +204,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"One", HttpTestServer::Reply::With(200, "1"), false, "1"},
                       CheckCase{"Word", HttpTestServer::Reply::With(200, "no"), false, "-1"},
                       CheckCase{"Empty", HttpTestServer::Reply::With(200, ""), false, "-1"},
-                      CheckCase{"NotFound", HttpTestServer::Reply::With(404, "0"), false, ""},
-                      CheckCase{"ServerError", HttpTestServer::Reply::With(500, "0"), false, ""},
+                      CheckCase{"NotFound", HttpTestServer::Reply::With(404, "0"), false, "",
+                                "Request finished Successfully, but the server sent an error. Status Code: 404-Not Found"},
+                      CheckCase{"ServerError", HttpTestServer::Reply::With(500, "0"), false, "",
+                                "Request finished Successfully, but the server sent an error. Status Code: 500-Internal"},
                       CheckCase{"Truncated", HttpTestServer::Reply::Truncated("0000"), false, ""},
                       CheckCase{"Huge", HttpTestServer::Reply::With(200, std::string(5000, '0')), false, ""},
+                      // No length announced: only the request's own limit ends the transfer.
+                      CheckCase{"HugeChunked", Chunked(std::string(5000, '0')), false, "", "Response larger than 4096 bytes"},
                       CheckCase{"Stall", HttpTestServer::Reply::Stalled("0"), false, ""},
                       CheckCase{"SlowDrip", HttpTestServer::Reply::Dripped("0", 300), false, ""}),
     [](const auto& info) { return info.param.name; });

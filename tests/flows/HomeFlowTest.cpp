@@ -30,8 +30,8 @@ struct HomeFlowTest : ScreenFlow {
         }
         return done();
     }
-    // The reward is on screen and still opening: nothing credited yet.
-    bool RewardOpening() { return Shown(kReward) && Reward().creditPending(); }
+    // The reward is on screen and still opening.
+    bool RewardOpening() { return Shown(kReward) && !Reward().hasOpened(); }
     static DataGameUserSave StreakOf(int days, int lastLoginDay) {
         DataGameUserSave user;
         user.loginTime = user.shareTime = lastLoginDay;
@@ -42,11 +42,11 @@ struct HomeFlowTest : ScreenFlow {
 };
 }  // namespace
 
-TEST_F(HomeFlowTest, FirstLaunchCreditsDayOneOnceTheRewardHasOpenedAndMakesTasksOne) {
+TEST_F(HomeFlowTest, FirstLaunchCreditsDayOneWithTheDayBeforeTheRewardOpensAndMakesTasksOne) {
     Boot();
     ASSERT_TRUE(RunUntil([&] { return RewardOpening(); }));
     EXPECT_FALSE(Home().mCanClick);
-    EXPECT_EQ(User().Hints, 5);
+    EXPECT_EQ(User().Hints, 7);   // credited with the day, before the opening
     // While it opens, Play, Daily and Options are ignored.
     Tap("Canvas/UIHome/Content/Play");
     Tap("Canvas/UIHome/Content/Daily");
@@ -54,7 +54,7 @@ TEST_F(HomeFlowTest, FirstLaunchCreditsDayOneOnceTheRewardHasOpenedAndMakesTasks
     EXPECT_TRUE(Shown("Canvas/UIHome"));
     EXPECT_FALSE(Shown("Canvas/UIMenu") || Shown("Canvas/UIDaily") || Shown("Canvas/UIOption"));
 
-    ASSERT_TRUE(RunUntil([&] { return !Reward().creditPending(); }));
+    ASSERT_TRUE(RunUntil([&] { return Reward().hasOpened(); }));
     EXPECT_TRUE(Home().mCanClick);
     EXPECT_EQ(User().Hints, 7);
     EXPECT_EQ(User().continuousLoginTimes, 1);
@@ -102,7 +102,7 @@ TEST_F(HomeFlowTest, ANewDayAfterMidnightIsProcessedOnTheNextReturnHome) {
     Settle();
     EXPECT_FALSE(Shown(kReward));   // not before the home screen shows
     Back();
-    ASSERT_TRUE(RunUntil([&] { return Shown(kReward) && !Reward().creditPending(); }));
+    ASSERT_TRUE(RunUntil([&] { return Shown(kReward) && Reward().hasOpened(); }));
     EXPECT_EQ(Reward().mDate, 2);
     EXPECT_EQ(User().Hints, 7 + 5);
     EXPECT_EQ(User().dailyEasyTask->id, 2);
@@ -111,7 +111,7 @@ TEST_F(HomeFlowTest, ANewDayAfterMidnightIsProcessedOnTheNextReturnHome) {
 
 TEST_F(HomeFlowTest, DayFourCreditsThirtyWithTheEarlierMarksLitAndTodaysAfterThreeAndAHalfSeconds) {
     Boot({2026, 12, 23}, [] { StoreUser(StreakOf(3, 22)); });
-    ASSERT_TRUE(RunUntil([&] { return Shown(kReward) && !Reward().creditPending(); }));
+    ASSERT_TRUE(RunUntil([&] { return Shown(kReward) && Reward().hasOpened(); }));
     EXPECT_EQ(User().Hints, 5 + 30);
     auto login = Screens()["login"];
     EXPECT_EQ(login["date"], 4);
@@ -259,13 +259,14 @@ TEST_F(HomeFlowTest, TheBackKeyOpensTheQuitWindowSilentlyOnlyWhenTheHomeIsAlone)
     EXPECT_TRUE(log.Contains("AdSdk SentToBack"));
 }
 
-TEST_F(HomeFlowTest, ARewardShownWithoutItsAnimationCreditsTheStreakDayOfTheProfile) {
+TEST_F(HomeFlowTest, ARewardShownWithoutItsAnimationShowsTheStreakDayOfTheProfileAndCreditsNothing) {
     BootToHome();
     User().continuousLoginTimes = 4;
     const int hints = User().Hints;
-    Control().ShowTipDailyLogin(false, nullptr, nullptr);   // opens and credits within the call
-    EXPECT_EQ(User().Hints, hints + 30);
+    Control().ShowTipDailyLogin(false, nullptr, nullptr);   // opens within the call
     EXPECT_EQ(Reward().mDate, 4);
+    EXPECT_EQ(Screens()["login"]["gift"], "+ 30");
+    EXPECT_EQ(User().Hints, hints);   // the home screen credits a day, with the day
 }
 
 TEST_F(HomeFlowTest, TheGiftIconWaitsForTheRewardBoardAndAGeneralIconThenPromotesItOnTap) {

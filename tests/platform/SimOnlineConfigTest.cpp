@@ -93,6 +93,12 @@ TEST_P(SimOnlineConfigFaults, LeaveEveryParameterEmptyWithALineNamingAddressAndR
 
 const std::string kGood = R"({"ad_provider":"admob=1"})";
 
+HttpTestServer::Reply Chunked(std::string body) {
+    HttpTestServer::Reply reply = HttpTestServer::Reply::With(200, std::move(body));
+    reply.delivery = HttpTestServer::Delivery::Chunked;
+    return reply;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Replies, SimOnlineConfigFaults,
     ::testing::Values(BadSource{"NotFound", HttpTestServer::Reply::With(404, kGood), "404"},
@@ -101,7 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSource{"NotJson", HttpTestServer::Reply::With(200, "ad_provider=admob=1"), "not JSON"},
                       BadSource{"Truncated", HttpTestServer::Reply::Truncated(kGood), "bytes remaining"},
                       BadSource{"Huge", HttpTestServer::Reply::With(200, "{\"a\":\"" + std::string(1024 * 1024 + 10, 'x') + "\"}"),
-                                "over 1048576 bytes"},
+                                "larger than 1048576 bytes"},
+                      // No length announced: only the request's own limit ends the transfer.
+                      BadSource{"HugeChunked", Chunked("{\"a\":\"" + std::string(1024 * 1024 + 10, 'x') + "\"}"),
+                                "Response larger than 1048576 bytes"},
                       BadSource{"Stall", HttpTestServer::Reply::Stalled(kGood), "timed out"},
                       BadSource{"SlowDrip", HttpTestServer::Reply::Dripped(kGood, 200), "timed out"}),
     [](const auto& info) { return info.param.name; });

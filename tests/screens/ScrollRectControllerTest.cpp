@@ -47,8 +47,8 @@ struct ScrollRectControllerTest : ::testing::Test {
         env.StepFrames(1);
     }
     // A sideways drag whose content moves `dx` units: the first move starts the drag, the second picks
-    // the direction (and the scroll view begins there), the third moves the strip.
-    void DragStripBy(float dx) { Drag({{kPress.x - 12, kPress.y}, {kPress.x - 20, kPress.y}, {kPress.x - 20 + dx, kPress.y}}); }
+    // the direction and moves the strip from where the drag began.
+    void DragStripBy(float dx) { Drag({{kPress.x - 12, kPress.y}, {kPress.x - 12 + dx, kPress.y}}); }
 };
 }  // namespace
 
@@ -133,6 +133,29 @@ TEST_F(ScrollRectControllerTest, SidewaysDragsChangePageFromOnePercentAndGlideBa
     env.StepFrames(8);
     EXPECT_EQ(pager->currentPagePositionsIndex, 0);
     EXPECT_FLOAT_EQ(StripX(), 0);
+}
+
+TEST_F(ScrollRectControllerTest, ASwipeOfTwoEventsTurnsThePageAsALongerOneDoes) {
+    Build(2);
+    for (int events : {2, 3, 12}) {
+        SCOPED_TRACE(events);
+        pager->MoveToPageIndex(0);
+        env.StepFrames(8);
+        std::vector<Vec2> moves;
+        for (int i = 1; i <= events; ++i) moves.push_back({kPress.x - 300.f * i / events, kPress.y});
+        EventSystem::PointerDown(kPress);
+        env.StepFrames(1);
+        for (Vec2 m : moves) {
+            EventSystem::PointerMove(m);
+            env.StepFrames(1);
+        }
+        // The strip has followed the pointer since the drag began, the first move included.
+        EXPECT_NEAR(StripX(), moves.back().x - moves.front().x, 0.5f);
+        EventSystem::PointerUp(moves.back());
+        env.StepFrames(8);
+        EXPECT_EQ(pager->currentPagePositionsIndex, 1);
+        EXPECT_FLOAT_EQ(StripX(), -720);
+    }
 }
 
 TEST_F(ScrollRectControllerTest, UpDownAndTiedDragsScrollTheCurrentPageNotTheStrip) {

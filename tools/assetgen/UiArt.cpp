@@ -348,15 +348,8 @@ void writeCards(Writer& w) {
 
     // Level select buttons (130 units square): open, finished, locked.
     w.picture("level_open", 260, 260, [](cairo_t* cr) { glossyRect(cr, 10, 8, 240, 244, 44, hex(0x2F8FE0)); });
-    w.picture("level_finished", 260, 260, [](cairo_t* cr) {
-        glossyRect(cr, 10, 8, 240, 244, 44, hex(0x3FA34D));
-        for (int i = 0; i < 3; ++i) {
-            cairo_save(cr);
-            cairo_translate(cr, 78 + i * 36 - (i == 1 ? 2 : 0), 176 - (i == 1 ? 8 : 0));
-            starShape(cr, 40, true);
-            cairo_restore(cr);
-        }
-    });
+    // The finished button's star (what the level earned) is a picture of its own over this one.
+    w.picture("level_finished", 260, 260, [](cairo_t* cr) { glossyRect(cr, 10, 8, 240, 244, 44, hex(0x3FA34D)); });
     w.picture("level_locked", 260, 260, [](cairo_t* cr) {
         glossyRect(cr, 10, 8, 240, 244, 44, hex(0x8A95A3));
         cairo_save(cr);
