@@ -109,6 +109,8 @@ public:
     // first left neighbour, the first right neighbour, then the first covering tile (a free tile may
     // still have one side neighbour). A view wobbles these.
     std::vector<int> Blockers(int tile) const;
+    // The rules over the layout's tiles, present exactly when on the board (for looking ahead: copy it).
+    const BoardRules& Rules() const { return rules_; }
 
     // The history: matched pairs in the order they were taken, the last entry possibly the open
     // selection (one tile).

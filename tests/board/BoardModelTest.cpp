@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "board/Board.h"
+#include "board/BoardSolver.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
 #include "data/DataLevelCsv.h"
@@ -467,4 +468,63 @@ TEST(BoardModelAgainstGame, ASeededDealGivesTheGameScreensFaces) {
         EXPECT_EQ(b.RedealTimes(), g.redealTimes);
     }
     game.Settle();
+}
+
+TEST(BoardSolver, ClearsABoardWithATrapAndGivesUpOnOneThatCannotBeCleared) {
+    // Two loose tiles and a tower, all of one face: taking the loose pair strands the tower.
+    const BoardRules::Grid trap = Grid({{0, 1, 2}, {0, 1, 8}, {0, 5, 10}, {1, 5, 10}});
+    Board b = WithFaces(trap, {1, 1, 1, 1});
+    const BoardSolver::Result r = BoardSolver::Solve(b);
+    ASSERT_TRUE(r.cleared);
+    EXPECT_TRUE(b.Won());
+    ASSERT_EQ(r.moves.size(), 2u);
+    EXPECT_EQ(b.History().size(), 2u);
+
+    // A tower of two: no free pair, ever.
+    const BoardRules::Grid tower = Grid({{0, 5, 10}, {1, 5, 10}});
+    Board t(Seeded(1), kFaces);
+    t.Start(tower);
+    const BoardSolver::Result none = BoardSolver::Solve(t);
+    EXPECT_FALSE(none.cleared);
+    EXPECT_EQ(none.deadEnds, 1);
+    EXPECT_EQ(t.TilesLeft(), 2);
+    EXPECT_TRUE(t.History().empty());
+}
+
+// The solver plays the model alone: every level of every chapter is cleared from a seeded deal, using
+// the shuffle and then a restart only when the search gives up, as the autoplay does.
+TEST_F(Chapters, TheSolverClearsEveryLevel) {
+    int cleared = 0, shuffles = 0, restarts = 0;
+    long undos = 0;
+    auto play = [&](const char* kind, int chapter, int level) {
+        Board b(Seeded(7 * chapter + 1000 * level), kFaces);
+        b.Start(Layout(kind, chapter, level));
+        const int tiles = b.TilesLeft();
+        for (int round = 0; round < 6; ++round) {
+            const BoardSolver::Result r = BoardSolver::Solve(b);
+            undos += r.undos;
+            if (r.cleared) {
+                EXPECT_TRUE(b.Won());
+                EXPECT_EQ(static_cast<int>(r.moves.size()) * 2, tiles) << "every move a pair";
+                ++cleared;
+                return;
+            }
+            if (!b.ShuffleUsed()) {
+                b.Shuffle();
+                ++shuffles;
+            } else {
+                b.Restart();
+                ++restarts;
+            }
+        }
+        ADD_FAILURE() << kind << " " << chapter << "/" << level << " not cleared";
+    };
+    for (int chapter = 1; chapter <= 20; ++chapter)
+        for (int level = 1; level <= 60; ++level) play("normal", chapter, level);
+    for (int chapter = 1; chapter <= 3; ++chapter)
+        for (int level = 1; level <= 120; ++level) play("daily", chapter, level);
+    EXPECT_EQ(cleared, 20 * 60 + 3 * 120);
+    RecordProperty("shuffles", shuffles);
+    RecordProperty("restarts", restarts);
+    RecordProperty("undos", static_cast<int>(undos));
 }
