@@ -10,10 +10,26 @@ namespace {
 constexpr int kUndealtFace = 1;
 }  // namespace
 
-int Board::DealReport::Left() const {
-    if (attempts.empty()) return 0;
-    const Attempt& last = attempts.back();
-    return last.tiles - 2 * static_cast<int>(last.pairs.size());
+std::vector<std::string> Board::DealReport::LogLines() const {
+    std::vector<std::string> lines;
+    for (const Attempt& a : attempts) {
+        lines.push_back("looptimes = " + std::to_string(a.tiles / 2));
+        for (int face : a.faces) lines.push_back("suit = " + std::to_string(face));
+        if (a.outcome == DealOutcome::NoFreeTile) lines.push_back("nomaskmjlist.Count == 0");
+        if (a.outcome == DealOutcome::DeadEnd) lines.push_back("Dead Way!!!");
+    }
+    // Each attempt after a dead end ran inside the one before it, so the closing lines unwind.
+    auto closing = [](const Attempt& a) {
+        const int left = a.Left();
+        return left == 0 ? std::string("mjlist.Count == 0 ---> mjlist.Count = 0")
+                         : "mjlist.Count != 0 ---> mjlist.Count = " + std::to_string(left);
+    };
+    for (size_t i = attempts.size(); i-- > 0;) {
+        if (i + 1 == attempts.size() && budgetSpent) lines.push_back("ReStartGame!");
+        if (i + 1 < attempts.size()) lines.push_back("ReDealMahjong!");
+        lines.push_back(closing(attempts[i]));
+    }
+    return lines;
 }
 
 Board::Board(RandomSource random, int faceCount) : random_(std::move(random)), faceCount_(faceCount) {}

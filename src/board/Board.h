@@ -36,11 +36,16 @@ public:
         DealOutcome outcome = DealOutcome::Cleared;
         int oddTile = -1;        // for OddTile: the tile that left the board
         int shortFaceList = -1;  // a shuffle whose face list ran out: the first pair that got its own number
+        int Left() const { return tiles - 2 * static_cast<int>(pairs.size()); }   // tiles that got no face
     };
     struct DealReport {
         std::vector<Attempt> attempts;   // every attempt in order; all but the last met a dead end
         bool budgetSpent = false;   // the last attempt was a dead end with no attempt left: start the level over
-        int Left() const;           // tiles of the last attempt that got no face
+        int Left() const { return attempts.empty() ? 0 : attempts.back().Left(); }
+        // The lines the game screen logs for this deal, in its order: each attempt's count and faces, a
+        // dead end's line, then the attempt dealt again (or the restart), then each attempt's closing
+        // count, innermost first. (A short face list's error line is the view's own.)
+        std::vector<std::string> LogLines() const;
     };
 
     struct MatchResult {

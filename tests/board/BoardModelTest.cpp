@@ -14,6 +14,7 @@
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
 #include "data/DataLevelCsv.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "support/GameHarness.h"
 #include "support/TestEnvironment.h"
@@ -441,33 +442,118 @@ TEST_F(Chapters, UndoAndTheFreeTileRuleAgreeThroughRandomPlay) {
     }
 }
 
-// The game screen deals the same faces as the model for a seed, over the same engine stream.
-TEST(BoardModelAgainstGame, ASeededDealGivesTheGameScreensFaces) {
+// The deal's lines in the game's log, in order.
+std::vector<std::string> DealLines(const engine::LogCapture& log) {
+    std::vector<std::string> out;
+    for (const std::string& line : log.Lines())
+        if (line.rfind("looptimes", 0) == 0 || line.rfind("suit = ", 0) == 0 || line.rfind("mjlist.Count", 0) == 0 ||
+            line == "Dead Way!!!" || line == "ReDealMahjong!" || line == "ReStartGame!" ||
+            line == "nomaskmjlist.Count == 0")
+            out.push_back(line);
+    return out;
+}
+
+// The game screen deals the same faces as the model for a seed, over the same engine stream, and its
+// log tells the same attempts.
+TEST(BoardModelAgainstGame, ASeededDealGivesTheGameScreensFacesAndLogLines) {
     GameHarness game;
     game.Play(Define::GameMode::normal, 1, 1);
     UIGame& g = game.game();
     const int faceCount = static_cast<int>(g.uiMjList.front()->mMahjongSuitList.size());
     ASSERT_GE(faceCount, 2);
-    for (auto [chapter, level] : std::vector<std::pair<int, int>>{{1, 1}, {9, 33}, {20, 60}, {13, 7}}) {
-        const BoardRules::Grid layout = DataLevelCsv::Instance()->GetLevelData("normal", chapter, level);
-        const std::uint64_t seed = 100 + chapter * 60 + level;
-        engine::Random::Seed(seed);
+    struct Case {
+        std::string what;
+        BoardRules::Grid layout;
+        std::uint64_t seed;
+    };
+    std::vector<Case> cases;
+    for (auto [chapter, level] : std::vector<std::pair<int, int>>{{1, 1}, {9, 33}, {20, 60}, {13, 7}})
+        cases.push_back({"chapter " + std::to_string(chapter) + " level " + std::to_string(level),
+                         DataLevelCsv::Instance()->GetLevelData("normal", chapter, level),
+                         static_cast<std::uint64_t>(100 + chapter * 60 + level)});
+    // A tower and loose tiles meet dead ends now and then; seven loose tiles leave one over.
+    for (std::uint64_t seed = 0; seed < 8; ++seed)
+        cases.push_back({"tower, seed " + std::to_string(seed), Grid({{0, 5, 10}, {1, 5, 10}, {0, 1, 2}, {0, 10, 24}}), seed});
+    cases.push_back({"seven", Grid({{0, 0, 0}, {0, 0, 4}, {0, 0, 8}, {0, 0, 12}, {0, 0, 16}, {0, 0, 20}, {0, 0, 24}}), 3});
+    bool redealt = false;
+    for (const Case& c : cases) {
+        engine::Random::Seed(c.seed);
         g.RecycleAllMj();
         g.mTotalLayers = 0;
         g.redealTimes = UIGame::kDealAttempts;
-        g.CreatBoard(layout);
+        engine::LogCapture log;
+        g.CreatBoard(c.layout);
         std::map<std::tuple<int, int, int>, int> shown;
         for (UIMahjong* mj : g.uiMjList) shown[{mj->mLayer(), mj->mRowindex(), mj->mColumnindex()}] = mj->mSuit();
 
-        engine::Random::Seed(seed);
+        engine::Random::Seed(c.seed);
         Board b([](int max) { return engine::Random::Range(0, max); }, faceCount);
-        b.Start(layout);
+        const Board::DealReport report = b.Start(c.layout);
         std::map<std::tuple<int, int, int>, int> model;
         for (int t : b.Tiles()) model[{b.Place(t).layer, b.Place(t).row, b.Place(t).column}] = b.Face(t);
-        EXPECT_EQ(model, shown) << "chapter " << chapter << " level " << level;
-        EXPECT_EQ(b.RedealTimes(), g.redealTimes);
+        EXPECT_EQ(model, shown) << c.what;
+        EXPECT_EQ(b.RedealTimes(), g.redealTimes) << c.what;
+        EXPECT_EQ(report.LogLines(), DealLines(log)) << c.what;
+        redealt = redealt || report.attempts.size() > 1;
+    }
+    EXPECT_TRUE(redealt) << "no case met a dead end";
+    game.Settle();
+}
+
+// A tower spends the budget: the game restarts the level, and both tell it the same way.
+TEST(BoardModelAgainstGame, ASpentBudgetLogsTheRestartAsTheGameDoes) {
+    GameHarness game;
+    game.Play(Define::GameMode::normal, 1, 1);
+    UIGame& g = game.game();
+    const BoardRules::Grid tower = Grid({{0, 5, 10}, {1, 5, 10}});
+    g.RecycleAllMj();
+    g.mTotalLayers = 0;
+    g.redealTimes = UIGame::kDealAttempts;
+    engine::LogCapture log;
+    g.CreatBoard(tower);
+    const std::vector<std::string> shown = DealLines(log);
+    Board b(Seeded(1), 0);
+    const Board::DealReport report = b.Start(tower);
+    ASSERT_TRUE(report.budgetSpent);
+    EXPECT_EQ(report.LogLines(), shown);
+    game.Settle();
+}
+
+// The shuffle of the game screen and the model's: the same faces in the same places for a seed.
+TEST(BoardModelAgainstGame, AShuffleDealsTheGameScreensFaces) {
+    GameHarness game;
+    game.Play(Define::GameMode::normal, 1, 1);
+    UIGame& g = game.game();
+    const int faceCount = static_cast<int>(g.uiMjList.front()->mMahjongSuitList.size());
+    const BoardRules::Grid layout = DataLevelCsv::Instance()->GetLevelData("normal", 20, 60);
+    engine::Random::Seed(5);
+    g.RecycleAllMj();
+    g.mTotalLayers = 0;
+    g.redealTimes = UIGame::kDealAttempts;
+    g.CreatBoard(layout);
+    game.Settle();
+    engine::Random::Seed(5);
+    Board b([](int max) { return engine::Random::Range(0, max); }, faceCount);
+    b.Start(layout);
+    // A few matches first, so that the shuffle deals a board with a history.
+    for (int k = 0; k < 3; ++k) {
+        auto pair = b.FindHint();
+        ASSERT_TRUE(pair);
+        for (int t : {pair->first, pair->second}) game.TapTile(b.Place(t).layer, b.Place(t).row, b.Place(t).column);
+        ASSERT_TRUE(b.Match(pair->first, pair->second));
     }
     game.Settle();
+    engine::Random::Seed(77);
+    g.ReDealMj();
+    game.Settle();
+    engine::Random::Seed(77);
+    ASSERT_TRUE(b.Shuffle());
+    std::map<std::tuple<int, int, int>, int> shown, model;
+    for (UIMahjong* mj : g.uiMjList) shown[{mj->mLayer(), mj->mRowindex(), mj->mColumnindex()}] = mj->mSuit();
+    for (int t : b.Tiles()) model[{b.Place(t).layer, b.Place(t).row, b.Place(t).column}] = b.Face(t);
+    EXPECT_EQ(shown.size(), 138u);
+    EXPECT_EQ(model, shown);
+    EXPECT_EQ(b.RedealTimes(), g.redealTimes);
 }
 
 TEST(BoardSolver, ClearsABoardWithATrapAndGivesUpOnOneThatCannotBeCleared) {
