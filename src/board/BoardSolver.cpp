@@ -69,6 +69,15 @@ private:
             if (countByFace[face]++ == 0) faces.push_back(face);
             if (board_.IsFree(t)) freeByFace[face].push_back(t);
         }
+        // How many tiles each tile blocks, by the marking of the whole board (first blockers only).
+        std::vector<TilePos> positions;
+        positions.reserve(board_.Tiles().size());
+        for (int t : board_.Tiles()) positions.push_back(board_.Place(t));
+        BoardRules::CheckMask(positions, marks_);
+        blocks_.assign(board_.Size(), 0);
+        for (const TileMark& mark : marks_)
+            for (int k = 0; k < mark.count; ++k) ++blocks_[board_.Tiles()[mark.blockers[k]]];
+        std::sort(faces.begin(), faces.end());
         std::vector<std::pair<int, std::pair<int, int>>> scored;
         for (int face : faces) {
             const std::vector<int>& tiles = freeByFace[face];
@@ -83,7 +92,7 @@ private:
                     look_.Restore(a);
                     look_.Restore(b);
                     const int score = kMobilityWeight * mobility +
-                                      kBlockWeight * (look_.DependentCount(a) + look_.DependentCount(b)) +
+                                      kBlockWeight * (blocks_[a] + blocks_[b]) +
                                       board_.Place(a).layer + board_.Place(b).layer;
                     scored.push_back({score, {a, b}});
                 }
@@ -102,6 +111,8 @@ private:
     std::vector<std::uint64_t> keys_;
     std::uint64_t key_ = 0;
     std::unordered_set<std::uint64_t> failed_;
+    std::vector<TileMark> marks_;
+    std::vector<int> blocks_;
 };
 }  // namespace
 

@@ -1,9 +1,9 @@
 #pragma once
 // Clears a board by playing the model directly, with no view and no frames: depth first over the free
-// pairs of one face, best first (the free pairs a move leaves, the tiles it uncovers, height), taking a
-// pair that cannot spoil the board (every tile left of its face is free) without trying others, undoing
-// when a position has no free pair and remembering every position found to lead nowhere. The shuffle and
-// the restart are the caller's, as they are a player's.
+// pairs of one face, best first (the free pairs a move leaves, the tiles it blocks by the marking of the
+// whole board, height), taking a pair that cannot spoil the board (every tile left of its face is free)
+// without trying others, undoing when a position has no free pair and remembering every position found
+// to lead nowhere. The shuffle and the restart are the caller's, as they are a player's.
 #include <utility>
 #include <vector>
 
