@@ -59,8 +59,17 @@ std::map<int, bool> MarkedFree(const Board& b) {
     return free;
 }
 
+// Free flags as the marking of the whole board gives them, and the free pairs counted from those.
 void ExpectFreeAgreesWithMarking(const Board& b) {
-    for (const auto& [tile, free] : MarkedFree(b)) ASSERT_EQ(b.IsFree(tile), free) << "tile " << tile;
+    std::vector<int> free;
+    for (const auto& [tile, isFree] : MarkedFree(b)) {
+        ASSERT_EQ(b.IsFree(tile), isFree) << "tile " << tile;
+        if (isFree) free.push_back(tile);
+    }
+    int pairs = 0;
+    for (size_t i = 0; i < free.size(); ++i)
+        for (size_t j = i + 1; j < free.size(); ++j) pairs += b.Face(free[i]) == b.Face(free[j]) ? 1 : 0;
+    ASSERT_EQ(b.FreePairCount(), pairs);
 }
 
 // The shipped chapters, as the loading scene reads them.
@@ -412,9 +421,12 @@ TEST_F(Chapters, EveryLevelDealsEveryTileAndClearsByTheDealsPairs) {
 
 TEST_F(Chapters, UndoAndTheFreeTileRuleAgreeThroughRandomPlay) {
     std::mt19937 pick(12);
-    for (int chapter : {1, 7, 14, 20}) {
-        Board b(Seeded(chapter), kFaces);
-        b.Start(Layout("normal", chapter, 60));
+    std::vector<std::tuple<const char*, int, int>> boards;
+    for (int chapter = 1; chapter <= 20; ++chapter) boards.push_back({"normal", chapter, 1 + (chapter * 7) % 60});
+    for (int chapter = 1; chapter <= 3; ++chapter) boards.push_back({"daily", chapter, 120});
+    for (const auto& [kind, chapter, level] : boards) {
+        Board b(Seeded(chapter * 100 + level), kFaces);
+        b.Start(Layout(kind, chapter, level));
         for (int step = 0; step < 400 && !b.Won(); ++step) {
             const std::vector<int> before = b.Tiles();
             if (pick() % 4 == 0) {
