@@ -112,6 +112,17 @@ TEST(BoardModel, SmallDealsGiveFacesPassByPass) {
         EXPECT_EQ(b.Face(At(b, 0, 4, 4)), 1);
         EXPECT_EQ(b.Face(At(b, 0, 4, 6)), 1);
     }
+    {   // A layout without tiles (a level the store lacks): nothing to deal, nothing to tap, not won.
+        Board b(Seeded(1), kFaces);
+        const Board::DealReport r = b.Start({});
+        EXPECT_EQ(r.attempts.size(), 1u);
+        EXPECT_FALSE(r.budgetSpent);
+        EXPECT_EQ(b.TilesLeft(), 0);
+        EXPECT_FALSE(b.Won());
+        EXPECT_EQ(b.Tap(0).outcome, Board::TapOutcome::Refused);
+        EXPECT_FALSE(b.Undo().changed());
+        EXPECT_EQ(b.Hint(), std::nullopt);
+    }
     {   // Seven loose tiles: the odd one leaves the board without a face.
         Board b(Seeded(1), kFaces);
         const Board::DealReport r = b.Start(Grid({{0, 0, 0}, {0, 0, 4}, {0, 0, 8}, {0, 0, 12}, {0, 0, 16}, {0, 0, 20}, {0, 0, 24}}));
