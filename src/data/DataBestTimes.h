@@ -37,7 +37,7 @@ public:
     static constexpr int kDailyDifficulties = 3;
 
     struct Offered {
-        int best = 0;          // the best time after the offer
+        int best = 0;          // the best time after the offer; 0 while the level has none
         bool isNewBest = false;
     };
 
