@@ -394,6 +394,8 @@ bool AdSdk::canWatchVideo() const {
     return adConfg && adConfg->showRewardedVideo && IsVideoReady() && adConfg->showVideoTimes >= PopVideoTimes;
 }
 
+bool AdSdk::OffersVideos() const { return platform::Device::Current().IsPhone(); }
+
 bool AdSdk::IsVideoReady() const {
     for (const auto& ad : adList)
         if (ad->IsVideoLoaded()) return true;

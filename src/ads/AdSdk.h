@@ -78,6 +78,9 @@ public:
     // Virtual where tests stand in for the phone's answers.
     virtual void ShowRewardedVideo(std::function<void()> completedCallback);
     virtual bool canWatchVideo() const;
+    // Whether this device's ad networks can ever bring a rewarded video (the phone's); the home screen
+    // offers its video button only then.
+    virtual bool OffersVideos() const;
     bool IsVideoReady() const;
     virtual void ShowSwitchMenuVideo();
     bool IsShowSelfAd() const;

@@ -18,12 +18,14 @@
 #include "screens/QuitShortcut.h"
 #include "screens/ScreenAutomation.h"
 #include "screens/UIDaily.h"
+#include "screens/UIGuide.h"
 #include "screens/UIHome.h"
 #include "screens/UILevel.h"
 #include "screens/UILogin.h"
 #include "screens/UIMenu.h"
 #include "screens/UIOption.h"
 #include "screens/UIQuitWindow.h"
+#include "screens/UIStatistics.h"
 #include "screens/UITipContinue.h"
 #include "screens/UITipDailyLogin.h"
 #include "screens/UITipGetGift.h"
@@ -75,6 +77,7 @@ void BuildMainScene() {
     control->uigame = Place<UIGame>(canvas);
     control->uioption = Place<UIOption>(canvas);
     control->uiTipTheme = Place<UITipTheme>(canvas);
+    control->uiStatistics = Place<UIStatistics>(canvas);
     control->uiShuffle = Place<UIShuffle>(canvas);
     control->uiMore = Place<UIMore>(canvas);   // below the gifts that collecting opens
     control->uitipscore = Place<UITipScore>(canvas);
@@ -94,6 +97,7 @@ void BuildMainScene() {
     control->uiTipGetGiftReward = Place<UITipGetGift>(canvas, "UITipGetGiftReward");
     control->uiTipGetGiftAds = Place<UITipGetGift>(canvas, "UITipGetGiftAds");
     Place<UITipContinue>(canvas);
+    control->uiGuide = Place<UIGuide>(canvas);   // F1 opens it over any screen
     control->uiQuitWindow = Place<UIQuitWindow>(canvas);
     control->uiAdQuit = Place<SelfAdQuitDialog>(canvas);   // the interstitial is made on first need
     canvas->AddComponent<QuitShortcut>();
@@ -127,6 +131,8 @@ void RegisterTemplates() {
     UITipVideoUnavailable::RegisterTemplate();
     UITipGetGift::RegisterTemplate();
     UITipContinue::RegisterTemplate();
+    UIStatistics::RegisterTemplate();
+    UIGuide::RegisterTemplate();
     UIQuitWindow::RegisterTemplate();
     SelfAdInterstitial::RegisterTemplate();
     SelfAdQuitDialog::RegisterTemplate();
@@ -152,4 +158,5 @@ void GameScenes::RegisterDumpSections() {
     });
     engine::ScriptRunner::AddDumpSection("promo", [] { return SelfAd::DumpSection(); });
     ScreenAutomation::Register();
+    UIStatistics::RegisterAutomation();
 }

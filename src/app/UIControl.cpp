@@ -14,12 +14,14 @@
 #include "data/DataLevelCsv.h"
 #include "engine/Application.h"
 #include "screens/UIDaily.h"
+#include "screens/UIGuide.h"
 #include "screens/UIHome.h"
 #include "screens/UILevel.h"
 #include "screens/UILogin.h"
 #include "screens/UIMenu.h"
 #include "screens/UIOption.h"
 #include "screens/UIQuitWindow.h"
+#include "screens/UIStatistics.h"
 #include "screens/UITipDailyLogin.h"
 #include "screens/UITipGetGift.h"
 #include "screens/UITipLock.h"
@@ -98,6 +100,8 @@ void UIControl::Start() {
     CloseAtStart(uiShuffle);
     CloseAtStart(uiTipGetGiftReward);
     CloseAtStart(uiTipGetGiftAds);
+    CloseAtStart(uiStatistics);
+    CloseAtStart(uiGuide);
 
     ShowIfSet(uihome, true, nullptr, nullptr);
     SoundManager::Instance();
@@ -149,6 +153,8 @@ void UIControl::ShowTipShareUnlock(bool a, UIDialog* l, UIDialog::Callback c) {
 }
 void UIControl::ShowTipTheme(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiTipTheme, a, l, std::move(c)); }
 void UIControl::ShowTipSolved(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiTipSolved, a, l, std::move(c)); }
+void UIControl::ShowStatistics(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiStatistics, a, l, std::move(c)); }
+void UIControl::ShowGuide(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiGuide, a, l, std::move(c)); }
 void UIControl::ShowMore(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiMore, a, l, std::move(c)); }
 
 void UIControl::ShowTipScore(bool a, UIDialog* l, UIDialog::Callback c) {

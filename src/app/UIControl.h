@@ -41,6 +41,8 @@ class UITipSolved;
 class UIMore;
 class UIShuffle;
 class UITipGetGift;
+class UIStatistics;
+class UIGuide;
 
 class UIControl : public engine::Component {
 public:
@@ -82,6 +84,8 @@ public:
     engine::Ref<UITipGetGift> uiTipGetGift;
     engine::Ref<UITipGetGift> uiTipGetGiftReward;
     engine::Ref<UITipGetGift> uiTipGetGiftAds;
+    engine::Ref<UIStatistics> uiStatistics;
+    engine::Ref<UIGuide> uiGuide;
 
     // The present selection; not persisted. The mode and daily level records are not owned.
     DataGameModeSave* mPresentMode = nullptr;
@@ -120,6 +124,8 @@ public:
     void ShowTipSolved(bool playAni, UIDialog* last, UIDialog::Callback callback);
     void ShowMore(bool playAni, UIDialog* last, UIDialog::Callback callback);
     void ShowTipGetGift(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowStatistics(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowGuide(bool playAni, UIDialog* last, UIDialog::Callback callback);
 
     // Finished levels over all game modes.
     int GetPresentStar() const;

@@ -5,10 +5,12 @@
 #include "board/UIGame.h"
 #include "data/DataGameProgress.h"
 #include "data/DataGameUser.h"
+#include "data/DataLoginStreak.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/io/SystemUrl.h"
 #include "engine/ui/Widgets.h"
+#include "platform/Device.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
 #include "screens/UIDaily.h"
@@ -79,19 +81,38 @@ void UIHome::Layout(UIHome& home) {
     S::WideButton(content, "Daily", "blue", ui::Box::Center(0, kDailyY, kMainButtonWidth, kMainButtonHeight - 10), "Daily Challenges")
         ->onClick.AddListener(on(&UIHome::DailyTask));
 
-    S::RoundButton(content, "Video", "orange", "icon_video", ui::Box::Bottom(-kRoundSpacing, kRoundRowY, kRoundButton, kRoundButton))
-        ->onClick.AddListener(on(&UIHome::WatchAds));
-    S::Label(content, "VideoLabel", "Free hints", ui::Box::Bottom(-kRoundSpacing, kRoundLabelY, 220, 44), S::kSmallSize, S::kLight, true);
-    S::RoundButton(content, "Options", "blue", "icon_settings", ui::Box::Bottom(kRoundSpacing, kRoundRowY, kRoundButton, kRoundButton))
-        ->onClick.AddListener(on(&UIHome::Option));
-    S::Label(content, "OptionsLabel", "Options", ui::Box::Bottom(kRoundSpacing, kRoundLabelY, 220, 44), S::kSmallSize, S::kLight, true);
+    engine::Button* video =
+        S::RoundButton(content, "Video", "orange", "icon_video", ui::Box::Bottom(-kRoundSpacing, kRoundRowY, kRoundButton, kRoundButton));
+    video->onClick.AddListener(on(&UIHome::WatchAds));
+    engine::Text* videoLabel =
+        S::Label(content, "VideoLabel", "Free hints", ui::Box::Bottom(-kRoundSpacing, kRoundLabelY, 220, 44), S::kSmallSize, S::kLight, true);
+    home.mVideo = engine::Ref<engine::GameObject>::FromRaw(video->gameObject());
+    home.mVideoLabel = engine::Ref<engine::GameObject>::FromRaw(videoLabel->gameObject());
+    engine::Button* options =
+        S::RoundButton(content, "Options", "blue", "icon_settings", ui::Box::Bottom(kRoundSpacing, kRoundRowY, kRoundButton, kRoundButton));
+    options->onClick.AddListener(on(&UIHome::Option));
+    engine::Text* optionsLabel =
+        S::Label(content, "OptionsLabel", "Options", ui::Box::Bottom(kRoundSpacing, kRoundLabelY, 220, 44), S::kSmallSize, S::kLight, true);
     // A promoted app between them, shown once the promotion has one.
-    UIGiftIcon::Build(content, "GiftIcon", ui::Box::Bottom(0, kRoundRowY, kRoundButton, kRoundButton), false);
+    UIGiftIcon* gift = UIGiftIcon::Build(content, "GiftIcon", ui::Box::Bottom(0, kRoundRowY, kRoundButton, kRoundButton), false);
+    home.mRoundRow = {engine::Ref<engine::GameObject>::FromRaw(options->gameObject()),
+                      engine::Ref<engine::GameObject>::FromRaw(optionsLabel->gameObject()),
+                      engine::Ref<engine::GameObject>::FromRaw(gift->gameObject())};
 
     home.aniDialog = std::vector<engine::Ref<engine::Tweener>>{S::ScreenTween(content)};
 }
 
 void UIHome::BeforeShow() {
+    // Where no ad network can bring a video (the desktop) the button could only say so: it is left out.
+    AdSdk* ads = ScreenRules::Ads();
+    const bool videos = ads && ads->OffersVideos();
+    for (const auto* part : {&mVideo, &mVideoLabel})
+        if (*part) (*part)->SetActive(videos);
+    // Without it the options stand in the middle, and a promoted app takes the video's place.
+    const float optionsX = videos ? kRoundSpacing : 0.f;
+    const float giftX = videos ? 0.f : -kRoundSpacing;
+    for (int i = 0; i < 3; ++i)
+        if (engine::GameObject* part = mRoundRow[i].get()) part->transform.anchoredPosition.x = i < 2 ? optionsX : giftX;
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayMusicPlay();
     if (UIControl* control = ScreenRules::Control()) S::SetText(mStarNum, std::to_string(control->GetPresentStar()));
     UpdateHintNum();
@@ -103,6 +124,8 @@ void UIHome::UpdateHintNum() {
 
 void UIHome::AfterShow() {
     UIDialog::AfterShow();
+    if (DataLoginStreak* streak = DataLoginStreak::Instance(); streak && !platform::Device::Current().IsPhone())
+        streak->CountDay(engine::Clock::Today());
     DataGameUser* user = DataGameUser::Instance();
     if (!user) return;
     const int today = engine::Clock::Today().day;

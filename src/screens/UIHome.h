@@ -1,11 +1,14 @@
 #pragma once
-// The home screen: Play (the mode menu), Daily (the daily challenges), a video for hints, the options.
+// The home screen: Play (the mode menu), Daily (the daily challenges), a video for hints (only where an
+// ad network can bring one), the options. On the desktop each showing also counts the day in the run of
+// days played (DataLoginStreak).
 // Every time it has finished showing it checks the calendar day: the first showing of a new day starts
 // the login reward and rolls the daily challenges over; on a day already processed it offers the ad
 // manager's menu video. A remote switch turns Play and Daily into a link opened in the system.
 // While a new day's reward opens the buttons do not answer (the video button does); they answer again
 // once the reward has opened or has closed, whichever comes first. When the game was closed in the
 // middle of a level, Play (Daily, for a daily) first offers to continue that board.
+#include <array>
 #include <string>
 
 #include "app/Define.h"
@@ -23,6 +26,9 @@ public:
 
     engine::Ref<engine::Text> mHintNum;   // the player's hints, kept current
     engine::Ref<engine::Text> mStarNum;
+    engine::Ref<engine::GameObject> mVideo;        // the free-hints video button and its label
+    engine::Ref<engine::GameObject> mVideoLabel;
+    std::array<engine::Ref<engine::GameObject>, 3> mRoundRow;   // the options button, its label, the gift icon
 
     static void RegisterTemplate() { DialogTemplate::Register<UIHome>(Layout); }
 

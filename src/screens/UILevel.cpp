@@ -107,6 +107,12 @@ engine::Routine UILevel::AsyncUpdateItemState() {
     }
 }
 
+int UILevel::NextLevelId(const DataGameModeSave& mode) {
+    for (const DataGameLevelSave& level : mode.levels)
+        if (level.levelState == Define::LevelState::unLock) return level.id;
+    return 0;
+}
+
 void UILevel::UpdateStarNum() {
     if (UIControl* control = ScreenRules::Control()) S::SetText(mStarNum, std::to_string(control->GetPresentStar()));
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 
+struct DataGameModeSave;
 class UILevelItem;
 class UIScrollRectController;
 
@@ -34,6 +35,8 @@ public:
     void UpdateItemState();
     engine::Routine AsyncUpdateItemState();
     void UpdateStarNum();
+    // The next level to play in `mode`: its first playable level that is not finished; 0 when none.
+    static int NextLevelId(const DataGameModeSave& mode);
     void SelectGameLevel(int gamelevelid);
     void Option();
     void DoClose() override;

@@ -1,12 +1,15 @@
 #include "screens/UILevelItem.h"
 
 #include "app/UIControl.h"
+#include "data/DataBestTimes.h"
 #include "data/DataGameLevelSave.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameProgress.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
+#include "platform/Device.h"
+#include "screens/UILevel.h"
 #include "screens/ScreenStyle.h"
 #include "services/Speaker.h"
 
@@ -20,6 +23,10 @@ constexpr float kFinishedStarSize = 44.f;
 constexpr float kLockedNumberY = 10.f;     // clear of the padlock in the lower right
 constexpr float kGiftSize = 62.f;
 constexpr float kGiftTilt = -12.f;
+constexpr float kBestWidth = 126.f;   // the best-time pill, on the button's lower edge
+constexpr float kBestHeight = 38.f;
+constexpr float kBestSize = 24.f;
+constexpr float kNextSize = 58.f;      // the next level's play mark, on the upper left corner
 constexpr engine::Color kLockedNumber = engine::Color::Rgb255(232, 236, 242);
 }  // namespace
 
@@ -43,8 +50,14 @@ engine::GameObject* UILevelItem::BuildTemplate(engine::GameObject* parent) {
                                         {{1, 1}, {1, 1}, {8, 8}, {kGiftSize, kGiftSize}, {1, 1}});
     gift->raycastTarget = false;
     gift->transform().localEulerAngles.z = kGiftTilt;
+    engine::Image* best = ui::MakePanel(visual, "Best", S::Sprite("panel_dark"), {{0.5f, 0}, {0.5f, 0}, {0, 0}, {kBestWidth, kBestHeight}});
+    best->raycastTarget = false;
+    engine::Text* bestText = S::Label(best->gameObject(), "Time", "", ui::Box::Fill(), kBestSize, S::kGold, true);
+    engine::Image* next = ui::MakeImage(visual, "Next", S::Sprite("btn_round_orange"), {{0, 1}, {0, 1}, {-6, 6}, {kNextSize, kNextSize}, {0, 1}});
+    next->raycastTarget = false;
+    ui::MakeImage(next->gameObject(), "Glyph", S::Sprite("icon_play"), ui::Box::Fill(12))->raycastTarget = false;
     // Nothing shows until the button is drawn from its record.
-    for (engine::Component* look : std::initializer_list<engine::Component*>{normal, complete, lock, numNormal, gift})
+    for (engine::Component* look : std::initializer_list<engine::Component*>{normal, complete, lock, numNormal, gift, best, next})
         look->gameObject()->SetActive(false);
 
     auto* button = root->AddComponent<engine::Button>();
@@ -55,6 +68,9 @@ engine::GameObject* UILevelItem::BuildTemplate(engine::GameObject* parent) {
     item->mLevelComplete = engine::Ref<engine::GameObject>::FromRaw(complete->gameObject());
     item->mLevelLock = engine::Ref<engine::GameObject>::FromRaw(lock->gameObject());
     item->mLevelGiftIcon = engine::Ref<engine::GameObject>::FromRaw(gift->gameObject());
+    item->mBestTime = engine::Ref<engine::GameObject>::FromRaw(best->gameObject());
+    item->mTextBestTime = bestText->RefAs<engine::Text>();
+    item->mNextMark = engine::Ref<engine::GameObject>::FromRaw(next->gameObject());
     auto self = item->RefAs<UILevelItem>();
     button->onClick.AddListener([self] {
         if (UILevelItem* level = self.get()) level->OnClick();
@@ -79,7 +95,7 @@ void UILevelItem::ShowState() {
     const std::string number = std::to_string(gameLevelId);
     ScreenStyle::SetText(mTextLevelNumNormal, number);
     ScreenStyle::SetText(mTextLevelNumComplete, number);
-    for (auto* look : {&mLevelNormal, &mLevelComplete, &mLevelLock, &mLevelGiftIcon})
+    for (auto* look : {&mLevelNormal, &mLevelComplete, &mLevelLock, &mLevelGiftIcon, &mBestTime, &mNextMark})
         if (*look) (*look)->SetActive(false);
     const DataGameLevelSave* record = Record();
     const bool giftLevel = gameLevelId >= kGiftEvery && gameLevelId % kGiftEvery == 0;
@@ -103,6 +119,22 @@ void UILevelItem::ShowState() {
     }
     // The playable and locked looks share one number label; it hides with them.
     if (mTextLevelNumNormal) mTextLevelNumNormal->gameObject()->SetActive(numbered);
+    if (record && !platform::Device::Current().IsPhone()) ShowDesktopMarks(*record);
+}
+
+void UILevelItem::ShowDesktopMarks(const DataGameLevelSave& record) {
+    UIControl* control = UIControl::gUIControl.get();
+    const DataGameModeSave* mode = control ? control->mPresentMode : nullptr;
+    if (!mode) return;
+    if (record.levelState == Define::LevelState::isFinish) {
+        DataBestTimes* times = DataBestTimes::Instance();
+        auto best = times ? times->Best(DataBestTimes::LevelKey(Define::GameMode::normal, mode->id, gameLevelId)) : std::nullopt;
+        if (best && mBestTime) {
+            ScreenStyle::SetText(mTextBestTime, DataBestTimes::FormatTime(*best));
+            mBestTime->SetActive(true);
+        }
+    }
+    if (mNextMark) mNextMark->SetActive(UILevel::NextLevelId(*mode) == gameLevelId);
 }
 
 void UILevelItem::OnClick() {

@@ -1,7 +1,8 @@
 #pragma once
 // One level button of the level select: finished (green, with the one star it earned), playable (blue)
 // or locked (grey with a lock), with its number, and a gift icon on every tenth level until it is
-// finished. A locked level ignores taps silently. Buttons come from the template "Prefabs/UILevelItem";
+// finished. A locked level ignores taps silently. On the desktop a finished level also shows its best time
+// and the next level to play (the first playable one that is not finished) a play mark. Buttons come from the template "Prefabs/UILevelItem";
 // the first child holds every visual.
 #include <functional>
 
@@ -23,6 +24,9 @@ public:
     engine::Ref<engine::GameObject> mLevelComplete;
     engine::Ref<engine::GameObject> mLevelLock;
     engine::Ref<engine::GameObject> mLevelGiftIcon;
+    engine::Ref<engine::GameObject> mBestTime;   // the best-time pill; its label is mTextBestTime
+    engine::Ref<engine::Text> mTextBestTime;
+    engine::Ref<engine::GameObject> mNextMark;
     int gameLevelId = 0;
     std::function<void(int)> callback;
 
@@ -37,4 +41,5 @@ private:
     static engine::GameObject* BuildTemplate(engine::GameObject* parent);
     // This button's record in the present mode, or null (no present mode, or no such level).
     DataGameLevelSave* Record() const;
+    void ShowDesktopMarks(const DataGameLevelSave& record);
 };

@@ -6,8 +6,10 @@
 #include "data/DataSetting.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Widgets.h"
+#include "platform/Device.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
+#include "screens/UIGuide.h"
 #include "services/FBSdk.h"
 #include "services/Speaker.h"
 
@@ -67,6 +69,19 @@ void UIOption::Layout(UIOption& option) {
     engine::Button* share = S::WideButton(panel, "Share", "blue", ui::Box::Bottom(0, kShareY, 300, S::kButtonHeight), "  Share");
     ui::MakeImage(share->gameObject(), "Icon", S::Sprite("icon_share"), {{0, 0.5f}, {0, 0.5f}, {62, 4}, {52, 52}})->raycastTarget = false;
     share->onClick.AddListener(on(&UIOption::FBShare));
+
+    // The desktop's own pages, in the share button's place (the desktop has no share).
+    constexpr float kPageButtonWidth = 230.f;
+    constexpr float kPageButtonGap = 30.f;
+    constexpr float kPageButtonX = (kPageButtonWidth + kPageButtonGap) * 0.5f;
+    engine::Button* stats = S::WideButton(panel, "Statistics", "blue", ui::Box::Bottom(-kPageButtonX, kShareY, kPageButtonWidth, S::kButtonHeight),
+                                          "Statistics");
+    stats->onClick.AddListener(on(&UIOption::ShowStatistics));
+    engine::Button* help = S::WideButton(panel, "Help", "orange", ui::Box::Bottom(kPageButtonX, kShareY, kPageButtonWidth, S::kButtonHeight),
+                                         "Help");
+    help->onClick.AddListener(on(&UIOption::ShowHelp));
+    option.mStatistics = engine::Ref<engine::GameObject>::FromRaw(stats->gameObject());
+    option.mHelp = engine::Ref<engine::GameObject>::FromRaw(help->gameObject());
 
     S::RoundButton(panel, "Close", "red", "icon_close", {{1, 1}, {1, 1}, {-30, -30}, {kCloseButton, kCloseButton}})
         ->onClick.AddListener(on(&UIOption::DoClose));
@@ -144,7 +159,18 @@ void UIOption::UpdateBtnState() {
     // Hidden where no share can be made (the desktop) and once today's share has paid.
     FBSdk* fb = FBSdk::Instance();
     if (mCanShare) mCanShare->SetActive(fb && fb->IsShareOffered());
+    // The statistics and the guide are the desktop's; the phone's options stay as they are.
+    const bool desktop = !platform::Device::Current().IsPhone();
+    for (const auto* page : {&mStatistics, &mHelp})
+        if (*page) (*page)->SetActive(desktop);
 }
+
+void UIOption::ShowStatistics() {
+    ScreenRules::PlayClick();
+    if (UIControl* control = ScreenRules::Control()) control->ShowStatistics(true, nullptr, nullptr);
+}
+
+void UIOption::ShowHelp() { UIGuide::Open(); }
 
 void UIOption::DoClose() {
     UIDialog::DoClose();

@@ -1,6 +1,7 @@
 #pragma once
 // The options, over any screen: the sound and music switches (saved and applied at once), a preview of
-// the tile theme that opens the theme chooser, and a share button offered once a day. Closing it
+// the tile theme that opens the theme chooser, and a share button offered once a day. On the desktop,
+// in the share's place, Statistics and Help (the how-to-play guide). Closing it
 // re-skins a board under it, but only when the theme differs from the one it opened with.
 #include <array>
 #include <memory>
@@ -21,6 +22,8 @@ public:
     engine::Ref<engine::Toggle> ToggleMusic;   // optional
     engine::Ref<engine::Image> mTheme;
     engine::Ref<engine::GameObject> mCanShare;
+    engine::Ref<engine::GameObject> mStatistics;   // the desktop's statistics and how-to-play buttons
+    engine::Ref<engine::GameObject> mHelp;
     int mThemeIndex = 1;
 
     static void RegisterTemplate() { DialogTemplate::Register<UIOption>(Layout); }
@@ -32,6 +35,8 @@ public:
     void ClickToggleMusic(bool isOn);
     void SelectTheme();
     void FBShare();
+    void ShowStatistics();
+    void ShowHelp();
     void UpdateBtnState();
     void DoClose() override;
 

@@ -10,6 +10,7 @@
 class StandInAdSdk : public AdSdk {
 public:
     bool videos = false;
+    bool offersVideos = true;   // the phone's ad manager
     bool rewardBoard = false;
     int ratePop = 0;
     bool forceRedirect = false;
@@ -24,6 +25,7 @@ public:
     static StandInAdSdk* Current();
 
     bool canWatchVideo() const override { return videos; }
+    bool OffersVideos() const override { return offersVideos; }
     bool IsShowRewardBoard() const override { return rewardBoard; }
     int GetRatePopTimes() const override { return ratePop; }
     bool IsForceRedirect() const override { return forceRedirect; }

@@ -1,0 +1,126 @@
+// The desktop's own records: best times, the run of days played and the guide's closed mark.
+#include <gtest/gtest.h>
+
+#include "data/DataBestTimes.h"
+#include "data/DataGuide.h"
+#include "data/DataLoginStreak.h"
+#include "engine/core/Log.h"
+#include "engine/io/PreferenceStore.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+struct PlayRecordsTest : ::testing::Test {
+    TestEnvironment env;
+    static DataBestTimes& Times() { return *DataBestTimes::Instance(); }
+    static DataLoginStreak& Streak() { return *DataLoginStreak::Instance(); }
+    static std::string Stored(const char* key) { return GameSaveData::Instance()->GetData(key); }
+    static void Store(const char* key, const char* text) { engine::PreferenceStore::Shared().SetString(key, text); }
+};
+}  // namespace
+
+TEST_F(PlayRecordsTest, LevelKeysNameModesAndDailiesOnly) {
+    EXPECT_EQ(DataBestTimes::LevelKey(Define::GameMode::normal, 3, 12), "normal-3-12");
+    EXPECT_EQ(DataBestTimes::LevelKey(Define::GameMode::daily, 3, 45), "daily-3-45");
+    for (auto [kind, mode, level] : {std::tuple{Define::GameMode::daily, 4, 1}, std::tuple{Define::GameMode::normal, 0, 1},
+                                     std::tuple{Define::GameMode::normal, 1, 0}, std::tuple{Define::GameMode::rotate, 1, 1}})
+        EXPECT_EQ(DataBestTimes::LevelKey(kind, mode, level), "") << mode << " " << level;
+    for (const char* bad : {"", "normal", "normal-1", "normal-1-", "normal-01-2", "normal-1-2-3", "daily-4-1", "weekly-1-1",
+                            "normal-+1-2", "normal- 1-2", "normal-1-99999999999"})
+        EXPECT_FALSE(DataBestTimes::IsLevelKey(bad)) << bad;
+}
+
+TEST_F(PlayRecordsTest, ABestTimeIsKeptAcrossARelaunchAndBeatenOnlyByAFasterOne) {
+    EXPECT_EQ(Times().Best("normal-1-5"), std::nullopt);
+    auto first = Times().Offer("normal-1-5", 151);
+    EXPECT_TRUE(first.isNewBest);
+    EXPECT_EQ(first.best, 151);
+    env.Restart();
+    EXPECT_EQ(Times().Best("normal-1-5"), 151);
+    struct Case { int seconds; bool isNewBest; int best; };
+    for (const Case& c : {Case{151, false, 151}, Case{200, false, 151}, Case{150, true, 150}, Case{0, false, 150},
+                          Case{-3, false, 150}, Case{DataBestTimes::kMaxSeconds + 1, false, 150}}) {
+        auto offered = Times().Offer("normal-1-5", c.seconds);
+        EXPECT_EQ(offered.isNewBest, c.isNewBest) << c.seconds;
+        EXPECT_EQ(offered.best, c.best) << c.seconds;
+    }
+    EXPECT_FALSE(Times().Offer("daily-9-1", 10).isNewBest);   // no such level: nothing kept
+    EXPECT_TRUE(Times().Offer("daily-2-7", 90).isNewBest);    // each level has its own best
+    env.Restart();
+    EXPECT_EQ(Times().Best("normal-1-5"), 150);
+    EXPECT_EQ(Times().Best("daily-2-7"), 90);
+    EXPECT_EQ(Stored("BestTimes"), R"({"times":[{"level":"normal-1-5","seconds":150},{"level":"daily-2-7","seconds":90}]})");
+    const auto fastest = Times().Fastest();
+    ASSERT_EQ(fastest.size(), 2u);
+    EXPECT_EQ(fastest[0].level, "daily-2-7");
+}
+
+TEST_F(PlayRecordsTest, DamagedBestTimesAreRepairedOnLoadKeepingWhatIsSound) {
+    Store("BestTimes", R"({"times":[{"level":"normal-1-1","seconds":80},{"level":"normal-1-1","seconds":60},)"
+                       R"({"level":"normal-x-1","seconds":5},{"level":"normal-2-3","seconds":0},)"
+                       R"({"level":"daily-1-4","seconds":400000},{"level":"daily-1-5","seconds":33}]})");
+    engine::LogCapture log;
+    env.Restart();
+    EXPECT_EQ(Times().Best("normal-1-1"), 60);
+    EXPECT_EQ(Times().Best("daily-1-5"), 33);
+    EXPECT_EQ(Times().Best("normal-2-3"), std::nullopt);
+    EXPECT_EQ(Times().Best("daily-1-4"), std::nullopt);
+    EXPECT_TRUE(log.Contains("BestTimes repair: normal-1-1 is stored twice, the faster kept"));
+    EXPECT_TRUE(log.Contains("BestTimes repair: \"normal-x-1\" names no level, dropped"));
+    EXPECT_TRUE(log.Contains("BestTimes repair: normal-2-3 time 0 is outside 1 to 356400, dropped"));
+    EXPECT_TRUE(log.Contains("BestTimes repair: daily-1-4 time 400000 is outside"));
+    EXPECT_EQ(Stored("BestTimes"), R"({"times":[{"level":"normal-1-1","seconds":60},{"level":"daily-1-5","seconds":33}]})");
+
+    // A text that is no record at all is set aside and the times start afresh.
+    Store("BestTimes", R"({"times":[{"level":"normal-1-1","seconds":1e300}]})");
+    engine::LogCapture unreadable;
+    env.Restart();
+    EXPECT_EQ(Times().Best("normal-1-1"), std::nullopt);
+    EXPECT_TRUE(unreadable.Contains("BestTimes: the stored record is unreadable"));
+    EXPECT_TRUE(Times().Offer("normal-1-1", 70).isNewBest);
+}
+
+TEST_F(PlayRecordsTest, TimesReadAsMinutesAndSeconds) {
+    for (auto [seconds, text] : {std::pair{0, "0:00"}, std::pair{42, "0:42"}, std::pair{151, "2:31"}, std::pair{3600, "1:00:00"},
+                                 std::pair{3725, "1:02:05"}})
+        EXPECT_EQ(DataBestTimes::FormatTime(seconds), text);
+}
+
+TEST_F(PlayRecordsTest, TheRunOfDaysCountsCalendarDaysInARowAndKeepsTheLongest) {
+    // Across a month's and a year's end; a gap starts a new run; the same or an earlier day changes nothing.
+    struct Step { engine::Date day; int current, longest; };
+    for (const Step& s : {Step{{2026, 12, 30}, 1, 1}, Step{{2026, 12, 31}, 2, 2}, Step{{2027, 1, 1}, 3, 3}, Step{{2027, 1, 1}, 3, 3},
+                          Step{{2026, 12, 1}, 3, 3}, Step{{2027, 1, 3}, 1, 3}, Step{{2027, 1, 4}, 2, 3}, Step{{2027, 2, 4}, 1, 3}}) {
+        Streak().CountDay(s.day);
+        EXPECT_EQ(Streak().Current(), s.current) << s.day.ToString();
+        EXPECT_EQ(Streak().Longest(), s.longest) << s.day.ToString();
+    }
+    env.Restart();
+    EXPECT_EQ(Stored("LoginStreak"), R"({"lastDay":"2027-02-04","current":1,"longest":3})");
+    // The reward's streak starts again after day seven; this one goes on.
+    for (int d = 5; d <= 14; ++d) Streak().CountDay({2027, 2, d});
+    EXPECT_EQ(Streak().Current(), 11);
+    EXPECT_EQ(Streak().Longest(), 11);
+}
+
+TEST_F(PlayRecordsTest, ADamagedRunOfDaysIsRepairedOnLoad) {
+    struct Case { const char* text; const char* logged; int current, longest; };
+    for (const Case& c : {Case{R"({"lastDay":"2026-12-22","current":-2,"longest":4})", "LoginStreak repair: current -2 is outside", 0, 4},
+                          Case{R"({"lastDay":"2026-12-22","current":6,"longest":2})", "LoginStreak repair: longest 2 is below current 6, now 6", 6, 6},
+                          Case{R"({"lastDay":"yesterday","current":6,"longest":9})", "LoginStreak repair: last day \"yesterday\" is no date", 0, 9}}) {
+        Store("LoginStreak", c.text);
+        engine::LogCapture log;
+        env.Restart();
+        EXPECT_EQ(Streak().Current(), c.current) << c.text;
+        EXPECT_EQ(Streak().Longest(), c.longest) << c.text;
+        EXPECT_TRUE(log.Contains(c.logged)) << c.text;
+    }
+}
+
+TEST_F(PlayRecordsTest, TheGuidesClosedMarkIsKept) {
+    EXPECT_FALSE(DataGuide::Instance()->ClosedOnce());
+    EXPECT_EQ(Stored("GuideClosed"), "");   // nothing is written before the first close
+    DataGuide::Instance()->SetClosed();
+    env.Restart();
+    EXPECT_TRUE(DataGuide::Instance()->ClosedOnce());
+    EXPECT_EQ(Stored("GuideClosed"), R"({"closedOnce":true})");
+}

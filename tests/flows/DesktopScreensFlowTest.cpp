@@ -1,0 +1,255 @@
+// The desktop's additions to the screens: the statistics view and its dump section, the how-to-play
+// guide and when it opens, the home's video button, and the level select's best times and next level.
+// The simulated phone keeps its screens as they are.
+#include <gtest/gtest.h>
+
+#include "app/UIControl.h"
+#include "board/UIGame.h"
+#include "data/DataBestTimes.h"
+#include "data/DataGuide.h"
+#include "data/DataLoginStreak.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Text.h"
+#include "flows/ScreenFlow.h"
+#include "screens/UIGuide.h"
+#include "screens/UIStatistics.h"
+
+namespace {
+constexpr const char* kGuide = "Canvas/UIGuide";
+constexpr const char* kStats = "Canvas/UIStatistics";
+constexpr const char* kLevelPage = "Canvas/UILevel/Content/Pager/Strip/Page1/";
+
+struct DesktopScreensFlowTest : ScreenFlow {
+    void TearDown() override { UIGuide::SetAskedFor(false); }
+    // Plays the level on a board of one pair and matches it.
+    void Win(int mode, int level) {
+        game->Play(Define::GameMode::normal, mode, level);
+        game->SetBoard({{0, 4, 2}, {0, 4, 8}}, {3, 3});
+        game->TapTile(0, 4, 2);
+        game->TapTile(0, 4, 8);
+        for (int i = 0; i < 200 && !game->game().mWin; ++i) Step();
+        ASSERT_TRUE(game->game().mWin);
+        Settle(3);
+    }
+    std::string Text(const std::string& path) const {
+        engine::GameObject* object = game->Find(path);
+        engine::Text* text = object ? object->GetComponent<engine::Text>() : nullptr;
+        return text ? text->text : "<none>";
+    }
+    void CloseAll() {
+        for (int i = 0; i < 4 && game->Dump()["dialogs"].size() > 1; ++i) {
+            Back();
+            Settle();
+        }
+    }
+    void OpenOptions() {
+        Tap("Canvas/UIHome/Content/Options");
+        Settle();
+        ASSERT_TRUE(Shown("Canvas/UIOption"));
+    }
+    // The level select of the first mode, as the mode menu opens it.
+    void OpenLevelSelect() {
+        Control().mPresentMode = Progress().GetAllDataGameModeList()[0];
+        Control().ShowLevel(false, nullptr, nullptr);
+        Settle();
+        ASSERT_TRUE(Shown("Canvas/UILevel"));
+    }
+};
+
+// The phone's world: the simulated device with its own ad manager.
+struct PhoneScreensFlowTest : ::testing::Test {
+    std::unique_ptr<GameHarness> game;
+    void SetUp() override {
+        platform::DeviceOptions phone;
+        phone.name = "android-sim";
+        game = std::make_unique<GameHarness>(phone);
+        game->Advance(1);
+        if (game->IsActive("Canvas/UITipDailyLogin")) game->Tap("Canvas/UITipDailyLogin/Panel/OK");
+        game->Advance(1);
+        ASSERT_TRUE(game->IsActive("Canvas/UIHome"));
+    }
+};
+}  // namespace
+
+TEST_F(DesktopScreensFlowTest, TheStatsSectionAndTheViewGiveTheSameFigures) {
+    BootToHome();
+    nlohmann::ordered_json stats = game->Dump()["stats"];
+    EXPECT_EQ(stats["started"], 0);
+    EXPECT_TRUE(stats["winRate"].is_null());   // no game yet: no rate
+    EXPECT_EQ(stats["streak"], 1);            // this day counts
+    Win(1, 1);
+    CloseAll();
+    Win(1, 2);
+    CloseAll();
+    game->Play(Define::GameMode::normal, 1, 3);   // started, not won
+    CloseAll();
+    DataBestTimes::Instance()->Offer("normal-1-1", 142);
+    DataBestTimes::Instance()->Offer("normal-1-2", 95);
+    DataBestTimes::Instance()->Offer("daily-3-45", 301);
+
+    stats = game->Dump()["stats"];
+    EXPECT_EQ(stats["shown"], false);
+    EXPECT_EQ(stats["started"], 3);
+    EXPECT_EQ(stats["won"], 2);
+    EXPECT_EQ(stats["winRate"], 67);
+    EXPECT_EQ(stats["streak"], 1);
+    EXPECT_EQ(stats["longestStreak"], 1);
+    EXPECT_EQ(stats["best"], nlohmann::ordered_json::parse(R"([{"level":"normal-1-2","seconds":95},{"level":"normal-1-1","seconds":142},)"
+                                                           R"({"level":"daily-3-45","seconds":301}])"));
+
+    Control().ShowOption(true, nullptr, nullptr);   // over whatever screen is up
+    Settle();
+    Tap("Canvas/UIOption/Panel/Statistics");
+    Settle();
+    ASSERT_TRUE(Shown(kStats));
+    EXPECT_EQ(game->Dump()["stats"]["shown"], true);
+    EXPECT_EQ(Text("Canvas/UIStatistics/Panel/Started"), "3");
+    EXPECT_EQ(Text("Canvas/UIStatistics/Panel/Won"), "2");
+    EXPECT_EQ(Text("Canvas/UIStatistics/Panel/WinRate"), "67 %");
+    EXPECT_EQ(Text("Canvas/UIStatistics/Panel/Streak"), "1 day");
+    EXPECT_EQ(Text("Canvas/UIStatistics/Panel/BestLevel1"), "Adorable  Level 2");
+    EXPECT_EQ(Text("Canvas/UIStatistics/Panel/BestTime1"), "1:35");
+    EXPECT_EQ(Text("Canvas/UIStatistics/Panel/BestLevel3"), "Daily Hard  Board 45");
+    EXPECT_EQ(Text("Canvas/UIStatistics/Panel/BestTime4"), "");
+    EXPECT_FALSE(Shown("Canvas/UIStatistics/Panel/NoBest"));
+    Back();   // the back key closes it
+    Settle();
+    EXPECT_FALSE(Shown(kStats));
+}
+
+TEST_F(DesktopScreensFlowTest, TheRunOfDaysFollowsTheDaysTheHomeScreenIsSeen) {
+    BootToHome({2026, 12, 30});
+    game->env().SetDate({2026, 12, 31});
+    game->Relaunch();
+    Settle();
+    game->env().SetDate({2027, 1, 1});
+    game->Relaunch();
+    Settle();
+    EXPECT_EQ(game->Dump()["stats"]["streak"], 3);
+    game->env().SetDate({2027, 1, 5});
+    game->Relaunch();
+    Settle();
+    EXPECT_EQ(game->Dump()["stats"]["streak"], 1);
+    EXPECT_EQ(game->Dump()["stats"]["longestStreak"], 3);
+}
+
+TEST_F(DesktopScreensFlowTest, TheGuideNeverOpensByItselfInAHeadlessRunThatDidNotAskForIt) {
+    BootToHome();
+    game->Play(Define::GameMode::normal, 1, 1);
+    EXPECT_FALSE(UIGuide::ShowOnFirstLevelIfDue());
+    Settle();
+    EXPECT_FALSE(Shown(kGuide));
+    EXPECT_FALSE(DataGuide::Instance()->ClosedOnce());
+
+    // Asked for, it opens on the first level until it has been closed once, also after a relaunch.
+    UIGuide::SetAskedFor(true);
+    EXPECT_TRUE(UIGuide::ShowOnFirstLevelIfDue());
+    Settle();
+    ASSERT_TRUE(Shown(kGuide));
+    EXPECT_FALSE(UIGuide::ShowOnFirstLevelIfDue());   // already open
+    Tap("Canvas/UIGuide/Panel/Rules/Keys");
+    EXPECT_TRUE(Shown("Canvas/UIGuide/Panel/Keys"));
+    EXPECT_FALSE(Shown("Canvas/UIGuide/Panel/Rules"));
+    Back();
+    Settle();
+    EXPECT_FALSE(Shown(kGuide));
+    EXPECT_TRUE(Shown("Canvas/UIGame"));   // the back key closed the guide, not the board
+    EXPECT_TRUE(DataGuide::Instance()->ClosedOnce());
+    EXPECT_FALSE(UIGuide::ShowOnFirstLevelIfDue());
+    game->Relaunch();
+    Settle();
+    EXPECT_FALSE(UIGuide::ShowOnFirstLevelIfDue());
+    EXPECT_FALSE(Shown(kGuide));
+}
+
+TEST_F(DesktopScreensFlowTest, TheAutomaticOpeningIsTheDesktopWindowsOnly) {
+    struct Case { bool phone, headless, asked, closed, due; };
+    for (const Case& c : {Case{false, false, false, false, true}, Case{false, false, false, true, false},
+                          Case{false, true, false, false, false}, Case{false, true, true, false, true},
+                          Case{true, false, false, false, false}, Case{true, true, true, false, false}})
+        EXPECT_EQ(UIGuide::IsDue(c.phone, c.headless, c.asked, c.closed), c.due)
+            << c.phone << c.headless << c.asked << c.closed;
+}
+
+TEST_F(DesktopScreensFlowTest, HelpInTheOptionsOpensTheGuideAgainAfterItWasClosed) {
+    BootToHome();
+    DataGuide::Instance()->SetClosed();
+    OpenOptions();
+    Tap("Canvas/UIOption/Panel/Help");
+    Settle();
+    ASSERT_TRUE(Shown(kGuide));
+    EXPECT_TRUE(Shown("Canvas/UIGuide/Panel/Rules"));   // from its first page
+    Tap("Canvas/UIGuide/Panel/Rules/Skip");
+    Settle();
+    EXPECT_FALSE(Shown(kGuide));
+    EXPECT_TRUE(Shown("Canvas/UIOption"));
+}
+
+TEST_F(DesktopScreensFlowTest, F1OpensTheGuideOnAnyScreen) {
+    if (!engine::Input::ParseChord("f1")) GTEST_SKIP() << "the input layer has no F1 key yet";
+    BootToHome();
+    const auto f1 = *engine::Input::ParseChord("f1");
+    for (bool onBoard : {false, true}) {
+        if (onBoard) game->Play(Define::GameMode::normal, 1, 1);
+        engine::Input::QueueKeyDown(f1.key, f1.mods);
+        Step(2);
+        Settle();
+        ASSERT_TRUE(Shown(kGuide)) << onBoard;
+        engine::Input::QueueKeyDown(f1.key, f1.mods);   // once open, the key does nothing more
+        Step(2);
+        EXPECT_TRUE(Shown(kGuide));
+        Tap("Canvas/UIGuide/Panel/Rules/Skip");
+        Settle();
+        EXPECT_FALSE(Shown(kGuide));
+    }
+}
+
+TEST_F(DesktopScreensFlowTest, TheLevelSelectShowsBestTimesAndTheNextLevel) {
+    BootToHome();
+    FinishLevels("Adorable", 2);
+    DataBestTimes::Instance()->Offer("normal-1-1", 142);
+    OpenLevelSelect();
+    EXPECT_TRUE(Shown(std::string(kLevelPage) + "Level1/Visual/Best"));
+    EXPECT_EQ(Text(std::string(kLevelPage) + "Level1/Visual/Best/Time"), "2:22");
+    EXPECT_FALSE(Shown(std::string(kLevelPage) + "Level2/Visual/Best"));   // finished without a time
+    for (int level = 1; level <= 4; ++level)
+        EXPECT_EQ(Shown(std::string(kLevelPage) + "Level" + std::to_string(level) + "/Visual/Next"), level == 3) << level;
+}
+
+TEST_F(DesktopScreensFlowTest, TheHomesVideoButtonIsLeftOutWhereNoVideoCanCome) {
+    // The desktop's own ad manager, no stand-in: no network can bring a video.
+    GameHarness desktop;
+    desktop.Advance(1);
+    if (desktop.IsActive("Canvas/UITipDailyLogin")) desktop.Tap("Canvas/UITipDailyLogin/Panel/OK");
+    desktop.Advance(1);
+    ASSERT_TRUE(desktop.IsActive("Canvas/UIHome"));
+    EXPECT_FALSE(desktop.IsActive("Canvas/UIHome/Content/Video"));
+    EXPECT_FALSE(desktop.IsActive("Canvas/UIHome/Content/VideoLabel"));
+    EXPECT_TRUE(desktop.IsActive("Canvas/UIHome/Content/Options"));
+    EXPECT_EQ(desktop.Find("Canvas/UIHome/Content/Options")->transform.anchoredPosition.x, 0.f);
+}
+
+TEST_F(PhoneScreensFlowTest, ThePhoneKeepsItsVideoButtonOptionsAndLevelSelect) {
+    EXPECT_TRUE(game->IsActive("Canvas/UIHome/Content/Video"));
+    EXPECT_TRUE(game->IsActive("Canvas/UIHome/Content/VideoLabel"));
+    EXPECT_GT(game->Find("Canvas/UIHome/Content/Options")->transform.anchoredPosition.x, 0.f);
+    game->Tap("Canvas/UIHome/Content/Options");
+    game->Advance(1);
+    ASSERT_TRUE(game->IsActive("Canvas/UIOption"));
+    EXPECT_FALSE(game->IsActive("Canvas/UIOption/Panel/Statistics"));
+    EXPECT_FALSE(game->IsActive("Canvas/UIOption/Panel/Help"));
+    game->Back();
+    game->Advance(1);
+
+    DataGameProgress& progress = *DataGameProgress::Instance();
+    progress.SetGameModeLevelState("Adorable", 1, Define::LevelState::isFinish);
+    DataBestTimes::Instance()->Offer("normal-1-1", 142);
+    game->control().mPresentMode = progress.GetAllDataGameModeList()[0];
+    game->control().ShowLevel(false, nullptr, nullptr);
+    game->Advance(1);
+    ASSERT_TRUE(game->IsActive("Canvas/UILevel"));
+    EXPECT_FALSE(game->IsActive(std::string(kLevelPage) + "Level1/Visual/Best"));
+    EXPECT_FALSE(game->IsActive(std::string(kLevelPage) + "Level2/Visual/Next"));
+    // Nor does the guide open by itself there.
+    EXPECT_FALSE(UIGuide::ShowOnFirstLevelIfDue());
+}
