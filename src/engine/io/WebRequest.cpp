@@ -1,6 +1,8 @@
 #include "engine/io/WebRequest.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -120,12 +122,25 @@ public:
         return finishedChanged_.wait_until(lock, deadline, [this] { return finished_.size() == pending_; });
     }
 
+    // Aborts every transfer queued or running and wakes the running ones.
+    void AbortAll() {
+        std::lock_guard lock(mutex_);
+        for (auto& request : queue_) request->abort_ = true;
+        for (WebRequest* request : running_) {
+            request->abort_ = true;
+            request->BreakConnections();
+        }
+    }
+
     ~Pool() {
         std::deque<std::shared_ptr<WebRequest>> neverStarted;
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
-            for (WebRequest* request : running_) request->abort_ = true;
+            for (WebRequest* request : running_) {
+                request->abort_ = true;
+                request->BreakConnections();
+            }
             neverStarted.swap(queue_);
         }
         neverStarted.clear();
@@ -217,6 +232,12 @@ void WebRequest::Abort() {
     if (!done_) abort_ = true;
 }
 
+void WebRequest::BreakConnections() {
+    std::lock_guard lock(socketsMutex_);
+    // Under the lock, so that no socket is closed (and its number reused) in between.
+    for (int fd : sockets_) ::shutdown(fd, SHUT_RDWR);
+}
+
 bool WebRequest::isDone() const { return done_; }
 WebResult WebRequest::result() const { return visible_.result; }
 long WebRequest::responseCode() const { return visible_.responseCode; }
@@ -288,6 +309,27 @@ void WebRequest::Transfer() {
                      +[](void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
                          return static_cast<WebRequest*>(user)->abort_ ? 1 : 0;
                      });
+
+    // The sockets are the transfer's own, so that an abort can shut them down from another thread.
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION,
+                     +[](void* user, curlsocktype, struct curl_sockaddr* address) -> curl_socket_t {
+                         auto* request = static_cast<WebRequest*>(user);
+                         const int fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+                         if (fd < 0) return CURL_SOCKET_BAD;
+                         std::lock_guard lock(request->socketsMutex_);
+                         request->sockets_.push_back(fd);
+                         if (request->abort_) ::shutdown(fd, SHUT_RDWR);
+                         return fd;
+                     });
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, +[](void* user, curl_socket_t fd) -> int {
+        auto* request = static_cast<WebRequest*>(user);
+        std::lock_guard lock(request->socketsMutex_);
+        auto& open = request->sockets_;
+        open.erase(std::remove(open.begin(), open.end(), fd), open.end());
+        return ::close(fd);
+    });
 
     CURLcode rc = curl_easy_perform(curl);
     long status = 0;
@@ -383,6 +425,15 @@ void WebRequest::WaitAll(double seconds) {
         pool.WaitUntilIdle(deadline);
         DispatchCompleted();
     } while (pool.Pending() > 0 && std::chrono::steady_clock::now() < deadline);
+}
+
+void WebRequest::FinishForQuit(double seconds) {
+    if (gPoolGone) return;
+    WaitAll(seconds * 0.75);
+    if (Pool::Instance().Pending() == 0) return;
+    Pool::Instance().AbortAll();
+    // A broken connection ends its transfer within milliseconds; a name lookup may not, and is left.
+    WaitAll(seconds * 0.25);
 }
 
 }  // namespace engine
