@@ -4,14 +4,22 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #ifdef __unix__
+#include <dlfcn.h>
+#include <semaphore.h>
 #include <signal.h>
+#include <unistd.h>
 #endif
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 #include <filesystem>
 
@@ -34,14 +42,54 @@ constexpr int kMinimumWidth = 180, kMinimumHeight = 320;
 constexpr double kHiddenTickSeconds = 0.1;
 // After this many frames without a change the loop sleeps until something is due or an event comes.
 constexpr int kStillFramesBeforeIdle = 30;
-// SDL's wait for events is not woken by a signal, so a long sleep looks for a quit signal this often.
-constexpr double kSignalCheckSeconds = 1.0;
+// The longest sleep without a look around. Signals wake the loop by themselves (see WakeFromSignal);
+// this only bounds what an event lost by the system would cost.
+constexpr double kSignalCheckSeconds = 10.0;
 
-// SIGTERM and SIGINT ask the window to close, as closing it does.
+// SIGTERM and SIGINT ask the window to close, as closing it does. SDL's wait for events is not woken by
+// a signal, so a thread of the display's own wakes the loop with an event; and should the game not have
+// ended a little under a second later (a display that no longer answers, say), that thread ends it.
+constexpr double kQuitSignalDeadlineSeconds = 0.9;
 volatile std::sig_atomic_t g_quitSignal = 0;
-void OnQuitSignal(int) { g_quitSignal = 1; }
+volatile std::sig_atomic_t g_wakerReady = 0;
+#ifdef __unix__
+sem_t g_wake;
+#endif
+// Held while an event is pushed and while the window's event system goes away.
+std::mutex g_eventsMutex;
+bool g_eventsOpen = false;
+void OnQuitSignal(int sig) {
+    if (g_quitSignal) return;
+    g_quitSignal = sig;
+    WindowDisplay::WakeFromSignal();
+}
 void CatchQuitSignals() {
 #ifdef __unix__
+    if (!g_wakerReady) {
+        sem_init(&g_wake, 0, 0);
+        g_wakerReady = 1;
+        std::thread([] {
+            for (;;) {
+                if (sem_wait(&g_wake) != 0) continue;
+                {
+                    std::lock_guard lock(g_eventsMutex);
+                    if (g_eventsOpen) {
+                        SDL_Event event{};
+                        event.type = g_quitSignal ? SDL_QUIT : SDL_USEREVENT;
+                        SDL_PushEvent(&event);
+                    }
+                }
+                if (!g_quitSignal) continue;
+                std::this_thread::sleep_for(std::chrono::duration<double>(kQuitSignalDeadlineSeconds));
+                // Still here: the frame loop is stuck. No lock is taken, the stuck thread may hold it.
+                const std::string line = std::string("[error] Window: the game did not end after ") +
+                                         strsignal(g_quitSignal) + "; ending it now\n";
+                (void)!::write(STDERR_FILENO, line.data(), line.size());
+                Log::FlushFromSignal();
+                std::_Exit(128 + g_quitSignal);
+            }
+        }).detach();
+    }
     for (int sig : {SIGINT, SIGTERM}) {
         struct sigaction old{};
         if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;   // left ignored on purpose
@@ -52,6 +100,31 @@ void CatchQuitSignals() {
     }
 #endif
 }
+// Xlib calls exit() when the connection to the X server breaks, and the exit handlers would then run
+// the window's teardown into SDL on the dead connection (which loops on the error). The game ends
+// here instead, with the log written and the lock released by the system. SDL loads Xlib itself, so
+// its handler is set through the library SDL loaded.
+constexpr int kExitDisplayLost = 1;
+#ifdef __unix__
+using XIOErrorHandler = int (*)(void*);
+int OnDisplayLost(void*) {
+    Log::Error("Window: the connection to the display was lost; the game ends");
+    Log::Flush();
+    std::_Exit(kExitDisplayLost);
+}
+void CatchDisplayLoss() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) return;
+    using SetHandler = XIOErrorHandler (*)(XIOErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(OnDisplayLost);
+    dlclose(xlib);   // SDL still holds it
+}
+#else
+void CatchDisplayLoss() {}
+#endif
+
 constexpr int kFallbackFrameRate = 60;
 constexpr const char* kRendererVariable = "TILESTACK_RENDERER";
 
@@ -228,6 +301,11 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
         return doc;
     });
     CatchQuitSignals();
+    CatchDisplayLoss();
+    {
+        std::lock_guard lock(g_eventsMutex);
+        g_eventsOpen = true;
+    }
     display->lastTick_ = SDL_GetPerformanceCounter();
     return display;
 }
@@ -240,7 +318,15 @@ WindowDisplay::~WindowDisplay() {
     software_.reset();
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
+    std::lock_guard lock(g_eventsMutex);
+    g_eventsOpen = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void WindowDisplay::WakeFromSignal() {
+#ifdef __unix__
+    if (g_wakerReady) sem_post(&g_wake);
+#endif
 }
 
 void WindowDisplay::OutputSize(int& width, int& height) const {

@@ -72,6 +72,9 @@ public:
     // the time until something is due: never less than a frame, and at most a tenth of a second while
     // hidden.
     static double IdleWait(bool hidden, double secondsUntilDue, int fps);
+    // Safe in a signal handler: the frame loop wakes from its sleep at once and runs a frame (SDL's wait
+    // for events is not woken by signals). Does nothing before a window has opened.
+    static void WakeFromSignal();
     // The default window size for a screen whose usable height is `screenHeight` pixels.
     static void DefaultSize(int screenHeight, int& width, int& height);
 
