@@ -33,6 +33,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/SurfaceRenderer.h"
+#include "engine/display/X11Window.h"
 
 namespace engine {
 
@@ -316,6 +317,7 @@ WindowDisplay::~WindowDisplay() {
     EventSystem::Reset();
     renderer_.reset();
     software_.reset();
+    if (view_) SDL_FreeSurface(view_);
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
     std::lock_guard lock(g_eventsMutex);
@@ -331,15 +333,47 @@ void WindowDisplay::WakeFromSignal() {
 
 void WindowDisplay::OutputSize(int& width, int& height) const {
     width = height = 1;
-    if (sdl_)
+    if (drawReal_) {
+        width = realWidth_;
+        height = realHeight_;
+    } else if (sdl_)
         SDL_GetRendererOutputSize(sdl_, &width, &height);
     else
         SDL_GetWindowSizeInPixels(window_, &width, &height);
 }
 
+void WindowDisplay::WindowSize(int& width, int& height) const {
+    if (drawReal_) {
+        width = realWidth_;
+        height = realHeight_;
+    } else {
+        SDL_GetWindowSize(window_, &width, &height);
+    }
+}
+
+void WindowDisplay::CheckFullscreenGranted() {
+    int sdlWidth = 0, sdlHeight = 0, width = 0, height = 0;
+    SDL_GetWindowSize(window_, &sdlWidth, &sdlHeight);
+    // Only X11 can be asked; elsewhere what SDL reports is taken as it stands.
+    if (!X11Window::Size(window_, width, height) || (width == sdlWidth && height == sdlHeight)) {
+        fullscreenGranted_ = true;
+        if (drawReal_) forceRedraw_ = true;
+        drawReal_ = false;
+        return;
+    }
+    if (!drawReal_ || width != realWidth_ || height != realHeight_) {
+        Log::Info("Window: full screen is not granted (yet); drawing for the window's " + std::to_string(width) + " x " +
+                  std::to_string(height));
+        forceRedraw_ = true;
+    }
+    drawReal_ = true;
+    realWidth_ = width;
+    realHeight_ = height;
+}
+
 Vec2 WindowDisplay::WindowToDesign(float x, float y) const {
     int ww = 1, wh = 1, dw = 1, dh = 1;
-    SDL_GetWindowSize(window_, &ww, &wh);
+    WindowSize(ww, wh);
     OutputSize(dw, dh);
     float sx = ww > 0 ? static_cast<float>(dw) / ww : 1.f, sy = wh > 0 ? static_cast<float>(dh) / wh : 1.f;
     return Canvas::Fit(dw, dh).OutputToDesign({(x + 0.5f) * sx, (y + 0.5f) * sy});
@@ -370,6 +404,8 @@ void WindowDisplay::SetFullscreen(bool on) {
     if (on) ReadPlace();
     const WindowState windowed = state_;
     fullscreen_ = on;
+    fullscreenGranted_ = false;
+    drawReal_ = false;
     state_.fullscreen = on;
     stateDirty_ = true;
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -430,6 +466,7 @@ void WindowDisplay::PumpEvents() {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                         if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) ReadPlace();
+                        fullscreenGranted_ = false;   // asked again at the next frame
                         forceRedraw_ = true;
                         break;
                     case SDL_WINDOWEVENT_EXPOSED: forceRedraw_ = true; break;
@@ -489,6 +526,7 @@ void WindowDisplay::PumpEvents() {
 void WindowDisplay::Render() {
     // A key of this frame, from the keyboard or a script.
     if (Input::GetKeyDown(KeyCode::F11)) SetFullscreen(!fullscreen_);
+    if (fullscreen_ && !fullscreenGranted_) CheckFullscreenGranted();
     presented_ = false;
     if (hidden_) return;
     if (software_) {
@@ -497,7 +535,23 @@ void WindowDisplay::Render() {
         if (!surface) return;
         if (surface != surface_) forceRedraw_ = true;
         surface_ = surface;
-        const std::vector<SDL_Rect>& changed = software_->Render(surface, forceRedraw_);
+        // Full screen not granted: the surface has the screen's size, the window shows its top left.
+        SDL_Surface* target = surface;
+        if (drawReal_ && realWidth_ <= surface->w && realHeight_ <= surface->h) {
+            if (!view_ || view_->pixels != surface->pixels || view_->w != realWidth_ || view_->h != realHeight_) {
+                if (view_) SDL_FreeSurface(view_);
+                view_ = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, realWidth_, realHeight_,
+                                                           surface->format->BitsPerPixel, surface->pitch,
+                                                           surface->format->format);
+                forceRedraw_ = true;
+            }
+            if (view_) target = view_;
+        } else if (view_) {
+            SDL_FreeSurface(view_);
+            view_ = nullptr;
+            forceRedraw_ = true;
+        }
+        const std::vector<SDL_Rect>& changed = software_->Render(target, forceRedraw_);
         forceRedraw_ = false;
         if (changed.empty()) return;
         SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
@@ -564,7 +618,7 @@ double WindowDisplay::EndFrame() {
 bool WindowDisplay::SaveScreenshot(const std::filesystem::path& file) {
     if (software_) {
         // The window's own pixels, as last shown.
-        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        SDL_Surface* surface = view_ && drawReal_ ? view_ : SDL_GetWindowSurface(window_);
         std::error_code ec;
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
         if (!surface || IMG_SavePNG(surface, file.string().c_str()) != 0) {

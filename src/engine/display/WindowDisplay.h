@@ -81,6 +81,10 @@ public:
 private:
     WindowDisplay() = default;
     void OutputSize(int& width, int& height) const;
+    // The window's size in its own coordinates: the real one while full screen is not (yet) granted.
+    void WindowSize(int& width, int& height) const;
+    // While full screen is asked for: whether the window really has the size SDL reports (X11 says).
+    void CheckFullscreenGranted();
     Vec2 WindowToDesign(float x, float y) const;
     Vec2 NormalizedToDesign(float x, float y) const;
     void UpdatePause();
@@ -102,6 +106,10 @@ private:
     bool forceRedraw_ = true;
     bool presented_ = false;
     bool fullscreen_ = false;
+    bool fullscreenGranted_ = false;   // the window has the size SDL reports for full screen
+    bool drawReal_ = false;            // full screen not (yet) granted: frames are drawn for the real size
+    int realWidth_ = 0, realHeight_ = 0;
+    SDL_Surface* view_ = nullptr;      // the part of the window's surface that the window shows (owned)
     std::int64_t finger_ = -1;
     int stillFrames_ = 0;
     std::uint64_t lastTick_ = 0;
