@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -261,7 +262,31 @@ void WebRequest::OnCompleted(std::function<void(WebRequest&)> callback) {
     callback_ = std::move(callback);
 }
 
+namespace {
+// A file:// address that names a FIFO, a device or a folder: curl would wait on the FIFO for ever (and
+// hold the quit) or read a device without end. Empty when the address is fine to hand to curl.
+std::string NotARegularFile(const std::string& url) {
+    if (url.size() < 7 || LowerCase(url.substr(0, 7)) != "file://") return {};
+    CURLU* parsed = curl_url();
+    char* path = nullptr;
+    std::string why;
+    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK && path) {
+        struct stat info {};
+        if (::stat(path, &info) == 0 && !S_ISREG(info.st_mode)) why = std::string(path) + " is not a regular file";
+    }
+    curl_free(path);
+    curl_url_cleanup(parsed);
+    return why;
+}
+}  // namespace
+
 void WebRequest::Transfer() {
+    if (std::string why = NotARegularFile(url_); !why.empty()) {
+        staged_.result = WebResult::ConnectionError;
+        staged_.error = why;
+        return;
+    }
     struct Sink {
         WebRequest* request;
         bool tooLarge = false;

@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -240,6 +241,21 @@ TEST_F(WebRequestFileTest, ReadsLocalFilesAndReportsMissingOnes) {
     EXPECT_EQ(missing->result(), WebResult::ConnectionError);
     EXPECT_FALSE(missing->error().empty());
     EXPECT_TRUE(missing->bytes().empty());
+}
+
+// A FIFO nobody writes (curl would wait on it for ever, and the quit with it), an endless device.
+TEST_F(WebRequestFileTest, FileAddressesReadRegularFilesOnly) {
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir_ / "zero");
+    for (const char* name : {"fifo", "zero"}) {
+        auto request = WebRequest::Get("file://" + (dir_ / name).string());
+        request->Send();
+        WebRequest::WaitAll(kGenerousWaitSeconds);
+        ASSERT_TRUE(request->isDone()) << name;
+        EXPECT_EQ(request->result(), WebResult::ConnectionError) << name;
+        EXPECT_EQ(request->error(), (dir_ / name).string() + " is not a regular file");
+        EXPECT_TRUE(request->bytes().empty());
+    }
 }
 
 TEST_F(WebRequestTest, OtherSchemesAreRefused) {
