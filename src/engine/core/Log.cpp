@@ -1,12 +1,14 @@
 #include "engine/core/Log.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
@@ -44,11 +46,11 @@ struct LogState {
     std::string buffer;
     // What a fatal signal writes: the buffer's bytes up to `signalSafeSize` are complete lines.
     std::atomic<size_t> signalSafeSize{0};
-    std::chrono::steady_clock::time_point firstBuffered;
     bool echo = true;
     bool verbose = false;
     bool stopping = false;
     std::thread writer;   // writes the buffer out half a second after its first line; sleeps while empty
+    int wakeWriter = -1;  // an eventfd that cuts the writer's half second short when the log closes
     std::vector<LogCapture*> captures;
 
     // With the mutex held.
@@ -60,17 +62,21 @@ struct LogState {
     }
     void StartWriter() {
         if (writer.joinable()) return;
+        wakeWriter = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         writer = std::thread([this] {
-            std::unique_lock lock(mutex);
-            while (!stopping) {
-                if (buffer.empty()) {
-                    pending.wait(lock);
-                    continue;
+            for (;;) {
+                {
+                    std::unique_lock lock(mutex);
+                    pending.wait(lock, [this] { return stopping || !buffer.empty(); });
+                    if (stopping) return;
                 }
-                const auto due = firstBuffered + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                     std::chrono::duration<double>(Log::kFlushSeconds));
-                if (pending.wait_until(lock, due) == std::cv_status::timeout || std::chrono::steady_clock::now() >= due)
-                    FlushLocked();
+                // Half a second after the first line, sooner when the log closes. A relative wait: no
+                // clock is read, so neither a clock that jumps nor a shifted one (the tests') delays it.
+                pollfd wake{wakeWriter, POLLIN, 0};
+                ::poll(&wake, wakeWriter >= 0 ? 1 : 0, static_cast<int>(Log::kFlushSeconds * 1000));
+                std::lock_guard lock(mutex);
+                FlushLocked();
+                if (stopping) return;
             }
         });
     }
@@ -81,7 +87,12 @@ struct LogState {
             FlushLocked();
         }
         pending.notify_all();
+        if (wakeWriter >= 0) {
+            const std::uint64_t one = 1;
+            (void)!::write(wakeWriter, &one, sizeof one);
+        }
         if (writer.joinable()) writer.join();
+        if (wakeWriter >= 0) ::close(wakeWriter);
         if (fd >= 0) ::close(fd.exchange(-1));
     }
 };
@@ -158,10 +169,7 @@ void Log::Write(LogLevel level, std::string_view message) {
         std::lock_guard lock(s.mutex);
         if (s.echo && (s.verbose || level != LogLevel::Info)) std::fwrite(line.data(), 1, line.size(), stderr);
         if (s.fd >= 0) {
-            if (s.buffer.empty()) {
-                s.firstBuffered = std::chrono::steady_clock::now();
-                wake = true;
-            }
+            if (s.buffer.empty()) wake = true;
             // Grown before the line goes in, so a fatal signal never reads a buffer being moved.
             if (s.buffer.capacity() < s.buffer.size() + line.size()) {
                 s.signalSafeSize = 0;

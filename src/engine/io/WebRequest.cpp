@@ -120,7 +120,15 @@ public:
     // True when every sent request has finished its transfer (not necessarily dispatched).
     bool WaitUntilIdle(std::chrono::steady_clock::time_point deadline) {
         std::unique_lock lock(mutex_);
-        return finishedChanged_.wait_until(lock, deadline, [this] { return finished_.size() == pending_; });
+        // A timed wait on the condition would hand the system an absolute time, which a shifted clock
+        // (libfaketime in the tests) puts days away; short relative sleeps keep the limit whatever the clock.
+        while (finished_.size() != pending_) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            lock.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            lock.lock();
+        }
+        return true;
     }
 
     // Aborts every transfer queued or running and wakes the running ones.
