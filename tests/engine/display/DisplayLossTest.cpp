@@ -136,7 +136,12 @@ TEST_F(DisplayLossTest, TheGameEndsAtOnceAndFreesItsFolder) {
         std::ofstream(dir / "script") << "step 30\nwait 600\n";
         std::vector<std::string> argv = {TILESTACK_BINARY, "--data-dir", data.string(), "--seed", "1"};
         if (c.script) argv.insert(argv.end(), {"--script", (dir / "script").string()});
-        const pid_t game = Spawn(argv, {"DISPLAY=:" + std::to_string(x.number), "TILESTACK_RENDERER=software"},
+        // Under the sanitizers: the system's D-Bus library keeps a buffer SDL's window opened; only that
+        // is not reported.
+        std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\n";
+        const pid_t game = Spawn(argv,
+                                 {"DISPLAY=:" + std::to_string(x.number), "TILESTACK_RENDERER=software",
+                                  "LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string() + ":print_suppressions=0"},
                                  dir / "game.out");
         ASSERT_GT(game, 0);
         // Up and drawing: the window's line is in the log (written within half a second), then the
