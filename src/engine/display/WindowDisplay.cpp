@@ -45,7 +45,7 @@ constexpr double kHiddenTickSeconds = 0.1;
 constexpr int kStillFramesBeforeIdle = 30;
 // The longest sleep without a look around. Signals wake the loop by themselves (see WakeFromSignal);
 // this only bounds what an event lost by the system would cost.
-constexpr double kSignalCheckSeconds = 10.0;
+constexpr double kLongestSleepSeconds = 10.0;
 
 // SIGTERM and SIGINT ask the window to close, as closing it does. SDL's wait for events is not woken by
 // a signal, so a thread of the display's own wakes the loop with an event; and should the game not have
@@ -578,7 +578,7 @@ void WindowDisplay::WaitForEvent(double until, const std::function<double()>& el
         double left = until - elapsed();
         if (left <= 0) return;
         // Rounded up, so that a routine's wait is over when the loop wakes; input wakes it sooner.
-        int ms = static_cast<int>(std::ceil(std::min(left, kSignalCheckSeconds) * 1000));
+        int ms = static_cast<int>(std::ceil(std::min(left, kLongestSleepSeconds) * 1000));
         double before = elapsed();
         if (g_quitSignal || SDL_WaitEventTimeout(nullptr, ms)) return;
         // A wait that ends early without an event is an error (the display went away): no spinning here,

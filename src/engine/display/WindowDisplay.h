@@ -2,7 +2,10 @@
 // The real window: "Tilestack Mahjong", resizable, sharp on high-DPI screens (it draws at the drawable
 // size). Mouse and the first finger go to the EventSystem, keys to Input (Escape and the Android back
 // key are the back key, F11 also switches full screen, from a script's "key f11" too). Losing focus or being minimised pauses the
-// application; getting them back resumes it. Closing the window asks to quit.
+// application; getting them back resumes it. Closing the window asks to quit; so do SIGTERM and SIGINT,
+// and a game that has not ended within a second of one is ended. When the X display goes away the game
+// ends at once (status 1, with a log line), without tearing down SDL on the dead connection. Full screen
+// that the system has not granted (no window manager) is drawn for the window's real size.
 // With a GPU the frames go through SDL's accelerated renderer; without one (or when asked) the engine's
 // SoftwareRenderer copies prepared pictures straight onto the window's surface and shows only the
 // rectangles that changed. A frame that would look like the last one is not drawn. Between frames the
