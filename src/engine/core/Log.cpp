@@ -108,23 +108,40 @@ const char* Prefix(LogLevel level) {
     }
 }
 
-// A crash or an uncaught quit signal: the buffered lines first, then the signal's own way out.
+// A crash or an uncaught quit signal: the buffered lines first, then whatever the signal did before
+// (its default action, or a handler installed earlier, such as a sanitizer's report).
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTERM, SIGINT, SIGHUP, SIGQUIT};
-void OnFatalSignal(int sig) {
+constexpr int kSignalSlots = 65;
+struct sigaction g_previous[kSignalSlots];
+void OnFatalSignal(int sig, siginfo_t* info, void* context) {
     Log::FlushFromSignal();
-    std::raise(sig);   // SA_RESETHAND has put the default action back
+    const struct sigaction& previous = g_previous[sig];
+    if (previous.sa_flags & SA_SIGINFO) {
+        previous.sa_sigaction(sig, info, context);
+        return;
+    }
+    if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+        previous.sa_handler(sig);
+        return;
+    }
+    sigaction(sig, &previous, nullptr);
+    std::raise(sig);
 }
 void CatchFatalSignals() {
     static std::once_flag once;
     std::call_once(once, [] {
         for (int sig : kFatalSignals) {
             struct sigaction old {};
-            // A signal someone else handles or ignores is theirs; the display, say, turns SIGTERM into a quit.
-            if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+            // A signal left ignored stays ignored. A quit signal someone else handles is theirs (the
+            // display turns SIGTERM into a quit, which closes the log in order).
+            if (sig >= kSignalSlots || sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+            const bool quit = sig == SIGTERM || sig == SIGINT || sig == SIGHUP || sig == SIGQUIT;
+            if (quit && old.sa_handler != SIG_DFL) continue;
+            g_previous[sig] = old;
             struct sigaction action {};
-            action.sa_handler = OnFatalSignal;
+            action.sa_sigaction = OnFatalSignal;
             sigemptyset(&action.sa_mask);
-            action.sa_flags = SA_RESETHAND | SA_NODEFER;
+            action.sa_flags = SA_SIGINFO | SA_NODEFER;
             sigaction(sig, &action, nullptr);
         }
     });

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -96,8 +97,13 @@ TEST_F(LogFileTest, NoLineIsLostAtExitOrOnAFatalSignal) {
             if (c.signal) std::raise(c.signal);
             std::exit(3);
         };
+        // Killed by the signal; under a sanitizer, whose report comes after the log's lines, it exits.
+        const int sig = c.signal;
+        auto ended = [sig](int status) {
+            return (WIFSIGNALED(status) && WTERMSIG(status) == sig) || (WIFEXITED(status) && WEXITSTATUS(status) != 0);
+        };
         if (c.signal)
-            EXPECT_EXIT(body(), ::testing::KilledBySignal(c.signal), "") << c.name;
+            EXPECT_EXIT(body(), ended, "") << c.name;
         else
             EXPECT_EXIT(body(), ::testing::ExitedWithCode(3), "") << c.name;
         EXPECT_TRUE(Holds("line 0\nline 1\n")) << c.name;
