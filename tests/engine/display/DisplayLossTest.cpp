@@ -80,22 +80,32 @@ struct VirtualDisplay {
             const std::string n = std::to_string(number);
             if (fs::exists("/tmp/.X11-unix/X" + n) || fs::exists("/tmp/.X" + n + "-lock")) continue;
             pid = Spawn({"/usr/bin/Xvfb", ":" + n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {}, log);
-            for (int i = 0; i < 100 && pid > 0; ++i) {
+            bool ended = pid <= 0;
+            for (int i = 0; i < 100 && !ended; ++i) {
                 if (fs::exists("/tmp/.X11-unix/X" + n)) return true;
-                if (WaitFor(pid, std::chrono::milliseconds(50))) break;   // lost the race for the number
+                ended = WaitFor(pid, std::chrono::milliseconds(50)).has_value();   // lost the race for the number
             }
-            if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+            if (!ended) Kill();   // never came up: its files, if any, are its own
+            pid = -1;
         }
         pid = -1;
         return false;
     }
+    // The display dies: no chance to clean up, so its lock and socket are removed here.
     void Kill() {
         if (pid <= 0) return;
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         pid = -1;
+        std::error_code ec;
+        fs::remove("/tmp/.X" + std::to_string(number) + "-lock", ec);
+        fs::remove("/tmp/.X11-unix/X" + std::to_string(number), ec);
     }
-    ~VirtualDisplay() { Kill(); }
+    ~VirtualDisplay() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        if (!WaitFor(pid, std::chrono::seconds(5))) Kill();
+    }
 };
 
 struct DisplayLossTest : ::testing::Test {
