@@ -129,6 +129,7 @@ int RunGame(const CommandLine& cl) {
     }
 
     if (cl.date) engine::Clock::SetDate(cl.date);
+    engine::Log::SetVerbose(cl.verbose);
     if (!engine::Application::Configure(config)) {
         std::fprintf(stderr, "tilestack: cannot use the data folder %s\n", config.dataDir.c_str());
         return kExitFailure;
@@ -175,10 +176,13 @@ int RunGame(const CommandLine& cl) {
         engine::SceneManager::LoadScene(GameScenes::kLoadingScene);
     }
 
-    int code = engine::Application::Run(cl.frames, [&] {
+    // The script hook only for a script: any script hook keeps the loop awake at the full frame rate.
+    engine::Application::Hooks hooks;
+    hooks.eachFrame = [] {
         if (InstanceLock::TakeRaiseRequest()) RaiseWindow();
-        if (script) script->BetweenFrames();
-    });
+    };
+    if (script) hooks.script = [&] { script->BetweenFrames(); };
+    int code = engine::Application::Run(cl.frames, std::move(hooks));
     // Stopped by --frames or a closed window while the script still had lines to run: not a pass.
     if (script && !script->finished())
         code = script->CutShort(engine::Application::display().QuitRequested()

@@ -10,11 +10,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/DataFile.h"
+#include "engine/display/WindowDisplay.h"
+
 namespace {
 constexpr int kRaiseSignal = SIGUSR1;
 std::atomic<bool> raiseRequested{false};
 
-void OnRaise(int) { raiseRequested.store(true); }
+void OnRaise(int) {
+    raiseRequested.store(true);
+    engine::WindowDisplay::WakeFromSignal();   // a still window sleeps until an event comes
+}
 
 pid_t ReadHolder(int fd) {
     char text[32] = {};
@@ -31,10 +37,9 @@ InstanceLock::~InstanceLock() { Release(); }
 InstanceLock::State InstanceLock::Acquire(const std::filesystem::path& folder, std::string* error) {
     Release();
     holder_ = 0;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    engine::DataFile::MakeFolder(folder);
     const std::filesystem::path file = folder / kFileName;
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     // A lock file (or folder) that may not be written still locks; only the id cannot be written then.
     if (fd_ < 0 && (errno == EACCES || errno == EROFS)) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd_ < 0) {

@@ -7,6 +7,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
+#include "engine/core/DataFile.h"
 #include "engine/display/HeadlessRenderDisplay.h"
 #include "engine/input/Input.h"
 #include "engine/core/Log.h"
@@ -54,10 +55,9 @@ bool Application::Configure(const AppConfig& config) {
     quitting_ = false;
     exitCode_ = 0;
     Log::SetEchoToStderr(config.logToStderr);
-    std::error_code ec;
-    std::filesystem::create_directories(config.dataDir, ec);
-    if (ec) {
-        Log::Error("Cannot create the data folder " + config.dataDir.string() + ": " + ec.message());
+    std::string why;
+    if (!DataFile::MakeFolder(config.dataDir, &why)) {
+        Log::Error("Cannot create the data folder " + config.dataDir.string() + ": " + why);
         return false;
     }
     Log::SetFile(config.dataDir / kLogFileName);
@@ -134,14 +134,15 @@ double Application::SecondsUntilDue() {
     return due;
 }
 
-int Application::Run(long maxFrames, std::function<void()> betweenFrames) {
+int Application::Run(long maxFrames, Hooks hooks) {
     long frames = 0;
-    drivenBetweenFrames_ = static_cast<bool>(betweenFrames);
+    drivenBetweenFrames_ = static_cast<bool>(hooks.script);
     struct Undrive {
         ~Undrive() { drivenBetweenFrames_ = false; }
     } undrive;
     while (!quitting_) {
-        if (betweenFrames) betweenFrames();
+        if (hooks.eachFrame) hooks.eachFrame();
+        if (hooks.script) hooks.script();
         if (quitting_) break;
         if (maxFrames >= 0 && frames >= maxFrames) break;
         RunFrame();
@@ -157,7 +158,8 @@ void Application::Quit(int exitCode) {
 }
 
 void Application::Shutdown() {
-    WebRequest::WaitAll(2.0);
+    // A fetch that is nearly done may still finish; a stalled or dripping one must not hold the quit.
+    WebRequest::FinishForQuit(kQuitFetchSeconds);
     SceneManager::Reset();
     Audio::Close();
     PreferenceStore::Shared().Close();

@@ -36,12 +36,20 @@ public:
     static Display& display();
 
     static void RunFrame();
+    // What Run calls besides the frames. `script` drives the loop: it runs before each frame, may call Quit,
+    // and keeps the loop from waiting for input (a script counts frames, not events); give it only when a
+    // script runs. `eachFrame` runs before each frame too but leaves a still screen asleep (it runs when
+    // the loop wakes anyway), for work that only looks at a flag.
+    struct Hooks {
+        std::function<void()> script;
+        std::function<void()> eachFrame;
+    };
     // Runs frames until Quit, the display asks to close, or `maxFrames` frames (negative: no limit).
-    // `betweenFrames`, when set, runs before each frame and may call Quit (the automation does).
-    static int Run(long maxFrames = -1, std::function<void()> betweenFrames = {});
+    static int Run(long maxFrames = -1, Hooks hooks = {});
     static void Quit(int exitCode = 0);
     static bool isQuitting() { return quitting_; }
-    // Closes the store and drops every scene object.
+    // Closes the store and drops every scene object. Fetches in flight get kQuitFetchSeconds to finish.
+    static constexpr double kQuitFetchSeconds = 0.2;
     static void Shutdown();
 
     // Pause (focus lost, minimised) and resume: OnApplicationPause on every active component.
@@ -62,8 +70,8 @@ public:
     // How long, in game seconds from now, a still screen may sleep before the frame loop has work that
     // input does not bring: 0 while a tween plays or a routine waits for a frame or a fixed step, the
     // time to the first routine waiting for seconds, at most kBackgroundPollSeconds while a web fetch or
-    // a scene load runs on another thread, infinity when nothing waits at all; 0 while Run's
-    // `betweenFrames` drives the loop (a script waits for frames, not for input).
+    // a scene load runs on another thread, infinity when nothing waits at all; 0 while Run's `script`
+    // hook drives the loop (a script waits for frames, not for input).
     static constexpr double kBackgroundPollSeconds = 0.05;
     static double SecondsUntilDue();
 

@@ -1,17 +1,16 @@
 #include "platform/DeviceAnalytics.h"
 
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 
 namespace platform {
 
 DeviceAnalytics::DeviceAnalytics(std::filesystem::path file, std::function<void(const std::string&)> onCall)
     : file_(std::move(file)), onCall_(std::move(onCall)) {
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
+    engine::DataFile::MakeFolder(file_.parent_path());
 }
 
 void DeviceAnalytics::Add(Call call) {
@@ -20,11 +19,11 @@ void DeviceAnalytics::Add(Call call) {
     line["method"] = call.method;
     line["key"] = call.key;
     line["value"] = call.value;
-    std::ofstream out(file_, std::ios::app);
-    out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-    if (!out && !warned_) {
+    std::string why;
+    if (!engine::DataFile::Append(file_, line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n', &why) &&
+        !warned_) {
         warned_ = true;
-        engine::Log::Warning("DeviceAnalytics: cannot write " + file_.string());
+        engine::Log::Warning("DeviceAnalytics: cannot write " + file_.string() + " (" + why + ")");
     }
     RecordingAnalytics::Add(std::move(call));
 }

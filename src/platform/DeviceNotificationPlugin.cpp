@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/core/Clock.h"
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "platform/WallClock.h"
 
@@ -131,25 +132,10 @@ void DeviceNotificationPlugin::Load() {
 void DeviceNotificationPlugin::Store() {
     Json doc = Json::array();
     for (const Alarm& a : alarms_) doc.push_back(WriteAlarm(a));
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
     // Written beside and renamed over, so a crash mid-write never leaves half a file.
-    std::filesystem::path temp = file_;
-    temp += ".part";
-    bool ok = false;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
-        out.flush();
-        ok = static_cast<bool>(out);
-    }
-    if (ok) {
-        std::filesystem::rename(temp, file_, ec);
-        ok = !ec;
-    }
+    engine::DataFile::MakeFolder(file_.parent_path());
+    bool ok = engine::DataFile::Replace(file_, doc.dump(2, ' ', false, Json::error_handler_t::replace) + '\n');
     if (!ok) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
         if (!warned_) {
             warned_ = true;
             engine::Log::Warning("DeviceNotificationPlugin: cannot write " + file_.string() +

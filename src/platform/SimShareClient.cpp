@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Widgets.h"
@@ -122,14 +123,12 @@ void SimShareClient::Append(const std::string& url, const std::string& title, co
     line["description"] = description;
     line["picture"] = picture ? nlohmann::ordered_json(*picture) : nlohmann::ordered_json();
     line["time"] = DeviceNotificationPlugin::NowUnix();
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    std::ofstream out(file_, std::ios::app);
-    out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-    out.flush();
-    if (!out && !warned_) {
+    std::string why;
+    engine::DataFile::MakeFolder(file_.parent_path());
+    if (!engine::DataFile::Append(file_, line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n', &why) &&
+        !warned_) {
         warned_ = true;
-        engine::Log::Warning("SimShareClient: cannot write " + file_.string() + "; shares go unrecorded");
+        engine::Log::Warning("SimShareClient: cannot write " + file_.string() + " (" + why + "); shares go unrecorded");
     }
 }
 

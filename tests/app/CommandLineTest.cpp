@@ -1,7 +1,11 @@
 #include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -48,4 +52,39 @@ TEST(CommandLineTest, EmptyFoldersAndScriptsAreErrors) {
         EXPECT_EQ(error, std::string("tilestack: bad value for ") + option + ": empty");
     }
     EXPECT_EQ(Parse({"--assets-dir", "/some/where"})->assetsDir, "/some/where");
+}
+
+// Standard error carries warnings and errors; --verbose asks for every line. The log file keeps every
+// line either way.
+TEST(CommandLineTest, VerboseShowsEveryLogLineOnStandardError) {
+    EXPECT_FALSE(Parse({})->verbose);
+    EXPECT_TRUE(Parse({"--verbose"})->verbose);
+    EXPECT_NE(CommandLine::Usage().find("--verbose"), std::string::npos);
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "tilestack-verbose-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (bool verbose : {false, true}) {
+        const std::filesystem::path data = dir / (verbose ? "verbose" : "quiet");
+        const std::string command = std::string(TILESTACK_BINARY) + " --headless --frames 20 --seed 1 --data-dir " +
+                                    data.string() + (verbose ? " --verbose" : "") + " 2>" + (dir / "err").string() +
+                                    " >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const std::string err = read(dir / "err"), log = read(data / "tilestack.log");
+        EXPECT_NE(log.find("Tilestack " TILESTACK_VERSION " data folder"), std::string::npos) << log;
+        EXPECT_EQ(err.find("Tilestack " TILESTACK_VERSION " data folder") != std::string::npos, verbose) << err;
+        for (size_t start = 0, end; !verbose && start < err.size(); start = end + 1) {
+            end = err.find('\n', start);
+            if (end == std::string::npos) end = err.size();
+            const std::string line = err.substr(start, end - start);
+            // The sound library's own complaints (no sound card here) are not the game's lines.
+            if (line.empty() || line.rfind("ALSA lib", 0) == 0) continue;
+            EXPECT_TRUE(line.rfind("[warning] ", 0) == 0 || line.rfind("[error] ", 0) == 0) << line;
+        }
+    }
+    std::filesystem::remove_all(dir);
 }

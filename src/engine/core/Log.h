@@ -1,6 +1,11 @@
 #pragma once
-// The engine log: every line goes to standard error and, once a file is set, to the log file in the
-// data folder. Safe to call from any thread (web fetch workers log too).
+// The engine log: every line goes, once a file is set, to the log file in the data folder; warnings and
+// errors (every line when verbose) also go to standard error. Safe to call from any thread (web fetch
+// workers log too).
+// The file is written through a buffer, so that a burst of lines (a deal logs about 75) costs no system
+// call each: it is written out half a second after its first line at the latest, at once for a warning
+// or an error, when the file is closed, at exit and on a fatal signal (a crash, or a quit signal that
+// nothing else catches), so no line is lost. A still game does not wake up for it.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,10 +29,20 @@ public:
     // UTF-8 written as \xNN escapes, backslashes doubled.
     static std::string Outside(std::string_view text, size_t limit = kOutsideChars);
 
-    // Appends every later line to this file (created with its folder). An empty path closes it.
-    static void SetFile(const std::filesystem::path& path);
+    // Appends every later line to this file (created with its folder, readable by the player alone). A
+    // symbolic link there is refused, with a line on standard error: the log would land wherever it
+    // points. An empty path closes the file. False when no file is open afterwards.
+    static bool SetFile(const std::filesystem::path& path);
+    // Writes what the buffer holds to the file now.
+    static void Flush();
+    // The same from a signal handler or a dying process: no allocation, and no waiting for a lock that
+    // the interrupted code may hold.
+    static void FlushFromSignal();
+    static constexpr double kFlushSeconds = 0.5;
     // Standard error echo; on by default, tests may silence it.
     static void SetEchoToStderr(bool on);
+    // Verbose: standard error shows every line, not only warnings and errors.
+    static void SetVerbose(bool on);
 };
 
 // Records every line written while it is alive; tests read the lines back. Captures nest.

@@ -4,14 +4,22 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #ifdef __unix__
+#include <dlfcn.h>
+#include <semaphore.h>
 #include <signal.h>
+#include <unistd.h>
 #endif
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 #include <filesystem>
 
@@ -25,6 +33,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/SurfaceRenderer.h"
+#include "engine/display/X11Window.h"
 
 namespace engine {
 
@@ -34,14 +43,54 @@ constexpr int kMinimumWidth = 180, kMinimumHeight = 320;
 constexpr double kHiddenTickSeconds = 0.1;
 // After this many frames without a change the loop sleeps until something is due or an event comes.
 constexpr int kStillFramesBeforeIdle = 30;
-// SDL's wait for events is not woken by a signal, so a long sleep looks for a quit signal this often.
-constexpr double kSignalCheckSeconds = 1.0;
+// The longest sleep without a look around. Signals wake the loop by themselves (see WakeFromSignal);
+// this only bounds what an event lost by the system would cost.
+constexpr double kLongestSleepSeconds = 10.0;
 
-// SIGTERM and SIGINT ask the window to close, as closing it does.
+// SIGTERM and SIGINT ask the window to close, as closing it does. SDL's wait for events is not woken by
+// a signal, so a thread of the display's own wakes the loop with an event; and should the game not have
+// ended a little under a second later (a display that no longer answers, say), that thread ends it.
+constexpr double kQuitSignalDeadlineSeconds = 0.9;
 volatile std::sig_atomic_t g_quitSignal = 0;
-void OnQuitSignal(int) { g_quitSignal = 1; }
+volatile std::sig_atomic_t g_wakerReady = 0;
+#ifdef __unix__
+sem_t g_wake;
+#endif
+// Held while an event is pushed and while the window's event system goes away.
+std::mutex g_eventsMutex;
+bool g_eventsOpen = false;
+void OnQuitSignal(int sig) {
+    if (g_quitSignal) return;
+    g_quitSignal = sig;
+    WindowDisplay::WakeFromSignal();
+}
 void CatchQuitSignals() {
 #ifdef __unix__
+    if (!g_wakerReady) {
+        sem_init(&g_wake, 0, 0);
+        g_wakerReady = 1;
+        std::thread([] {
+            for (;;) {
+                if (sem_wait(&g_wake) != 0) continue;
+                {
+                    std::lock_guard lock(g_eventsMutex);
+                    if (g_eventsOpen) {
+                        SDL_Event event{};
+                        event.type = g_quitSignal ? SDL_QUIT : SDL_USEREVENT;
+                        SDL_PushEvent(&event);
+                    }
+                }
+                if (!g_quitSignal) continue;
+                std::this_thread::sleep_for(std::chrono::duration<double>(kQuitSignalDeadlineSeconds));
+                // Still here: the frame loop is stuck. No lock is taken, the stuck thread may hold it.
+                const std::string line = std::string("[error] Window: the game did not end after ") +
+                                         strsignal(g_quitSignal) + "; ending it now\n";
+                (void)!::write(STDERR_FILENO, line.data(), line.size());
+                Log::FlushFromSignal();
+                std::_Exit(128 + g_quitSignal);
+            }
+        }).detach();
+    }
     for (int sig : {SIGINT, SIGTERM}) {
         struct sigaction old{};
         if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;   // left ignored on purpose
@@ -52,6 +101,31 @@ void CatchQuitSignals() {
     }
 #endif
 }
+// Xlib calls exit() when the connection to the X server breaks, and the exit handlers would then run
+// the window's teardown into SDL on the dead connection (which loops on the error). The game ends
+// here instead, with the log written and the lock released by the system. SDL loads Xlib itself, so
+// its handler is set through the library SDL loaded.
+constexpr int kExitDisplayLost = 1;
+#ifdef __unix__
+using XIOErrorHandler = int (*)(void*);
+int OnDisplayLost(void*) {
+    Log::Error("Window: the connection to the display was lost; the game ends");
+    Log::Flush();
+    std::_Exit(kExitDisplayLost);
+}
+void CatchDisplayLoss() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) return;
+    using SetHandler = XIOErrorHandler (*)(XIOErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) set(OnDisplayLost);
+    dlclose(xlib);   // SDL still holds it
+}
+#else
+void CatchDisplayLoss() {}
+#endif
+
 constexpr int kFallbackFrameRate = 60;
 constexpr const char* kRendererVariable = "TILESTACK_RENDERER";
 
@@ -228,6 +302,11 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
         return doc;
     });
     CatchQuitSignals();
+    CatchDisplayLoss();
+    {
+        std::lock_guard lock(g_eventsMutex);
+        g_eventsOpen = true;
+    }
     display->lastTick_ = SDL_GetPerformanceCounter();
     return display;
 }
@@ -238,22 +317,63 @@ WindowDisplay::~WindowDisplay() {
     EventSystem::Reset();
     renderer_.reset();
     software_.reset();
+    if (view_) SDL_FreeSurface(view_);
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
+    std::lock_guard lock(g_eventsMutex);
+    g_eventsOpen = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void WindowDisplay::WakeFromSignal() {
+#ifdef __unix__
+    if (g_wakerReady) sem_post(&g_wake);
+#endif
 }
 
 void WindowDisplay::OutputSize(int& width, int& height) const {
     width = height = 1;
-    if (sdl_)
+    if (drawReal_) {
+        width = realWidth_;
+        height = realHeight_;
+    } else if (sdl_)
         SDL_GetRendererOutputSize(sdl_, &width, &height);
     else
         SDL_GetWindowSizeInPixels(window_, &width, &height);
 }
 
+void WindowDisplay::WindowSize(int& width, int& height) const {
+    if (drawReal_) {
+        width = realWidth_;
+        height = realHeight_;
+    } else {
+        SDL_GetWindowSize(window_, &width, &height);
+    }
+}
+
+void WindowDisplay::CheckFullscreenGranted() {
+    int sdlWidth = 0, sdlHeight = 0, width = 0, height = 0;
+    SDL_GetWindowSize(window_, &sdlWidth, &sdlHeight);
+    // Only X11 can be asked; elsewhere what SDL reports is taken as it stands.
+    if (!X11Window::Size(window_, width, height) || (width == sdlWidth && height == sdlHeight)) {
+        fullscreenGranted_ = true;
+        if (drawReal_) forceRedraw_ = true;
+        drawReal_ = false;
+        return;
+    }
+    if (!drawReal_ || width != realWidth_ || height != realHeight_) {
+        Log::Info("Window: full screen is not granted (yet); drawing for the window's " + std::to_string(width) + " x " +
+                  std::to_string(height));
+        forceRedraw_ = true;
+    }
+    drawReal_ = true;
+    realWidth_ = width;
+    realHeight_ = height;
+}
+
 Vec2 WindowDisplay::WindowToDesign(float x, float y) const {
     int ww = 1, wh = 1, dw = 1, dh = 1;
-    SDL_GetWindowSize(window_, &ww, &wh);
+    WindowSize(ww, wh);
     OutputSize(dw, dh);
     float sx = ww > 0 ? static_cast<float>(dw) / ww : 1.f, sy = wh > 0 ? static_cast<float>(dh) / wh : 1.f;
     return Canvas::Fit(dw, dh).OutputToDesign({(x + 0.5f) * sx, (y + 0.5f) * sy});
@@ -284,6 +404,8 @@ void WindowDisplay::SetFullscreen(bool on) {
     if (on) ReadPlace();
     const WindowState windowed = state_;
     fullscreen_ = on;
+    fullscreenGranted_ = false;
+    drawReal_ = false;
     state_.fullscreen = on;
     stateDirty_ = true;
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -344,6 +466,7 @@ void WindowDisplay::PumpEvents() {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                         if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) ReadPlace();
+                        fullscreenGranted_ = false;   // asked again at the next frame
                         forceRedraw_ = true;
                         break;
                     case SDL_WINDOWEVENT_EXPOSED: forceRedraw_ = true; break;
@@ -403,6 +526,7 @@ void WindowDisplay::PumpEvents() {
 void WindowDisplay::Render() {
     // A key of this frame, from the keyboard or a script.
     if (Input::GetKeyDown(KeyCode::F11)) SetFullscreen(!fullscreen_);
+    if (fullscreen_ && !fullscreenGranted_) CheckFullscreenGranted();
     presented_ = false;
     if (hidden_) return;
     if (software_) {
@@ -411,7 +535,23 @@ void WindowDisplay::Render() {
         if (!surface) return;
         if (surface != surface_) forceRedraw_ = true;
         surface_ = surface;
-        const std::vector<SDL_Rect>& changed = software_->Render(surface, forceRedraw_);
+        // Full screen not granted: the surface has the screen's size, the window shows its top left.
+        SDL_Surface* target = surface;
+        if (drawReal_ && realWidth_ <= surface->w && realHeight_ <= surface->h) {
+            if (!view_ || view_->pixels != surface->pixels || view_->w != realWidth_ || view_->h != realHeight_) {
+                if (view_) SDL_FreeSurface(view_);
+                view_ = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, realWidth_, realHeight_,
+                                                           surface->format->BitsPerPixel, surface->pitch,
+                                                           surface->format->format);
+                forceRedraw_ = true;
+            }
+            if (view_) target = view_;
+        } else if (view_) {
+            SDL_FreeSurface(view_);
+            view_ = nullptr;
+            forceRedraw_ = true;
+        }
+        const std::vector<SDL_Rect>& changed = software_->Render(target, forceRedraw_);
         forceRedraw_ = false;
         if (changed.empty()) return;
         SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
@@ -438,7 +578,7 @@ void WindowDisplay::WaitForEvent(double until, const std::function<double()>& el
         double left = until - elapsed();
         if (left <= 0) return;
         // Rounded up, so that a routine's wait is over when the loop wakes; input wakes it sooner.
-        int ms = static_cast<int>(std::ceil(std::min(left, kSignalCheckSeconds) * 1000));
+        int ms = static_cast<int>(std::ceil(std::min(left, kLongestSleepSeconds) * 1000));
         double before = elapsed();
         if (g_quitSignal || SDL_WaitEventTimeout(nullptr, ms)) return;
         // A wait that ends early without an event is an error (the display went away): no spinning here,
@@ -478,7 +618,7 @@ double WindowDisplay::EndFrame() {
 bool WindowDisplay::SaveScreenshot(const std::filesystem::path& file) {
     if (software_) {
         // The window's own pixels, as last shown.
-        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        SDL_Surface* surface = view_ && drawReal_ ? view_ : SDL_GetWindowSurface(window_);
         std::error_code ec;
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
         if (!surface || IMG_SavePNG(surface, file.string().c_str()) != 0) {

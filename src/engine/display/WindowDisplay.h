@@ -2,7 +2,10 @@
 // The real window: "Tilestack Mahjong", resizable, sharp on high-DPI screens (it draws at the drawable
 // size). Mouse and the first finger go to the EventSystem, keys to Input (Escape and the Android back
 // key are the back key, F11 also switches full screen, from a script's "key f11" too). Losing focus or being minimised pauses the
-// application; getting them back resumes it. Closing the window asks to quit.
+// application; getting them back resumes it. Closing the window asks to quit; so do SIGTERM and SIGINT,
+// and a game that has not ended within a second of one is ended. When the X display goes away the game
+// ends at once (status 1, with a log line), without tearing down SDL on the dead connection. Full screen
+// that the system has not granted (no window manager) is drawn for the window's real size.
 // With a GPU the frames go through SDL's accelerated renderer; without one (or when asked) the engine's
 // SoftwareRenderer copies prepared pictures straight onto the window's surface and shows only the
 // rectangles that changed. A frame that would look like the last one is not drawn. Between frames the
@@ -72,12 +75,19 @@ public:
     // the time until something is due: never less than a frame, and at most a tenth of a second while
     // hidden.
     static double IdleWait(bool hidden, double secondsUntilDue, int fps);
+    // Safe in a signal handler: the frame loop wakes from its sleep at once and runs a frame (SDL's wait
+    // for events is not woken by signals). Does nothing before a window has opened.
+    static void WakeFromSignal();
     // The default window size for a screen whose usable height is `screenHeight` pixels.
     static void DefaultSize(int screenHeight, int& width, int& height);
 
 private:
     WindowDisplay() = default;
     void OutputSize(int& width, int& height) const;
+    // The window's size in its own coordinates: the real one while full screen is not (yet) granted.
+    void WindowSize(int& width, int& height) const;
+    // While full screen is asked for: whether the window really has the size SDL reports (X11 says).
+    void CheckFullscreenGranted();
     Vec2 WindowToDesign(float x, float y) const;
     Vec2 NormalizedToDesign(float x, float y) const;
     void UpdatePause();
@@ -99,6 +109,10 @@ private:
     bool forceRedraw_ = true;
     bool presented_ = false;
     bool fullscreen_ = false;
+    bool fullscreenGranted_ = false;   // the window has the size SDL reports for full screen
+    bool drawReal_ = false;            // full screen not (yet) granted: frames are drawn for the real size
+    int realWidth_ = 0, realHeight_ = 0;
+    SDL_Surface* view_ = nullptr;      // the part of the window's surface that the window shows (owned)
     std::int64_t finger_ = -1;
     int stillFrames_ = 0;
     std::uint64_t lastTick_ = 0;

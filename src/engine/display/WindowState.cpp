@@ -1,29 +1,28 @@
 #include "engine/display/WindowState.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/io/StoredJson.h"
 
 namespace engine {
 
 std::optional<WindowState> WindowState::Load(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return std::nullopt;
     auto damaged = [&file](const std::string& why) -> std::optional<WindowState> {
         Log::Warning("Window: the stored window state " + file.string() + " is damaged (" + why +
                      "); the default size and place are used");
         return std::nullopt;
     };
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return damaged("it cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string why;
-    auto json = StoredJson::Parse(text.str(), &why);
+    std::string text, why;
+    switch (DataFile::ReadAll(file, text, &why, StoredJson::kMaxBytes)) {
+        case DataFile::Read::kMissing: return std::nullopt;
+        case DataFile::Read::kRefused: return damaged(why);
+        case DataFile::Read::kRead: break;
+    }
+    auto json = StoredJson::Parse(text, &why);
     if (!json) return damaged(why.empty() ? "not JSON" : why);
     if (!json->is_object()) return damaged("not a JSON object");
     WindowState state;
@@ -47,24 +46,9 @@ bool WindowState::Save(const std::filesystem::path& file) const {
     std::ostringstream text;
     text << "{\"x\":" << x << ",\"y\":" << y << ",\"width\":" << width << ",\"height\":" << height
          << ",\"fullscreen\":" << (fullscreen ? "true" : "false") << "}\n";
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text.str();
-        out.flush();
-        if (!out) {
-            Log::Warning("Window: cannot write the window state to " + temporary.string());
-            std::error_code ec;
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        Log::Warning("Window: cannot write the window state to " + file.string() + ": " + ec.message());
-        std::filesystem::remove(temporary, ec);
+    std::string why;
+    if (!DataFile::Replace(file, text.str(), &why)) {
+        Log::Warning("Window: cannot write the window state to " + file.string() + " (" + why + ")");
         return false;
     }
     return true;

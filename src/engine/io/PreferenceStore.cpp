@@ -1,5 +1,7 @@
 #include "engine/io/PreferenceStore.h"
 
+#include <sys/stat.h>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -247,7 +250,7 @@ bool PreferenceStore::Open(const std::filesystem::path& file) {
 
     std::error_code ec;
     const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : ".";
-    std::filesystem::create_directories(folder, ec);
+    DataFile::MakeFolder(folder);
     folderUsable_ = std::filesystem::is_directory(folder, ec);
     if (!folderUsable_) {
         openProblem_ = "the folder " + Quoted(folder) + " cannot be made";
@@ -258,9 +261,15 @@ bool PreferenceStore::Open(const std::filesystem::path& file) {
     }
 
     Attempt attempt;
-    if (std::filesystem::is_directory(file_, ec)) {
+    const auto kind = std::filesystem::symlink_status(file_, ec).type();
+    if (kind == std::filesystem::file_type::directory) {
         attempt.notAStore = true;
         attempt.detail = "a folder is in the way";
+    } else if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular) {
+        // A link would have the store written wherever it points; a FIFO or a device would hang or
+        // flood the start.
+        attempt.notAStore = true;
+        attempt.detail = kind == std::filesystem::file_type::symlink ? "it is a symbolic link" : "it is not a regular file";
     } else {
         attempt = TryOpenLocked(Mode::kReadWrite);
     }
@@ -357,12 +366,15 @@ PreferenceStore::Attempt PreferenceStore::TryOpenLocked(Mode mode) {
         rc = sqlite3_open_v2(FileUri(file_, "immutable=1").c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     else
         rc = sqlite3_open_v2(file_.c_str(), &db_,
-                             writing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY, nullptr);
+                             (writing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
     if (rc != SQLITE_OK) return fail("open failed", rc, false);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // SQLite opens a file it may not write read-only without a word; that is no store to save in.
     if (writing && sqlite3_db_readonly(db_, "main") == 1) return fail("open failed", SQLITE_READONLY, false);
+    // A store we write is the player's alone, whatever the umask; SQLite gives its journals the same mode.
+    if (writing) ::chmod(file_.c_str(), 0600);
 
     // Reading the header and checking the pages catches garbage, truncated and damaged files now,
     // instead of on the first save.

@@ -1,6 +1,9 @@
 #include "engine/io/WebRequest.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -117,7 +120,25 @@ public:
     // True when every sent request has finished its transfer (not necessarily dispatched).
     bool WaitUntilIdle(std::chrono::steady_clock::time_point deadline) {
         std::unique_lock lock(mutex_);
-        return finishedChanged_.wait_until(lock, deadline, [this] { return finished_.size() == pending_; });
+        // A timed wait on the condition would hand the system an absolute time, which a shifted clock
+        // (libfaketime in the tests) puts days away; short relative sleeps keep the limit whatever the clock.
+        while (finished_.size() != pending_) {
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            lock.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            lock.lock();
+        }
+        return true;
+    }
+
+    // Aborts every transfer queued or running and wakes the running ones.
+    void AbortAll() {
+        std::lock_guard lock(mutex_);
+        for (auto& request : queue_) request->abort_ = true;
+        for (WebRequest* request : running_) {
+            request->abort_ = true;
+            request->BreakConnections();
+        }
     }
 
     ~Pool() {
@@ -125,7 +146,10 @@ public:
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
-            for (WebRequest* request : running_) request->abort_ = true;
+            for (WebRequest* request : running_) {
+                request->abort_ = true;
+                request->BreakConnections();
+            }
             neverStarted.swap(queue_);
         }
         neverStarted.clear();
@@ -217,6 +241,12 @@ void WebRequest::Abort() {
     if (!done_) abort_ = true;
 }
 
+void WebRequest::BreakConnections() {
+    std::lock_guard lock(socketsMutex_);
+    // Under the lock, so that no socket is closed (and its number reused) in between.
+    for (int fd : sockets_) ::shutdown(fd, SHUT_RDWR);
+}
+
 bool WebRequest::isDone() const { return done_; }
 WebResult WebRequest::result() const { return visible_.result; }
 long WebRequest::responseCode() const { return visible_.responseCode; }
@@ -240,7 +270,31 @@ void WebRequest::OnCompleted(std::function<void(WebRequest&)> callback) {
     callback_ = std::move(callback);
 }
 
+namespace {
+// A file:// address that names a FIFO, a device or a folder: curl would wait on the FIFO for ever (and
+// hold the quit) or read a device without end. Empty when the address is fine to hand to curl.
+std::string NotARegularFile(const std::string& url) {
+    if (url.size() < 7 || LowerCase(url.substr(0, 7)) != "file://") return {};
+    CURLU* parsed = curl_url();
+    char* path = nullptr;
+    std::string why;
+    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK && path) {
+        struct stat info {};
+        if (::stat(path, &info) == 0 && !S_ISREG(info.st_mode)) why = std::string(path) + " is not a regular file";
+    }
+    curl_free(path);
+    curl_url_cleanup(parsed);
+    return why;
+}
+}  // namespace
+
 void WebRequest::Transfer() {
+    if (std::string why = NotARegularFile(url_); !why.empty()) {
+        staged_.result = WebResult::ConnectionError;
+        staged_.error = why;
+        return;
+    }
     struct Sink {
         WebRequest* request;
         bool tooLarge = false;
@@ -288,6 +342,27 @@ void WebRequest::Transfer() {
                      +[](void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
                          return static_cast<WebRequest*>(user)->abort_ ? 1 : 0;
                      });
+
+    // The sockets are the transfer's own, so that an abort can shut them down from another thread.
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION,
+                     +[](void* user, curlsocktype, struct curl_sockaddr* address) -> curl_socket_t {
+                         auto* request = static_cast<WebRequest*>(user);
+                         const int fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+                         if (fd < 0) return CURL_SOCKET_BAD;
+                         std::lock_guard lock(request->socketsMutex_);
+                         request->sockets_.push_back(fd);
+                         if (request->abort_) ::shutdown(fd, SHUT_RDWR);
+                         return fd;
+                     });
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, +[](void* user, curl_socket_t fd) -> int {
+        auto* request = static_cast<WebRequest*>(user);
+        std::lock_guard lock(request->socketsMutex_);
+        auto& open = request->sockets_;
+        open.erase(std::remove(open.begin(), open.end(), fd), open.end());
+        return ::close(fd);
+    });
 
     CURLcode rc = curl_easy_perform(curl);
     long status = 0;
@@ -383,6 +458,15 @@ void WebRequest::WaitAll(double seconds) {
         pool.WaitUntilIdle(deadline);
         DispatchCompleted();
     } while (pool.Pending() > 0 && std::chrono::steady_clock::now() < deadline);
+}
+
+void WebRequest::FinishForQuit(double seconds) {
+    if (gPoolGone) return;
+    WaitAll(seconds * 0.75);
+    if (Pool::Instance().Pending() == 0) return;
+    Pool::Instance().AbortAll();
+    // A broken connection ends its transfer within milliseconds; a name lookup may not, and is left.
+    WaitAll(seconds * 0.25);
 }
 
 }  // namespace engine

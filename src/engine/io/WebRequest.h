@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,10 @@ public:
     static size_t PendingCount();
     // Blocks up to `seconds` for the running transfers to finish, then dispatches.
     static void WaitAll(double seconds);
+    // Quitting: gives the transfers in flight up to `seconds` to finish, then aborts the rest and breaks
+    // their connections, so that neither a stalled server nor one that drips a byte at a time holds the
+    // quit; dispatches what finished. Returns within about `seconds` plus a few milliseconds.
+    static void FinishForQuit(double seconds);
 
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;
@@ -70,6 +75,11 @@ private:
     size_t maxBodyBytes_;
     bool sent_ = false;
     std::atomic<bool> abort_{false};
+    // The transfer's open sockets, so that an abort can wake a transfer waiting on a silent server (curl
+    // looks at the abort flag only about once a second then).
+    std::mutex socketsMutex_;
+    std::vector<int> sockets_;
+    void BreakConnections();
     std::function<void(WebRequest&)> callback_;
 
     Outcome staged_;   // written by the worker only, read after the pool hands it back

@@ -134,3 +134,36 @@ TEST(WindowIdleWaitTest, NeverUnderAFrameAndShortWhileHidden) {
         EXPECT_DOUBLE_EQ(WindowDisplay::IdleWait(c.hidden, c.due, 60), c.expected) << c.hidden << " " << c.due;
     }
 }
+
+// What a still screen would sleep for while Run drives the frames: only a script keeps the loop awake;
+// the hook that looks for a raise request at every frame must not (a merge once made any hook count).
+TEST_F(IdleWaitTest, OnlyAScriptKeepsTheLoopFromWaitingForInput) {
+    class RecordingDisplay : public HeadlessDisplay {
+    public:
+        std::vector<double> due;
+        double EndFrame() override {
+            due.push_back(Application::SecondsUntilDue());
+            return HeadlessDisplay::EndFrame();
+        }
+    };
+    struct Case {
+        bool script, eachFrame;
+        double expected;
+    };
+    for (const Case& c : {Case{false, false, kInf}, Case{false, true, kInf}, Case{true, false, 0.0}, Case{true, true, 0.0}}) {
+        auto display = std::make_unique<RecordingDisplay>();
+        RecordingDisplay* recording = display.get();
+        Application::SetDisplay(std::move(display));
+        int scriptRuns = 0, frameRuns = 0;
+        Application::Hooks hooks;
+        if (c.script) hooks.script = [&] { ++scriptRuns; };
+        if (c.eachFrame) hooks.eachFrame = [&] { ++frameRuns; };
+        Application::Run(3, std::move(hooks));
+        ASSERT_EQ(recording->due.size(), 3u);
+        for (double due : recording->due) EXPECT_EQ(due, c.expected) << c.script << " " << c.eachFrame;
+        EXPECT_EQ(scriptRuns, c.script ? 4 : 0);   // once more before the frame limit stops the loop
+        EXPECT_EQ(frameRuns, c.eachFrame ? 4 : 0);
+        Application::SetDisplay(nullptr);
+        EXPECT_EQ(Application::SecondsUntilDue(), kInf) << "after Run";
+    }
+}

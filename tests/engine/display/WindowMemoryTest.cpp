@@ -13,7 +13,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/display/WindowState.h"
+#include "engine/io/StoredJson.h"
+#include <sys/stat.h>
 #include <sys/wait.h>
+
+#include <functional>
 
 using engine::WindowState;
 
@@ -55,6 +59,36 @@ TEST_F(WindowMemory, ADamagedRecordIsLoggedAndIgnored) {
         EXPECT_FALSE(WindowState::Load(file)) << text;
         EXPECT_TRUE(log.Contains("the stored window state " + file.string() + " is damaged")) << text;
     }
+}
+
+// What lies in the record's place is read within bounds: a link to an endless device, a FIFO nobody
+// writes into (which would hang the start), a folder, a file over 1 MiB.
+TEST_F(WindowMemory, AnythingButASmallRegularFileIsLoggedAndIgnored) {
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        const char* why;
+    };
+    for (const Case& c : {Case{"/dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", file); }, "it is not a regular file"},
+                          Case{"FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "it is not a regular file"},
+                          Case{"folder", [&] { std::filesystem::create_directory(file); }, "it is not a regular file"},
+                          Case{"large", [&] { Write(std::string(engine::StoredJson::kMaxBytes + 1, ' ')); }, "larger than 1048576 bytes"}}) {
+        std::filesystem::remove_all(file);
+        c.plant();
+        engine::LogCapture log;
+        EXPECT_FALSE(WindowState::Load(file)) << c.name;
+        EXPECT_TRUE(log.Contains("the stored window state " + file.string() + " is damaged")) << c.name;
+        EXPECT_TRUE(log.Contains(c.why)) << c.name;
+    }
+    // Written back over a planted link, the link is replaced and its target left alone.
+    std::filesystem::remove_all(file);
+    std::ofstream(dir / "theirs") << "theirs";
+    std::filesystem::create_symlink(dir / "theirs", file.string() + ".tmp");
+    engine::LogCapture log;
+    EXPECT_FALSE((WindowState{1, 2, 500, 900, false}.Save(file)));
+    EXPECT_TRUE(log.Contains("it is a symbolic link"));
+    std::ifstream theirs(dir / "theirs");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(theirs), std::istreambuf_iterator<char>()), "theirs");
 }
 
 TEST_F(WindowMemory, APlaceOffEveryScreenIsNotOnScreen) {

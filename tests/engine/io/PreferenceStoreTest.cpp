@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 
@@ -225,6 +226,44 @@ TEST_F(PreferenceStoreTest, FolderInTheWayIsMovedAsideWithoutTouchingEarlierCopi
     auto moved = std::find_if(aside.begin(), aside.end(), [](const fs::path& p) { return fs::is_directory(p); });
     ASSERT_NE(moved, aside.end());
     EXPECT_EQ(ReadAll(*moved / "inside"), "kept");
+}
+
+// A FIFO (which would hang the start), a link to an endless device or to someone else's file: set aside
+// like any store that does not read, a fresh regular store in its place, the link's target untouched.
+TEST_F(PreferenceStoreTest, AnythingButARegularFileIsSetAsideAndNeverWrittenThrough) {
+    const fs::path target = dir_.parent_path() / (dir_.filename().string() + "-elsewhere");
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        const char* why;
+    };
+    for (const Case& c : {Case{"FIFO", [&] { ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0); }, "(it is not a regular file)"},
+                          Case{"/dev/zero", [&] { fs::create_symlink("/dev/zero", file_); }, "(it is a symbolic link)"},
+                          Case{"link", [&] {
+                                   WriteAll(target, "theirs");
+                                   fs::create_symlink(target, file_);
+                               }, "(it is a symbolic link)"}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.plant();
+        engine::LogCapture log;
+        {
+            const mode_t old = ::umask(0);
+            PreferenceStore store;
+            ASSERT_TRUE(store.Open(file_));
+            ::umask(old);
+            EXPECT_TRUE(store.SetString("k", "v"));
+        }
+        EXPECT_TRUE(log.Contains("is not a readable database " + std::string(c.why))) << log.Lines().front();
+        EXPECT_EQ(fs::symlink_status(file_).type(), fs::file_type::regular);
+        struct stat info {};
+        ASSERT_EQ(::stat(file_.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_EQ(AsideFiles().size(), 1u);
+    }
+    EXPECT_EQ(ReadAll(target), "theirs");
+    fs::remove(target);
 }
 
 TEST_F(PreferenceStoreTest, SavedValueSurvivesKillOfTheWritingProcess) {

@@ -8,10 +8,12 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +169,42 @@ TEST_F(WebRequestTest, AbortEndsTheRequestAsAborted) {
     }
 }
 
+// Quitting with fetches that never end: a server that answers nothing, one that sends a byte every 50 ms
+// for ever, a peer that never even accepts. None of them may hold the quit.
+TEST_F(WebRequestTest, QuitEndsStalledAndDrippingFetches) {
+    TestServer server({{"/stall", TestServer::Reply::Stalled("late")},
+                       {"/drip", TestServer::Reply::Dripped("abcdef", 50)},
+                       {"/quick", TestServer::Reply::With(200, "done")}});
+    int silent = ListeningSocket(4);
+    ASSERT_GE(silent, 0);
+    std::vector<std::shared_ptr<WebRequest>> endless;
+    for (const std::string& url : {server.Url("/stall"), server.Url("/drip"),
+                                  "http://127.0.0.1:" + std::to_string(PortOf(silent)) + "/"}) {
+        endless.push_back(WebRequest::Get(url));
+        endless.back()->SetTimeout(0);
+        endless.back()->Send();
+    }
+    auto quick = WebRequest::Get(server.Url("/quick"));
+    quick->Send();
+    ASSERT_TRUE(server.WaitForHit("/stall"));
+    ASSERT_TRUE(server.WaitForHit("/drip"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));   // a few drops have come
+
+    const auto start = std::chrono::steady_clock::now();
+    WebRequest::FinishForQuit(0.2);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    RecordProperty("quit_seconds", std::to_string(seconds));
+    std::printf("quit with three endless fetches took %.3f s\n", seconds);
+
+    EXPECT_EQ(WebRequest::PendingCount(), 0u);
+    for (const auto& request : endless) {
+        EXPECT_TRUE(request->isDone()) << request->url();
+        EXPECT_EQ(request->result(), WebResult::Aborted) << request->url();
+    }
+    EXPECT_EQ(quick->result(), WebResult::Success);
+    close(silent);
+}
+
 class WebRequestFileTest : public WebRequestTest {
 protected:
     void SetUp() override {
@@ -203,6 +241,21 @@ TEST_F(WebRequestFileTest, ReadsLocalFilesAndReportsMissingOnes) {
     EXPECT_EQ(missing->result(), WebResult::ConnectionError);
     EXPECT_FALSE(missing->error().empty());
     EXPECT_TRUE(missing->bytes().empty());
+}
+
+// A FIFO nobody writes (curl would wait on it for ever, and the quit with it), an endless device.
+TEST_F(WebRequestFileTest, FileAddressesReadRegularFilesOnly) {
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir_ / "zero");
+    for (const char* name : {"fifo", "zero"}) {
+        auto request = WebRequest::Get("file://" + (dir_ / name).string());
+        request->Send();
+        WebRequest::WaitAll(kGenerousWaitSeconds);
+        ASSERT_TRUE(request->isDone()) << name;
+        EXPECT_EQ(request->result(), WebResult::ConnectionError) << name;
+        EXPECT_EQ(request->error(), (dir_ / name).string() + " is not a regular file");
+        EXPECT_TRUE(request->bytes().empty());
+    }
 }
 
 TEST_F(WebRequestTest, OtherSchemesAreRefused) {

@@ -1,0 +1,187 @@
+// The game in a real window (a virtual X server) that loses its display or is told to quit by a signal,
+// in a still screen and while a script drives the loop: it ends at once, says why in its log, and
+// leaves the data folder free for the next start.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+std::string Read(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Starts `argv` with `extraEnv` added, standard output and error into `out`, signals at their defaults.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, const fs::path& out) {
+    std::vector<std::string> env(extraEnv);
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> args, envp;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    args.push_back(nullptr);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, args[0], &files, &attributes, args.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attributes);
+    return pid;
+}
+
+// The exit status once the process has ended, or nothing when it is still running after `limit`.
+std::optional<int> WaitFor(pid_t pid, std::chrono::milliseconds limit) {
+    const auto end = Clock::now() + limit;
+    do {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (Clock::now() < end);
+    return std::nullopt;
+}
+
+struct VirtualDisplay {
+    pid_t pid = -1;
+    int number = 0;
+    bool Start(const fs::path& log) {
+        for (number = 140; number < 200; ++number) {
+            const std::string n = std::to_string(number);
+            if (fs::exists("/tmp/.X11-unix/X" + n) || fs::exists("/tmp/.X" + n + "-lock")) continue;
+            pid = Spawn({"/usr/bin/Xvfb", ":" + n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {}, log);
+            bool ended = pid <= 0;
+            for (int i = 0; i < 100 && !ended; ++i) {
+                if (fs::exists("/tmp/.X11-unix/X" + n)) return true;
+                ended = WaitFor(pid, std::chrono::milliseconds(50)).has_value();   // lost the race for the number
+            }
+            if (!ended) Kill();   // never came up: its files, if any, are its own
+            pid = -1;
+        }
+        pid = -1;
+        return false;
+    }
+    // The display dies: no chance to clean up, so its lock and socket are removed here.
+    void Kill() {
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+        std::error_code ec;
+        fs::remove("/tmp/.X" + std::to_string(number) + "-lock", ec);
+        fs::remove("/tmp/.X11-unix/X" + std::to_string(number), ec);
+    }
+    ~VirtualDisplay() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        if (!WaitFor(pid, std::chrono::seconds(5))) Kill();
+    }
+};
+
+struct DisplayLossTest : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        if (access("/usr/bin/Xvfb", X_OK) != 0)
+            GTEST_SKIP() << "Xvfb (Debian package xvfb) is not installed: a window losing its display is not tried";
+        std::string pattern = (fs::temp_directory_path() / "tilestack-displayloss-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+};
+}  // namespace
+
+TEST_F(DisplayLossTest, TheGameEndsAtOnceAndFreesItsFolder) {
+    enum class Trigger { kDisplayDies, kTerm, kInt };
+    struct Case {
+        const char* name;
+        Trigger trigger;
+        bool script;        // a script drives the loop at the full frame rate; else a still screen sleeps
+        int expectedCode;   // a script cut short fails
+        const char* logLine;
+    };
+    const char* lost = "[error] Window: the connection to the display was lost; the game ends";
+    for (const Case& c : {Case{"display dies, still", Trigger::kDisplayDies, false, 1, lost},
+                          Case{"display dies, script", Trigger::kDisplayDies, true, 1, lost},
+                          Case{"SIGTERM, still", Trigger::kTerm, false, 0, nullptr},
+                          Case{"SIGINT, still", Trigger::kInt, false, 0, nullptr},
+                          Case{"SIGTERM, script", Trigger::kTerm, true, 1, nullptr}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = dir / "data";
+        fs::remove_all(data);
+        VirtualDisplay x;
+        ASSERT_TRUE(x.Start(dir / "xvfb.log")) << Read(dir / "xvfb.log");
+        std::ofstream(dir / "script") << "step 30\nwait 600\n";
+        std::vector<std::string> argv = {TILESTACK_BINARY, "--data-dir", data.string(), "--seed", "1"};
+        if (c.script) argv.insert(argv.end(), {"--script", (dir / "script").string()});
+        // Under the sanitizers: the system's D-Bus library keeps a buffer SDL's window opened; only that
+        // is not reported.
+        std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\n";
+        const pid_t game = Spawn(argv,
+                                 {"DISPLAY=:" + std::to_string(x.number), "TILESTACK_RENDERER=software",
+                                  "LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string() + ":print_suppressions=0"},
+                                 dir / "game.out");
+        ASSERT_GT(game, 0);
+        // Up and drawing: the window's line is in the log (written within half a second), then the
+        // start-up's animations settle.
+        const auto start = Clock::now();
+        while (Read(data / "tilestack.log").find("Window: ") == std::string::npos && Clock::now() - start < std::chrono::seconds(30))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_NE(Read(data / "tilestack.log").find("Window: "), std::string::npos) << Read(dir / "game.out");
+        std::this_thread::sleep_for(std::chrono::seconds(c.script ? 1 : 3));
+
+        const auto stopped = Clock::now();
+        if (c.trigger == Trigger::kDisplayDies) x.Kill();
+        else kill(game, c.trigger == Trigger::kTerm ? SIGTERM : SIGINT);
+        // Far longer than the second allowed: a game that hangs or spins fails here, not a slow machine.
+        const std::optional<int> status = WaitFor(game, std::chrono::seconds(10));
+        const double seconds = std::chrono::duration<double>(Clock::now() - stopped).count();
+        if (!status) {
+            kill(game, SIGKILL);
+            waitpid(game, nullptr, 0);
+        }
+        ASSERT_TRUE(status) << "still running 10 s later; its output:\n" << Read(dir / "game.out");
+        std::printf("%s: ended %.3f s later\n", c.name, seconds);
+        RecordProperty(std::string(c.name) + " seconds", std::to_string(seconds));
+        ASSERT_TRUE(WIFEXITED(*status)) << "killed by signal " << WTERMSIG(*status) << "\n" << Read(dir / "game.out");
+        EXPECT_EQ(WEXITSTATUS(*status), c.expectedCode) << Read(dir / "game.out");
+        if (c.logLine) EXPECT_NE(Read(data / "tilestack.log").find(c.logLine), std::string::npos) << Read(data / "tilestack.log");
+        // The next start finds the folder free.
+        const int fd = open((data / "tilestack.lock").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "the lock is still held";
+        close(fd);
+    }
+}
