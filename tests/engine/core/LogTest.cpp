@@ -49,7 +49,9 @@ TEST_F(LogFileTest, LinesReachTheFileWithinHalfASecondAndWarningsAtOnce) {
     Log::Info("mjlist.Count == 0 ---> redeal");
     // Plain lines wait in the buffer (unless this thread was held up for longer than the buffer waits).
     const std::string early = Contents();
-    if (std::chrono::steady_clock::now() - written < std::chrono::milliseconds(400)) EXPECT_EQ(early, "");
+    if (std::chrono::steady_clock::now() - written < std::chrono::milliseconds(400)) {
+        EXPECT_EQ(early, "");
+    }
     // A warning takes the lines before it along, in order.
     Log::Warning("something is off");
     EXPECT_EQ(Contents(), "suit = 3\nmjlist.Count == 0 ---> redeal\n[warning] something is off\n");

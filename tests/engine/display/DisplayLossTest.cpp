@@ -177,7 +177,9 @@ TEST_F(DisplayLossTest, TheGameEndsAtOnceAndFreesItsFolder) {
         RecordProperty(std::string(c.name) + " seconds", std::to_string(seconds));
         ASSERT_TRUE(WIFEXITED(*status)) << "killed by signal " << WTERMSIG(*status) << "\n" << Read(dir / "game.out");
         EXPECT_EQ(WEXITSTATUS(*status), c.expectedCode) << Read(dir / "game.out");
-        if (c.logLine) EXPECT_NE(Read(data / "tilestack.log").find(c.logLine), std::string::npos) << Read(data / "tilestack.log");
+        if (c.logLine) {
+            EXPECT_NE(Read(data / "tilestack.log").find(c.logLine), std::string::npos) << Read(data / "tilestack.log");
+        }
         // The next start finds the folder free.
         const int fd = open((data / "tilestack.lock").c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
