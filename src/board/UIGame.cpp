@@ -1057,11 +1057,13 @@ void UIGame::MjOnclick(UIMahjong* mj) {
         UIMahjong* first = entry.front();
         if (first == mj) return;
         if (first->mSuit() == mj->mSuit()) {
+            // Asked before the pair leaves the board: when the focused tile is one of them, the focus
+            // moves on to the free tile nearest its place.
+            const bool focused = Focused() != nullptr;
             entry.push_back(mj);
             uiMjList.erase(std::remove_if(uiMjList.begin(), uiMjList.end(),
                                           [&](UIMahjong* t) { return t == first || t == mj; }),
                            uiMjList.end());
-            const bool focused = Focused() != nullptr;
             MovePair(first, mj);
             CheckMask(uiMjList);
             if (focused) RefreshFocus();
