@@ -316,6 +316,7 @@ void UIGame::OnDisable() {
     hidePending_ = false;
     layersOut_ = false;
     leaving_ = false;
+    shufflePending_ = false;
     showSlides_.clear();
     slidesPending_ = 0;
     flights_.clear();
@@ -357,6 +358,7 @@ void UIGame::StartNewGame() {
     if (DataLevelCsv* levels = DataLevelCsv::Instance())
         mjList = levels->GetLevelData(GameModeName(control->gameMode), mode.id, control->mPresentLevelId);
     RecycleAllMj();
+    shufflePending_ = false;
     ShowLevelName();
     std::optional<SavedBoard::Record> resume = std::move(resume_);
     resume_.reset();
@@ -404,8 +406,10 @@ SavedBoard::Record UIGame::CaptureBoard() const {
         record.history.push_back(std::move(e));
     }
     record.redealTimes = redealTimes;
+    // From the confirmation until the new deal the board still shows the old faces: kept then, the
+    // shuffle is not spent yet.
     engine::GameObject* mask = mShuffleBtnMask.get();
-    record.shuffleCover = mask && mask->activeSelf();
+    record.shuffleCover = mask && mask->activeSelf() && !shufflePending_;
     return record;
 }
 
@@ -1240,6 +1244,7 @@ void UIGame::ClearSelectionAndHints() {
 
 void UIGame::ReDealMj() {
     if (engine::GameObject* mask = mShuffleBtnMask.get()) mask->SetActive(true);
+    shufflePending_ = true;
     std::vector<int> suits;
     MjList working = uiMjList;
     const size_t pairs = uiMjList.size() / 2;
@@ -1255,6 +1260,7 @@ void UIGame::ReDealMj() {
         // The faces move under the selection and the hints: both go.
         ClearSelectionAndHints();
         DealMj(toDeal, suits);
+        shufflePending_ = false;
         CheckMask(uiMjList);
         ShowBoard();
         KeepBoard();

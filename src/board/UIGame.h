@@ -202,6 +202,7 @@ private:
     bool hidePending_ = false;
     bool layersOut_ = false;
     bool leaving_ = false;
+    bool shufflePending_ = false;   // confirmed, the new deal not made yet
     engine::RoutineId barWait_ = 0;
     int dealCount_ = 0;
     bool boardLive_ = false;
