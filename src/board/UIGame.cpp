@@ -344,12 +344,18 @@ void UIGame::StartNewGame() {
         engine::Log::Error("UIGame StartNewGame: no level chosen");
         return;
     }
+    if (!IsShow()) {
+        engine::Log::Warning("UIGame StartNewGame: the game screen is not up; no level is built");
+        return;
+    }
     DataGameModeSave& mode = *control->mPresentMode;
     const bool daily = control->gameMode == Define::GameMode::daily;
     if (!daily)
         if (AdSdk* ads = AdSdk::Instance()) ads->UmengStartLevel(control->PresentLevelNumber());
     if (DataStatistics* stats = DataStatistics::Instance()) stats->StartBattle(mode.gameModeName);
     mWin = false;
+    winStored_ = false;
+    winGift_ = {};
     if (engine::Toggle* toggle = mBottomToggle.get()) toggle->SetIsOn(false);
     redealTimes = kDealAttempts;
     mTotalLayers = 0;
@@ -504,63 +510,75 @@ void UIGame::ReStartGame() {
         if (AdSdk* ads = AdSdk::Instance()) ads->UmengFailLevel(control->PresentLevelNumber());
 }
 
-void UIGame::GameWin() {
+void UIGame::StoreWin() {
+    if (winStored_) return;
+    winStored_ = true;
+    winGift_ = {};
     UIControl* control = Control();
     if (!control || !control->mPresentMode) return;
-    DataGameModeSave& mode = *control->mPresentMode;
-    const std::string name = mode.gameModeName;
+    const std::string name = control->mPresentMode->gameModeName;
     const int level = control->mPresentLevelId;
-    const bool daily = control->gameMode == Define::GameMode::daily;
-    AdSdk* ads = AdSdk::Instance();
-    if (!daily && ads) ads->UmengFinishLevel(control->PresentLevelNumber());
-    if (ads) ads->ShowSmartInterstitial(DataStatistics::Instance() ? DataStatistics::Instance()->playTimes() : 0);
-    mWin = true;
-    EndBoard();
-    HideBoard(nullptr);
-
-    auto openGift = [control](int hints, const char* text) -> UITipGetGift* {
-        control->ShowTipGetGift(true, nullptr, nullptr);
-        UITipGetGift* gift = control->uiTipGetGift.get();
-        if (gift) gift->SetGift(Define::GiftType::hint, hints, text);
-        return gift;
+    DataGameUser* user = DataGameUser::Instance();
+    // The gift goes in first: a stop between two saves then leaves at worst a gift given twice.
+    auto credit = [&](int hints, const char* text) {
+        winGift_ = {true, hints, text};
+        UITipGetGift::Credit(Define::GiftType::hint, hints);
     };
-    if (!daily) {
+    if (control->gameMode != Define::GameMode::daily) {
         DataGameProgress* progress = DataGameProgress::Instance();
         DataGameLevelSave* record = progress ? progress->GetGameLevelData(name, level) : nullptr;
         const bool firstWin = record && record->levelState != Define::LevelState::isFinish;
-        const bool gift = level >= kGiftLevelStep && level % kGiftLevelStep == 0 && firstWin;
-        // Stored now, so a window closed before the result dialog keeps the win.
+        if (level >= kGiftLevelStep && level % kGiftLevelStep == 0 && firstWin) credit(kLevelGiftHints, kGiftText);
         if (progress) {
             progress->SetGameModeLevelState(name, level, Define::LevelState::isFinish);
             progress->OpenNextLevel(name, level);
         }
-        if (gift) {
-            if (UITipGetGift* dialog = openGift(kLevelGiftHints, kGiftText))
-                dialog->SetClickCallback([this] { DoWaitFor(kFlowPause, [this] { ShowRateAndScore(); }); });
-        } else {
-            ShowRateAndScore();
-        }
-    } else {
-        UITipGetGift* dialog = nullptr;
-        DataGameUser* user = DataGameUser::Instance();
-        if (control->mDailyLevel && control->mDailyLevel->levelState == Define::LevelState::isFinish) {
-            dialog = openGift(0, kDailyDoneText);
-        } else if (user && name == "DailyEasy") {
+    } else if (control->mDailyLevel && control->mDailyLevel->levelState == Define::LevelState::isFinish) {
+        credit(0, kDailyDoneText);
+    } else if (user && (name == "DailyEasy" || name == "DailyNormal" || name == "DailyHard")) {
+        if (name == "DailyEasy") {
+            credit(kEasyGiftHints, kGiftText);
             user->FinishEasyDailyTaskState();
-            dialog = openGift(kEasyGiftHints, kGiftText);
-        } else if (user && name == "DailyNormal") {
+        } else if (name == "DailyNormal") {
+            credit(kNormalGiftHints, kGiftText);
             user->FinishNormalDailyTaskState();
-            dialog = openGift(kNormalGiftHints, kGiftText);
-        } else if (user && name == "DailyHard") {
+        } else {
+            credit(kHardGiftHints, kGiftText);
             user->FinishHardDailyTaskState();
-            dialog = openGift(kHardGiftHints, kGiftText);
         }
-        if (dialog)
-            dialog->SetClickCallback([ref = RefAs<UIGame>()] {
-                if (UIGame* g = ref.get()) g->Close(true, true, nullptr);
-            });
     }
     if (DataStatistics* stats = DataStatistics::Instance()) stats->WinBattle(name);
+    EndBoard();
+}
+
+void UIGame::GameWin() {
+    UIControl* control = Control();
+    if (!control || !control->mPresentMode) return;
+    const bool daily = control->gameMode == Define::GameMode::daily;
+    AdSdk* ads = AdSdk::Instance();
+    if (!daily && ads) ads->UmengFinishLevel(control->PresentLevelNumber());
+    if (ads) ads->ShowSmartInterstitial(DataStatistics::Instance() ? DataStatistics::Instance()->playTimes() : 0);
+    StoreWin();   // normally done when the last pair left the board
+    mWin = true;
+    HideBoard(nullptr);
+
+    // The dialogs show what the win has already credited.
+    UITipGetGift* dialog = nullptr;
+    if (winGift_.shown) {
+        control->ShowTipGetGift(true, nullptr, nullptr);
+        dialog = control->uiTipGetGift.get();
+        if (dialog) dialog->SetGift(Define::GiftType::hint, winGift_.hints, winGift_.text, true);
+    }
+    if (!daily) {
+        if (dialog)
+            dialog->SetClickCallback([this] { DoWaitFor(kFlowPause, [this] { ShowRateAndScore(); }); });
+        else
+            ShowRateAndScore();
+    } else if (dialog) {
+        dialog->SetClickCallback([ref = RefAs<UIGame>()] {
+            if (UIGame* g = ref.get()) g->Close(true, true, nullptr);
+        });
+    }
 }
 
 void UIGame::ShowRateAndScore() {
@@ -615,6 +633,9 @@ void UIGame::Option() {
 
 void UIGame::DoClose() {
     if (leaving_) return;
+    // From the last match the win's dialogs are on their way, one after another: leaving now would
+    // leave one of them over the next screen.
+    if (winStored_) return;
     if (AnotherDialogOpen()) return;
     PlaySound(kClickSound);
     if (engine::Toggle* toggle = mBottomToggle.get(); toggle && toggle->isOn()) toggle->SetIsOn(false);
@@ -944,7 +965,7 @@ bool UIGame::TakesTileTaps() const {
     return !AnotherDialogOpen();
 }
 
-bool UIGame::TakesBoardButtons() const { return IsShow() && !hidePending_ && !layersOut_ && !mWin; }
+bool UIGame::TakesBoardButtons() const { return IsShow() && !hidePending_ && !layersOut_ && !mWin && !winStored_; }
 
 bool UIGame::IsBoardSettled() const {
     if (hidePending_ || layersOut_ || slidesPending_ > 0) return false;
@@ -1071,6 +1092,8 @@ void UIGame::MjOnclick(UIMahjong* mj) {
             MovePair(first, mj);
             CheckMask(uiMjList);
             if (focused) RefreshFocus();
+            // A cleared board is a won level from this moment, whatever stops the game during the flight.
+            if (uiMjList.empty()) StoreWin();
             KeepBoard();
         } else {
             first->ResetColorMask();

@@ -94,6 +94,7 @@ public:
     // While held, matches, undos and shuffles do not write the board; letting go writes it once.
     void SetBoardWritesHeld(bool held);
     void ReStartGame();
+    // The level is won: the dialogs of the win, after storing it when that has not happened yet.
     void GameWin();
     void ShowRateAndScore();
     void ShowScore();
@@ -188,6 +189,10 @@ private:
     void HideFocus();
     // Writes the board in progress (a board with no tile left is as good as won: the record goes).
     void KeepBoard();
+    // Stores what the win earns, once per level start: the gift, the finished level (or daily task), the
+    // next level opened and the win counted. Runs when the last pair leaves the board, so that a quit,
+    // a kill or the back key during its flight keeps the win.
+    void StoreWin();
     // The level's tiles, just built, take the stored faces, marks and history.
     void ApplyRecord(const SavedBoard::Record& record);
     void EndBoard();
@@ -203,6 +208,13 @@ private:
     bool layersOut_ = false;
     bool leaving_ = false;
     bool shufflePending_ = false;   // confirmed, the new deal not made yet
+    bool winStored_ = false;        // the board was cleared; the win's dialogs follow
+    struct WinGift {
+        bool shown = false;
+        int hints = 0;
+        const char* text = "";
+    };
+    WinGift winGift_;   // credited with the win, shown by its gift dialog
     engine::RoutineId barWait_ = 0;
     int dealCount_ = 0;
     bool boardLive_ = false;

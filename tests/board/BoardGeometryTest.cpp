@@ -45,7 +45,10 @@ TEST_F(BoardGeometryTest, FreeTilesAndBlockersFollowTheNeighbourRule) {
         g.RecycleAllMj();
         g.mTotalLayers = 0;
         BoardRules::Grid grid(144);
-        for (const TilePos& t : c.tiles) {
+        std::vector<TilePos> tiles = c.tiles;
+        // A loose tile far from all the others evens the count: the deal takes an odd tile away.
+        if (tiles.size() % 2) tiles.push_back({0, 15, 34});
+        for (const TilePos& t : tiles) {
             auto& line = grid[t.layer * 16 + t.row];
             if (static_cast<int>(line.size()) <= t.column) line.resize(t.column + 1, 0);
             line[t.column] = 1;
