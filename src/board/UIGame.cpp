@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -755,12 +756,31 @@ void UIGame::AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn,
     const float height = static_cast<float>(endrow - beginrow) * UIMahjong::kRowStep + kTileHeight + depth;
     const float scale = std::min(kFitWidth / width, kFitHeight / height);
     mScale = scale;
+    // The fit counts a full layer shift for every layer and the whole picture of a tile, so centring
+    // that box would leave the board off centre (its shadow margin on the left, upper layers that do
+    // not reach the right edge). The middle of the tiles' bodies at rest goes to the middle of the area.
+    float left = static_cast<float>(begincolumn) * UIMahjong::kColumnStep;
+    float right = left + width;
+    float top = -static_cast<float>(beginrow) * UIMahjong::kRowStep;
+    float bottom = top - height;
+    if (!uiMjList.empty()) {
+        left = bottom = std::numeric_limits<float>::max();
+        right = top = std::numeric_limits<float>::lowest();
+        for (const UIMahjong* mj : uiMjList) {
+            const float x = UIMahjong::kColumnStep * mj->mColumnindex() + kLayerShift * mj->mLayer();
+            const float y = -UIMahjong::kRowStep * mj->mRowindex() + kLayerShift * mj->mLayer();
+            left = std::min(left, x + UIMahjong::kBodyLeft);
+            right = std::max(right, x + UIMahjong::kBodyRight);
+            top = std::max(top, y - UIMahjong::kBodyTop);
+            bottom = std::min(bottom, y - UIMahjong::kBodyBottom);
+        }
+    }
     if (engine::GameObject* board = mBoard.get()) {
         board->transform.localScale = {scale, scale, scale};
-        board->transform.anchoredPosition = {
-            scale * ((kFitWidth - width) * 0.5f - static_cast<float>(begincolumn) * UIMahjong::kColumnStep),
-            -(scale * ((kCentreHeight - height) * 0.5f - static_cast<float>(beginrow) * UIMahjong::kRowStep)),
-            0};
+        // The board scales about the middle of its 720 x 1100 area (placed kBoardCentreY above the
+        // screen's middle), whose top-left corner is the tiles' origin.
+        board->transform.anchoredPosition = {-scale * ((left + right) * 0.5f - kFitWidth * 0.5f),
+                                             kBoardCentreY - scale * ((top + bottom) * 0.5f + kCentreHeight * 0.5f), 0};
     }
     if (engine::GameObject* box = mBox.get()) box->transform.localScale = {scale, scale, scale};
     engine::GameObject::MarkChanged();
