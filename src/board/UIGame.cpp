@@ -980,12 +980,28 @@ bool UIGame::CheckDead() {
 // ---------------------------------------------------------------------------------------------------
 // Moves
 
-bool UIGame::TakesTileTaps() const {
-    if (!IsShow() || hidePending_ || layersOut_ || mWin) return false;
-    return !AnotherDialogOpen();
+std::string UIGame::TapRefusal() const {
+    if (!IsShow()) return "the game screen is not up";
+    if (hidePending_ || layersOut_) return "the layers are going out";
+    if (mWin) return "the level is won";
+    if (AnotherDialogOpen()) return "another dialog is open above the board";
+    return "";
 }
 
-bool UIGame::TakesBoardButtons() const { return IsShow() && !hidePending_ && !layersOut_ && !mWin && !winStored_; }
+std::string UIGame::ButtonRefusal() const {
+    if (std::string why = TapRefusal(); !why.empty()) return why;
+    if (winStored_) return "the board is cleared";
+    return "";
+}
+
+std::string UIGame::KeyRefusal() const {
+    if (leaving_) return "the game screen is being left";
+    return TapRefusal();
+}
+
+bool UIGame::TakesTileTaps() const { return TapRefusal().empty(); }
+
+bool UIGame::TakesBoardButtons() const { return ButtonRefusal().empty(); }
 
 bool UIGame::IsBoardSettled() const {
     if (hidePending_ || layersOut_ || slidesPending_ > 0) return false;
@@ -1008,7 +1024,7 @@ UIMahjong* UIGame::Focused() const {
     return std::find(uiMjList.begin(), uiMjList.end(), focus_) != uiMjList.end() ? focus_ : nullptr;
 }
 
-bool UIGame::TakesKeys() const { return !leaving_ && TakesTileTaps(); }
+bool UIGame::TakesKeys() const { return KeyRefusal().empty(); }
 
 void UIGame::Update() {
     UIDialog::Update();

@@ -144,8 +144,13 @@ public:
     // Whether a tap on a tile is taken now: the screen is shown, no other dialog is open above it and
     // the layers are not out.
     bool TakesTileTaps() const;
-    // Whether hint, shuffle and undo act now (layers in, level not won).
+    // Whether hint, shuffle and undo act now: as for taps, and the board not yet cleared.
     bool TakesBoardButtons() const;
+    // Why a tap, a board button or a board key is not taken now ("" when it is), for the automation's
+    // messages.
+    std::string TapRefusal() const;
+    std::string ButtonRefusal() const;
+    std::string KeyRefusal() const;
     // The layers are in and at rest: no slide pending or playing.
     bool IsBoardSettled() const;
     // Pairs whose end of match has not run yet.

@@ -2,6 +2,7 @@
 // commands that stand for a tap, a key or a button, which act only where that input would.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "board/BoardAutomation.h"
@@ -10,6 +11,7 @@
 #include "board/UIShuffle.h"
 #include "engine/input/Input.h"
 #include "flows/ScreenFlow.h"
+#include "screens/UIOption.h"
 
 namespace {
 struct BoardInput : ScreenFlow {
@@ -62,4 +64,75 @@ TEST_F(BoardInput, AfterAMatchTheFocusMovesAtOnceToTheFreeTileNearestTheFocusedO
         EXPECT_EQ(Board().Selected(), next) << "Enter takes the tile the focus moved to";
         Settle(3);
     }
+}
+
+// Each command that stands for an input is refused, with a message, where that input would find
+// nothing or be ignored; the board and the hints stay as they were.
+TEST_F(BoardInput, CommandsStandingForAnInputActOnlyWhereTheInputWould) {
+    struct Case {
+        const char* name;
+        std::function<void(BoardInput&)> moment;   // brings the board to the moment of the command
+        std::function<std::string()> command;
+        const char* refused;
+        bool hint = false;
+    };
+    auto tapFree = [this] {
+        for (UIMahjong* mj : Board().uiMjList)
+            if (mj->mCanMatch()) return BoardAutomation::TapTile(mj->mLayer(), mj->mRowindex(), mj->mColumnindex());
+        return std::string("no free tile");
+    };
+    auto justPlayed = [](BoardInput& t) {
+        ASSERT_EQ(BoardAutomation::Play(Define::GameMode::normal, 1, 2), "");
+        t.Step(3);   // 0.05 s: the layers are not in yet
+    };
+    auto shuffleConfirmed = [](BoardInput& t) {
+        ASSERT_EQ(BoardAutomation::PressShuffle(true), "");
+        t.Step();   // the confirmation is closing
+    };
+    auto slidingOut = [](BoardInput& t) {
+        ASSERT_EQ(BoardAutomation::PressShuffle(true), "");
+        t.Settle(0.45);   // closed; the layers wait to go out for the deal
+        ASSERT_FALSE(t.Shown("Canvas/UIShuffle"));
+    };
+    auto underOptions = [](BoardInput& t) {
+        t.Control().ShowOption(false, nullptr, nullptr);
+        t.Step();
+    };
+    const Case cases[] = {
+        {"a tap before the layers are in", justPlayed, tapFree, "a tap finds no part of the tile"},
+        {"a hint as the shuffle's confirmation closes", shuffleConfirmed, &BoardAutomation::PressHint,
+         "another dialog is open above the board", true},
+        {"a hint while the layers go out", slidingOut, &BoardAutomation::PressHint, "the layers are going out", true},
+        {"an undo while the layers go out", slidingOut, &BoardAutomation::PressUndo, "the layers are going out"},
+        {"a tap while the layers go out", slidingOut, tapFree, "the layers are going out"},
+        {"a tap under the options", underOptions, tapFree, "another dialog is open above the board"},
+        {"a hint under the options", underOptions, &BoardAutomation::PressHint, "another dialog is open above the board",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->Play(Define::GameMode::normal, 1, 2);
+        c.moment(*this);
+        const auto before = game->Board();
+        const int hints = User().Hints;
+        const std::string error = c.command();
+        EXPECT_NE(error.find(c.refused), std::string::npos) << error;
+        Step();
+        EXPECT_EQ(User().Hints, hints);
+        EXPECT_EQ(game->Board()["history"], before["history"]);
+        for (const auto& tile : game->Board()["tiles"]) EXPECT_FALSE(tile["hinted"]);
+        // For a hint the player's own key finds the same: H changes nothing either.
+        if (c.hint) {
+            Press(engine::KeyCode::H);
+            EXPECT_EQ(User().Hints, hints);
+        }
+        if (Shown("Canvas/UIOption")) Control().uioption->Close(false, false, nullptr);
+        Settle(3);
+    }
+    // At rest, the same commands act.
+    game->Play(Define::GameMode::normal, 1, 2);
+    EXPECT_EQ(tapFree(), "");
+    const int hints = User().Hints;
+    EXPECT_EQ(BoardAutomation::PressHint(), "");
+    EXPECT_EQ(User().Hints, hints - 1);
 }
