@@ -536,17 +536,20 @@ void UIGame::StoreWin() {
         }
     } else if (control->mDailyLevel && control->mDailyLevel->levelState == Define::LevelState::isFinish) {
         credit(0, kDailyDoneText);
-    } else if (user && (name == "DailyEasy" || name == "DailyNormal" || name == "DailyHard")) {
-        if (name == "DailyEasy") {
-            credit(kEasyGiftHints, kGiftText);
-            user->FinishEasyDailyTaskState();
-        } else if (name == "DailyNormal") {
-            credit(kNormalGiftHints, kGiftText);
-            user->FinishNormalDailyTaskState();
-        } else {
-            credit(kHardGiftHints, kGiftText);
-            user->FinishHardDailyTaskState();
-        }
+    } else if (user) {
+        struct DailyGift {
+            const char* mode;
+            int hints;
+            void (DataGameUser::*finish)();
+        };
+        static constexpr DailyGift kDailyGifts[] = {{"DailyEasy", kEasyGiftHints, &DataGameUser::FinishEasyDailyTaskState},
+                                                    {"DailyNormal", kNormalGiftHints, &DataGameUser::FinishNormalDailyTaskState},
+                                                    {"DailyHard", kHardGiftHints, &DataGameUser::FinishHardDailyTaskState}};
+        for (const DailyGift& daily : kDailyGifts)
+            if (name == daily.mode) {
+                credit(daily.hints, kGiftText);
+                (user->*daily.finish)();
+            }
     }
     if (DataStatistics* stats = DataStatistics::Instance()) stats->WinBattle(name);
     EndBoard();

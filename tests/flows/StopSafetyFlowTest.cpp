@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,13 +16,9 @@
 #include "board/BoardAutomation.h"
 #include "board/SavedBoard.h"
 #include "board/UIGame.h"
-#include "board/UIMahjong.h"
-#include "board/UIShuffle.h"
 #include "data/DataStatistics.h"
 #include "engine/core/EventBus.h"
 #include "flows/ScreenFlow.h"
-#include "screens/UILevel.h"
-#include "screens/UITipGetGift.h"
 #include "screens/UITipRate.h"
 #include "screens/UITipScore.h"
 #include "support/GameProcess.h"
@@ -31,13 +29,12 @@ constexpr Define::GameMode kDaily = Define::GameMode::daily;
 
 struct StopSafety : ScreenFlow {
     UIGame& Board() { return game->game(); }
-    // The stored board's tiles as place and face, in the board's order.
+    // The tiles as place and face, in the board's order: of the dump's board, of a stored record.
     static std::vector<std::vector<int>> Faces(const nlohmann::ordered_json& tiles) {
         std::vector<std::vector<int>> out;
         for (const auto& t : tiles) out.push_back({t["layer"], t["row"], t["col"], t["face"]});
         return out;
     }
-    std::optional<SavedBoard::Record> Stored() { return SavedBoard::Read(); }
     static std::vector<std::vector<int>> Faces(const SavedBoard::Record& r) {
         std::vector<std::vector<int>> out;
         for (const auto& t : r.tiles) out.push_back({t.layer, t.row, t.col, t.face});
@@ -76,7 +73,7 @@ TEST_F(StopSafety, AStopAtAnyFrameOfAConfirmedShuffleKeepsTheShuffleOrItsNewFace
         Tap("Canvas/UIShuffle/Panel/Yes");   // runs one frame
         Step(frame);
         game->Relaunch();
-        auto record = Stored();
+        auto record = SavedBoard::Read();
         ASSERT_TRUE(record.has_value());
         if (record->shuffleCover) {
             ++spent;
