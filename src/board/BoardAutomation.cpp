@@ -190,6 +190,7 @@ std::string BoardAutomation::PressShuffle(bool yes) {
 std::string BoardAutomation::FocusOn(int layer, int row, int column) {
     UIGame* game = Game();
     if (!game || !game->IsShow()) return "focus: the game screen is not up";
+    if (std::string why = game->KeyRefusal(); !why.empty()) return "focus: the board takes no key now: " + why;
     std::vector<UIMahjong*> free;
     std::vector<engine::Vec2> places;
     for (UIMahjong* mj : game->uiMjList)

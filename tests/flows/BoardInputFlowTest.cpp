@@ -106,6 +106,8 @@ TEST_F(BoardInput, CommandsStandingForAnInputActOnlyWhereTheInputWould) {
         {"an undo while the layers go out", slidingOut, &BoardAutomation::PressUndo, "the layers are going out"},
         {"a tap while the layers go out", slidingOut, tapFree, "the layers are going out"},
         {"a tap under the options", underOptions, tapFree, "another dialog is open above the board"},
+        {"a focus under the options", underOptions, [] { return BoardAutomation::FocusOn(0, 0, 0); },
+         "another dialog is open above the board"},
         {"a hint under the options", underOptions, &BoardAutomation::PressHint, "another dialog is open above the board",
          true},
     };
@@ -120,7 +122,8 @@ TEST_F(BoardInput, CommandsStandingForAnInputActOnlyWhereTheInputWould) {
         Step();
         EXPECT_EQ(User().Hints, hints);
         EXPECT_EQ(game->Board()["history"], before["history"]);
-        for (const auto& tile : game->Board()["tiles"]) EXPECT_FALSE(tile["hinted"]);
+        const auto after = game->Board();
+        for (const auto& tile : after["tiles"]) EXPECT_FALSE(tile["hinted"]);
         // For a hint the player's own key finds the same: H changes nothing either.
         if (c.hint) {
             Press(engine::KeyCode::H);
