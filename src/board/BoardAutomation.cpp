@@ -16,7 +16,9 @@
 #include "engine/Application.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Scene.h"
+#include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "engine/layout/Placement.h"
 #include "engine/ui/Button.h"
 #include "screens/UIDaily.h"
 #include "screens/UIHome.h"
@@ -114,21 +116,41 @@ std::string BoardAutomation::Play(Define::GameMode kind, int number, int level) 
 std::string BoardAutomation::TapTile(int layer, int row, int column) {
     UIGame* game = Game();
     if (!game || !game->IsShow()) return "tap-tile: the game screen is not up";
+    const std::string where =
+        "layer " + std::to_string(layer) + " row " + std::to_string(row) + " column " + std::to_string(column);
     UIMahjong* mj = game->TileAt(layer, row, column);
     if (!mj)   // a tile in the history (flying or flown) answers its tap too
         for (auto& entry : game->mjPairList)
             for (UIMahjong* t : entry)
                 if (t->mLayer() == layer && t->mRowindex() == row && t->mColumnindex() == column && t->isMoving) mj = t;
-    if (!mj)
-        return "tap-tile: no tile at layer " + std::to_string(layer) + " row " + std::to_string(row) + " column " +
-               std::to_string(column);
-    mj->Onclick();
-    return "";
+    if (!mj) return "tap-tile: no tile at " + where;
+    if (std::string why = game->TapRefusal(); !why.empty()) return "tap-tile: the board takes no tap now: " + why;
+    // A real tap, where the pointer would reach this tile's face on the screen now.
+    engine::GameObject* body = mj->gameObject()->Find("Body");
+    engine::GameObject* face = body ? body->Find("Face") : nullptr;
+    if (!face) return "tap-tile: the tile at " + where + " has no face to tap";
+    const engine::Placement p = engine::Placement::Of(face);
+    const engine::Rect r = p.LocalRect();
+    constexpr int kSteps = 8;
+    for (int i = 0; i <= kSteps * kSteps; ++i) {
+        // The middle first, then a grid over the face.
+        const float fx = i == 0 ? 0.5f : static_cast<float>((i - 1) % kSteps + 0.5f) / kSteps;
+        const float fy = i == 0 ? 0.5f : static_cast<float>((i - 1) / kSteps + 0.5f) / kSteps;
+        const engine::Vec2 point = p.toCanvas.Apply({r.x + fx * r.w, r.y + fy * r.h});
+        if (engine::EventSystem::Raycast(point) != face) continue;
+        engine::EventSystem::PointerDown(point);
+        engine::EventSystem::PointerUp(point);
+        return "";
+    }
+    return "tap-tile: a tap finds no part of the tile at " + where + " (off the screen or covered)";
 }
 
 std::string BoardAutomation::PressHint() {
     UIGame* game = Game();
     if (!game || !game->IsShow()) return "hint: the game screen is not up";
+    // As the H key: the button is reachable only where the key is taken too.
+    if (std::string why = game->KeyRefusal(); !why.empty()) return "hint: the board takes no hint now: " + why;
+    if (std::string why = game->ButtonRefusal(); !why.empty()) return "hint: the board takes no hint now: " + why;
     game->HitTip();
     return "";
 }
@@ -136,6 +158,8 @@ std::string BoardAutomation::PressHint() {
 std::string BoardAutomation::PressUndo() {
     UIGame* game = Game();
     if (!game || !game->IsShow()) return "undo: the game screen is not up";
+    if (std::string why = game->KeyRefusal(); !why.empty()) return "undo: the board takes no undo now: " + why;
+    if (std::string why = game->ButtonRefusal(); !why.empty()) return "undo: the board takes no undo now: " + why;
     game->BackStep();
     return "";
 }
@@ -144,6 +168,8 @@ std::string BoardAutomation::PressShuffle(bool yes) {
     UIGame* game = Game();
     UIControl* control = UIControl::gUIControl.get();
     if (!game || !game->IsShow() || !control) return "shuffle: the game screen is not up";
+    if (std::string why = game->KeyRefusal(); !why.empty()) return "shuffle: the board takes no shuffle now: " + why;
+    if (std::string why = game->ButtonRefusal(); !why.empty()) return "shuffle: the board takes no shuffle now: " + why;
     if (engine::GameObject* mask = game->mShuffleBtnMask.get(); mask && mask->activeSelf())
         return "shuffle: the shuffle button is covered (one shuffle per level start)";
     game->Shuffle();
@@ -164,6 +190,7 @@ std::string BoardAutomation::PressShuffle(bool yes) {
 std::string BoardAutomation::FocusOn(int layer, int row, int column) {
     UIGame* game = Game();
     if (!game || !game->IsShow()) return "focus: the game screen is not up";
+    if (std::string why = game->KeyRefusal(); !why.empty()) return "focus: the board takes no key now: " + why;
     std::vector<UIMahjong*> free;
     std::vector<engine::Vec2> places;
     for (UIMahjong* mj : game->uiMjList)

@@ -307,7 +307,14 @@ DealAttempt BoardRules::DealOnce(const RandomSource& random) {
             }
         }
     }
-    if (!stopped) attempt.outcome = working.empty() ? DealOutcome::Cleared : DealOutcome::Unfinished;
+    if (!stopped && working.size() == 1 && n >= 2 && IsFree(working.front())) {
+        // The passes ran out with one tile left and nothing under it (three in a row deal the ends in
+        // their one pass): the same odd tile a further pass would have found.
+        attempt.outcome = DealOutcome::OddTile;
+        attempt.oddTile = working.front();
+    } else if (!stopped) {
+        attempt.outcome = working.empty() ? DealOutcome::Cleared : DealOutcome::Unfinished;
+    }
     for (int i = 0; i < Size(); ++i) Restore(i);
     return attempt;
 }

@@ -38,8 +38,9 @@ enum class DealOutcome {
     Cleared,     // every tile has a face
     DeadEnd,     // one free tile over covered tiles: the attempt is thrown away
     NoFreeTile,  // tiles are left but none is free; they keep no face
-    OddTile,     // a single free tile and nothing else: it gets no face and leaves the board
-    Unfinished,  // the pass budget ran out (only with an odd number of tiles, or fewer than two)
+    OddTile,     // a single free tile and nothing else, also when the passes ran out with it left: it
+                 // gets no face and leaves the board
+    Unfinished,  // fewer than two tiles: nothing to pair
 };
 
 struct DealAttempt {

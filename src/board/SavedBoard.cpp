@@ -44,8 +44,15 @@ void SavedBoard::Clear() {
 }
 
 std::optional<SavedBoard::Record> SavedBoard::Read() {
+    GameSaveData* store = GameSaveData::Instance();
+    if (store->Exist(kSaveName) && store->GetData(kSaveName).empty()) {
+        // The store reads an empty text as no record; the key would stay for good.
+        engine::Log::Warning(std::string("SavedBoard: the stored record ") + kSaveName + " is empty; it is removed");
+        Clear();
+        return std::nullopt;
+    }
     std::string error;
-    auto record = GameSaveData::Instance()->Load<Record>(kSaveName, &error);
+    auto record = store->Load<Record>(kSaveName, &error);
     // An unreadable text is kept aside by the save store (or held there when it cannot be): a board
     // is nothing the player earned, so it goes.
     if (!record && !error.empty()) Clear();

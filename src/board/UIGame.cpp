@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -316,6 +317,7 @@ void UIGame::OnDisable() {
     hidePending_ = false;
     layersOut_ = false;
     leaving_ = false;
+    shufflePending_ = false;
     showSlides_.clear();
     slidesPending_ = 0;
     flights_.clear();
@@ -343,12 +345,18 @@ void UIGame::StartNewGame() {
         engine::Log::Error("UIGame StartNewGame: no level chosen");
         return;
     }
+    if (!IsShow()) {
+        engine::Log::Warning("UIGame StartNewGame: the game screen is not up; no level is built");
+        return;
+    }
     DataGameModeSave& mode = *control->mPresentMode;
     const bool daily = control->gameMode == Define::GameMode::daily;
     if (!daily)
         if (AdSdk* ads = AdSdk::Instance()) ads->UmengStartLevel(control->PresentLevelNumber());
     if (DataStatistics* stats = DataStatistics::Instance()) stats->StartBattle(mode.gameModeName);
     mWin = false;
+    winStored_ = false;
+    winGift_ = {};
     if (engine::Toggle* toggle = mBottomToggle.get()) toggle->SetIsOn(false);
     redealTimes = kDealAttempts;
     mTotalLayers = 0;
@@ -357,6 +365,7 @@ void UIGame::StartNewGame() {
     if (DataLevelCsv* levels = DataLevelCsv::Instance())
         mjList = levels->GetLevelData(GameModeName(control->gameMode), mode.id, control->mPresentLevelId);
     RecycleAllMj();
+    shufflePending_ = false;
     ShowLevelName();
     std::optional<SavedBoard::Record> resume = std::move(resume_);
     resume_.reset();
@@ -404,8 +413,10 @@ SavedBoard::Record UIGame::CaptureBoard() const {
         record.history.push_back(std::move(e));
     }
     record.redealTimes = redealTimes;
+    // From the confirmation until the new deal the board still shows the old faces: kept then, the
+    // shuffle is not spent yet.
     engine::GameObject* mask = mShuffleBtnMask.get();
-    record.shuffleCover = mask && mask->activeSelf();
+    record.shuffleCover = mask && mask->activeSelf() && !shufflePending_;
     return record;
 }
 
@@ -500,63 +511,78 @@ void UIGame::ReStartGame() {
         if (AdSdk* ads = AdSdk::Instance()) ads->UmengFailLevel(control->PresentLevelNumber());
 }
 
-void UIGame::GameWin() {
+void UIGame::StoreWin() {
+    if (winStored_) return;
+    winStored_ = true;
+    winGift_ = {};
     UIControl* control = Control();
     if (!control || !control->mPresentMode) return;
-    DataGameModeSave& mode = *control->mPresentMode;
-    const std::string name = mode.gameModeName;
+    const std::string name = control->mPresentMode->gameModeName;
     const int level = control->mPresentLevelId;
-    const bool daily = control->gameMode == Define::GameMode::daily;
-    AdSdk* ads = AdSdk::Instance();
-    if (!daily && ads) ads->UmengFinishLevel(control->PresentLevelNumber());
-    if (ads) ads->ShowSmartInterstitial(DataStatistics::Instance() ? DataStatistics::Instance()->playTimes() : 0);
-    mWin = true;
-    EndBoard();
-    HideBoard(nullptr);
-
-    auto openGift = [control](int hints, const char* text) -> UITipGetGift* {
-        control->ShowTipGetGift(true, nullptr, nullptr);
-        UITipGetGift* gift = control->uiTipGetGift.get();
-        if (gift) gift->SetGift(Define::GiftType::hint, hints, text);
-        return gift;
+    DataGameUser* user = DataGameUser::Instance();
+    // The gift goes in first: a stop between two saves then leaves at worst a gift given twice.
+    auto credit = [&](int hints, const char* text) {
+        winGift_ = {true, hints, text};
+        UITipGetGift::Credit(Define::GiftType::hint, hints);
     };
-    if (!daily) {
+    if (control->gameMode != Define::GameMode::daily) {
         DataGameProgress* progress = DataGameProgress::Instance();
         DataGameLevelSave* record = progress ? progress->GetGameLevelData(name, level) : nullptr;
         const bool firstWin = record && record->levelState != Define::LevelState::isFinish;
-        const bool gift = level >= kGiftLevelStep && level % kGiftLevelStep == 0 && firstWin;
-        // Stored now, so a window closed before the result dialog keeps the win.
+        if (level >= kGiftLevelStep && level % kGiftLevelStep == 0 && firstWin) credit(kLevelGiftHints, kGiftText);
         if (progress) {
             progress->SetGameModeLevelState(name, level, Define::LevelState::isFinish);
             progress->OpenNextLevel(name, level);
         }
-        if (gift) {
-            if (UITipGetGift* dialog = openGift(kLevelGiftHints, kGiftText))
-                dialog->SetClickCallback([this] { DoWaitFor(kFlowPause, [this] { ShowRateAndScore(); }); });
-        } else {
-            ShowRateAndScore();
-        }
-    } else {
-        UITipGetGift* dialog = nullptr;
-        DataGameUser* user = DataGameUser::Instance();
-        if (control->mDailyLevel && control->mDailyLevel->levelState == Define::LevelState::isFinish) {
-            dialog = openGift(0, kDailyDoneText);
-        } else if (user && name == "DailyEasy") {
-            user->FinishEasyDailyTaskState();
-            dialog = openGift(kEasyGiftHints, kGiftText);
-        } else if (user && name == "DailyNormal") {
-            user->FinishNormalDailyTaskState();
-            dialog = openGift(kNormalGiftHints, kGiftText);
-        } else if (user && name == "DailyHard") {
-            user->FinishHardDailyTaskState();
-            dialog = openGift(kHardGiftHints, kGiftText);
-        }
-        if (dialog)
-            dialog->SetClickCallback([ref = RefAs<UIGame>()] {
-                if (UIGame* g = ref.get()) g->Close(true, true, nullptr);
-            });
+    } else if (control->mDailyLevel && control->mDailyLevel->levelState == Define::LevelState::isFinish) {
+        credit(0, kDailyDoneText);
+    } else if (user) {
+        struct DailyGift {
+            const char* mode;
+            int hints;
+            void (DataGameUser::*finish)();
+        };
+        static constexpr DailyGift kDailyGifts[] = {{"DailyEasy", kEasyGiftHints, &DataGameUser::FinishEasyDailyTaskState},
+                                                    {"DailyNormal", kNormalGiftHints, &DataGameUser::FinishNormalDailyTaskState},
+                                                    {"DailyHard", kHardGiftHints, &DataGameUser::FinishHardDailyTaskState}};
+        for (const DailyGift& daily : kDailyGifts)
+            if (name == daily.mode) {
+                credit(daily.hints, kGiftText);
+                (user->*daily.finish)();
+            }
     }
     if (DataStatistics* stats = DataStatistics::Instance()) stats->WinBattle(name);
+    EndBoard();
+}
+
+void UIGame::GameWin() {
+    UIControl* control = Control();
+    if (!control || !control->mPresentMode) return;
+    const bool daily = control->gameMode == Define::GameMode::daily;
+    AdSdk* ads = AdSdk::Instance();
+    if (!daily && ads) ads->UmengFinishLevel(control->PresentLevelNumber());
+    if (ads) ads->ShowSmartInterstitial(DataStatistics::Instance() ? DataStatistics::Instance()->playTimes() : 0);
+    StoreWin();   // normally done when the last pair left the board
+    mWin = true;
+    HideBoard(nullptr);
+
+    // The dialogs show what the win has already credited.
+    UITipGetGift* dialog = nullptr;
+    if (winGift_.shown) {
+        control->ShowTipGetGift(true, nullptr, nullptr);
+        dialog = control->uiTipGetGift.get();
+        if (dialog) dialog->SetGift(Define::GiftType::hint, winGift_.hints, winGift_.text, true);
+    }
+    if (!daily) {
+        if (dialog)
+            dialog->SetClickCallback([this] { DoWaitFor(kFlowPause, [this] { ShowRateAndScore(); }); });
+        else
+            ShowRateAndScore();
+    } else if (dialog) {
+        dialog->SetClickCallback([ref = RefAs<UIGame>()] {
+            if (UIGame* g = ref.get()) g->Close(true, true, nullptr);
+        });
+    }
 }
 
 void UIGame::ShowRateAndScore() {
@@ -611,6 +637,9 @@ void UIGame::Option() {
 
 void UIGame::DoClose() {
     if (leaving_) return;
+    // From the last match the win's dialogs are on their way, one after another: leaving now would
+    // leave one of them over the next screen.
+    if (winStored_) return;
     if (AnotherDialogOpen()) return;
     PlaySound(kClickSound);
     if (engine::Toggle* toggle = mBottomToggle.get(); toggle && toggle->isOn()) toggle->SetIsOn(false);
@@ -730,12 +759,31 @@ void UIGame::AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn,
     const float height = static_cast<float>(endrow - beginrow) * UIMahjong::kRowStep + kTileHeight + depth;
     const float scale = std::min(kFitWidth / width, kFitHeight / height);
     mScale = scale;
+    // The fit counts a full layer shift for every layer and the whole picture of a tile, so centring
+    // that box would leave the board off centre (its shadow margin on the left, upper layers that do
+    // not reach the right edge). The middle of the tiles' bodies at rest goes to the middle of the area.
+    float left = static_cast<float>(begincolumn) * UIMahjong::kColumnStep;
+    float right = left + width;
+    float top = -static_cast<float>(beginrow) * UIMahjong::kRowStep;
+    float bottom = top - height;
+    if (!uiMjList.empty()) {
+        left = bottom = std::numeric_limits<float>::max();
+        right = top = std::numeric_limits<float>::lowest();
+        for (const UIMahjong* mj : uiMjList) {
+            const float x = UIMahjong::kColumnStep * mj->mColumnindex() + kLayerShift * mj->mLayer();
+            const float y = -UIMahjong::kRowStep * mj->mRowindex() + kLayerShift * mj->mLayer();
+            left = std::min(left, x + UIMahjong::kBodyLeft);
+            right = std::max(right, x + UIMahjong::kBodyRight);
+            top = std::max(top, y - UIMahjong::kBodyTop);
+            bottom = std::min(bottom, y - UIMahjong::kBodyBottom);
+        }
+    }
     if (engine::GameObject* board = mBoard.get()) {
         board->transform.localScale = {scale, scale, scale};
-        board->transform.anchoredPosition = {
-            scale * ((kFitWidth - width) * 0.5f - static_cast<float>(begincolumn) * UIMahjong::kColumnStep),
-            -(scale * ((kCentreHeight - height) * 0.5f - static_cast<float>(beginrow) * UIMahjong::kRowStep)),
-            0};
+        // The board scales about the middle of its 720 x 1100 area (placed kBoardCentreY above the
+        // screen's middle), whose top-left corner is the tiles' origin.
+        board->transform.anchoredPosition = {-scale * ((left + right) * 0.5f - kFitWidth * 0.5f),
+                                             kBoardCentreY - scale * ((top + bottom) * 0.5f + kCentreHeight * 0.5f), 0};
     }
     if (engine::GameObject* box = mBox.get()) box->transform.localScale = {scale, scale, scale};
     engine::GameObject::MarkChanged();
@@ -935,12 +983,28 @@ bool UIGame::CheckDead() {
 // ---------------------------------------------------------------------------------------------------
 // Moves
 
-bool UIGame::TakesTileTaps() const {
-    if (!IsShow() || hidePending_ || layersOut_ || mWin) return false;
-    return !AnotherDialogOpen();
+std::string UIGame::TapRefusal() const {
+    if (!IsShow()) return "the game screen is not up";
+    if (hidePending_ || layersOut_) return "the layers are going out";
+    if (mWin) return "the level is won";
+    if (AnotherDialogOpen()) return "another dialog is open above the board";
+    return "";
 }
 
-bool UIGame::TakesBoardButtons() const { return IsShow() && !hidePending_ && !layersOut_ && !mWin; }
+std::string UIGame::ButtonRefusal() const {
+    if (std::string why = TapRefusal(); !why.empty()) return why;
+    if (winStored_) return "the board is cleared";
+    return "";
+}
+
+std::string UIGame::KeyRefusal() const {
+    if (leaving_) return "the game screen is being left";
+    return TapRefusal();
+}
+
+bool UIGame::TakesTileTaps() const { return TapRefusal().empty(); }
+
+bool UIGame::TakesBoardButtons() const { return ButtonRefusal().empty(); }
 
 bool UIGame::IsBoardSettled() const {
     if (hidePending_ || layersOut_ || slidesPending_ > 0) return false;
@@ -963,7 +1027,7 @@ UIMahjong* UIGame::Focused() const {
     return std::find(uiMjList.begin(), uiMjList.end(), focus_) != uiMjList.end() ? focus_ : nullptr;
 }
 
-bool UIGame::TakesKeys() const { return !leaving_ && TakesTileTaps(); }
+bool UIGame::TakesKeys() const { return KeyRefusal().empty(); }
 
 void UIGame::Update() {
     UIDialog::Update();
@@ -1057,14 +1121,18 @@ void UIGame::MjOnclick(UIMahjong* mj) {
         UIMahjong* first = entry.front();
         if (first == mj) return;
         if (first->mSuit() == mj->mSuit()) {
+            // Asked before the pair leaves the board: when the focused tile is one of them, the focus
+            // moves on to the free tile nearest its place.
+            const bool focused = Focused() != nullptr;
             entry.push_back(mj);
             uiMjList.erase(std::remove_if(uiMjList.begin(), uiMjList.end(),
                                           [&](UIMahjong* t) { return t == first || t == mj; }),
                            uiMjList.end());
-            const bool focused = Focused() != nullptr;
             MovePair(first, mj);
             CheckMask(uiMjList);
             if (focused) RefreshFocus();
+            // A cleared board is a won level from this moment, whatever stops the game during the flight.
+            if (uiMjList.empty()) StoreWin();
             KeepBoard();
         } else {
             first->ResetColorMask();
@@ -1238,6 +1306,7 @@ void UIGame::ClearSelectionAndHints() {
 
 void UIGame::ReDealMj() {
     if (engine::GameObject* mask = mShuffleBtnMask.get()) mask->SetActive(true);
+    shufflePending_ = true;
     std::vector<int> suits;
     MjList working = uiMjList;
     const size_t pairs = uiMjList.size() / 2;
@@ -1253,6 +1322,7 @@ void UIGame::ReDealMj() {
         // The faces move under the selection and the hints: both go.
         ClearSelectionAndHints();
         DealMj(toDeal, suits);
+        shufflePending_ = false;
         CheckMask(uiMjList);
         ShowBoard();
         KeepBoard();

@@ -94,6 +94,7 @@ public:
     // While held, matches, undos and shuffles do not write the board; letting go writes it once.
     void SetBoardWritesHeld(bool held);
     void ReStartGame();
+    // The level is won: the dialogs of the win, after storing it when that has not happened yet.
     void GameWin();
     void ShowRateAndScore();
     void ShowScore();
@@ -143,8 +144,13 @@ public:
     // Whether a tap on a tile is taken now: the screen is shown, no other dialog is open above it and
     // the layers are not out.
     bool TakesTileTaps() const;
-    // Whether hint, shuffle and undo act now (layers in, level not won).
+    // Whether hint, shuffle and undo act now: as for taps, and the board not yet cleared.
     bool TakesBoardButtons() const;
+    // Why a tap, a board button or a board key is not taken now ("" when it is), for the automation's
+    // messages.
+    std::string TapRefusal() const;
+    std::string ButtonRefusal() const;
+    std::string KeyRefusal() const;
     // The layers are in and at rest: no slide pending or playing.
     bool IsBoardSettled() const;
     // Pairs whose end of match has not run yet.
@@ -188,6 +194,10 @@ private:
     void HideFocus();
     // Writes the board in progress (a board with no tile left is as good as won: the record goes).
     void KeepBoard();
+    // Stores what the win earns, once per level start: the gift, the finished level (or daily task), the
+    // next level opened and the win counted. Runs when the last pair leaves the board, so that a quit,
+    // a kill or the back key during its flight keeps the win.
+    void StoreWin();
     // The level's tiles, just built, take the stored faces, marks and history.
     void ApplyRecord(const SavedBoard::Record& record);
     void EndBoard();
@@ -202,6 +212,14 @@ private:
     bool hidePending_ = false;
     bool layersOut_ = false;
     bool leaving_ = false;
+    bool shufflePending_ = false;   // confirmed, the new deal not made yet
+    bool winStored_ = false;        // the board was cleared; the win's dialogs follow
+    struct WinGift {
+        bool shown = false;
+        int hints = 0;
+        const char* text = "";
+    };
+    WinGift winGift_;   // credited with the win, shown by its gift dialog
     engine::RoutineId barWait_ = 0;
     int dealCount_ = 0;
     bool boardLive_ = false;

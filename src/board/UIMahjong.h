@@ -26,6 +26,13 @@ public:
     static constexpr float kFaceTop = 0.25f;
     static constexpr float kFaceWidth = 71.5f;
     static constexpr float kFaceHeight = 107.5f;
+    // The body, the face with its thickness below and to the left, is what the eye sees of a tile;
+    // the rest of the picture is its soft shadow and clear margin.
+    static constexpr float kThickness = 9.f;
+    static constexpr float kBodyLeft = kFaceLeft - kThickness;
+    static constexpr float kBodyRight = kFaceLeft + kFaceWidth;
+    static constexpr float kBodyTop = kFaceTop;
+    static constexpr float kBodyBottom = kFaceTop + kFaceHeight + kThickness;
     static constexpr float kColumnStep = 36.f;
     static constexpr float kRowStep = 54.f;
     static constexpr int kCoordinateRow = 36;

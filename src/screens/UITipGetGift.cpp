@@ -36,8 +36,7 @@ void UITipGetGift::RegisterTemplate() {
     });
 }
 
-void UITipGetGift::SetGift(Define::GiftType type, int giftnum, const std::string& desc) {
-    CreditPending();
+void UITipGetGift::SetGift(Define::GiftType type, int giftnum, const std::string& desc, bool credited) {
     giftType = type;
     if (giftnum != 0) {
         tipsNum = giftnum;
@@ -50,19 +49,18 @@ void UITipGetGift::SetGift(Define::GiftType type, int giftnum, const std::string
         if (engine::Text* text = mTipsDesc.get()) text->text = kSolvedText;
     }
     onClickCallback = nullptr;
-    pending_ = tipsNum != 0;
+    if (!credited) Credit(giftType, tipsNum);
     engine::GameObject::MarkChanged();
 }
 
-void UITipGetGift::CreditPending() {
-    if (!pending_) return;
-    pending_ = false;
+void UITipGetGift::Credit(Define::GiftType type, int giftnum) {
+    if (giftnum <= 0) return;
     DataGameUser* user = DataGameUser::Instance();
     if (!user) return;
-    if (giftType == Define::GiftType::shuffle)
-        user->AddUserShuffle(tipsNum);
+    if (type == Define::GiftType::shuffle)
+        user->AddUserShuffle(giftnum);
     else
-        user->AddUserHints(tipsNum);
+        user->AddUserHints(giftnum);
 }
 
 void UITipGetGift::OKBtn() {
@@ -70,7 +68,6 @@ void UITipGetGift::OKBtn() {
     Close(true, false, [ref = RefAs<UITipGetGift>()] {
         UITipGetGift* d = ref.get();
         if (!d) return;
-        d->CreditPending();
         auto callback = d->onClickCallback;
         if (callback) callback();
     });

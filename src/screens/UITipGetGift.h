@@ -1,7 +1,7 @@
 #pragma once
-// The gift dialog: shows a gift of hints (or shuffles) and credits it when OK is pressed, after the
-// dialog has closed; then runs the caller's callback. A gift of 0 is the already-solved message and
-// credits nothing. The back key does not close it.
+// The gift dialog: shows a gift of hints (or shuffles) that is already credited, so that closing the
+// game while it is up loses nothing; OK closes it and then runs the caller's callback. A gift of 0 is
+// the already-solved message and credits nothing. The back key does not close it.
 #include <functional>
 #include <string>
 
@@ -22,15 +22,14 @@ public:
     int tipsNum = 0;
     std::function<void()> onClickCallback;
 
-    void SetGift(Define::GiftType type, int giftnum, const std::string& desc);
+    // Shows the gift and credits it at once (saved), unless `credited` says the caller already has: a
+    // win credits its gift together with the win.
+    void SetGift(Define::GiftType type, int giftnum, const std::string& desc, bool credited = false);
+    // Credits a gift of either kind, saved at once; a gift of 0 or less credits nothing.
+    static void Credit(Define::GiftType type, int giftnum);
     void SetClickCallback(std::function<void()> callback) { onClickCallback = std::move(callback); }
     void OKBtn();
     void DoClose() override {}
 
     static void RegisterTemplate();
-
-private:
-    // A gift shown and not yet credited: a new gift in its place credits it first, so neither is lost.
-    void CreditPending();
-    bool pending_ = false;
 };

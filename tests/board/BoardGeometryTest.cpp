@@ -4,7 +4,9 @@
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
 #include "engine/core/Log.h"
+#include "data/DataGameUser.h"
 #include "engine/core/Time.h"
+#include "engine/layout/Placement.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -45,7 +47,10 @@ TEST_F(BoardGeometryTest, FreeTilesAndBlockersFollowTheNeighbourRule) {
         g.RecycleAllMj();
         g.mTotalLayers = 0;
         BoardRules::Grid grid(144);
-        for (const TilePos& t : c.tiles) {
+        std::vector<TilePos> tiles = c.tiles;
+        // A loose tile far from all the others evens the count: the deal takes an odd tile away.
+        if (tiles.size() % 2) tiles.push_back({0, 15, 34});
+        for (const TilePos& t : tiles) {
             auto& line = grid[t.layer * 16 + t.row];
             if (static_cast<int>(line.size()) <= t.column) line.resize(t.column + 1, 0);
             line[t.column] = 1;
@@ -81,20 +86,55 @@ TEST_F(BoardGeometryTest, PairSearchesTakeTheEarliestTiles) {
     EXPECT_TRUE(g.CheckDead());
 }
 
-TEST_F(BoardGeometryTest, AutoScaleFitsAndCentresTheBoard) {
+TEST_F(BoardGeometryTest, AutoScaleFitsTheBoard) {
     UIGame& g = board();
     g.mTotalLayers = 3;
     g.AutoScale(0, 14, 2, 26, 0, 0);
     EXPECT_FLOAT_EQ(g.mScale, 720.f / 975.f);
     EXPECT_FLOAT_EQ(g.mBoard->transform.localScale.x, 720.f / 975.f);
     EXPECT_FLOAT_EQ(g.mBox->transform.localScale.y, 720.f / 975.f);
-    const float s = 720.f / 975.f;
-    EXPECT_FLOAT_EQ(g.mBoard->transform.anchoredPosition.x, s * ((720.f - 975.f) * 0.5f - 2 * 36.f));
-    EXPECT_FLOAT_EQ(g.mBoard->transform.anchoredPosition.y, -(s * ((1100.f - 899.f) * 0.5f - 0.f)));
 
     g.mTotalLayers = 1;
     g.AutoScale(0, 0, 0, 0, 0, 0);
     EXPECT_FLOAT_EQ(g.mScale, 720.f / 93.f);
+}
+
+// What the eye sees of the board, the tiles' bodies at rest, has the same margin left and right and its
+// middle at the middle of the board's area, on every kind of layout and in every theme.
+TEST_F(BoardGeometryTest, TheBoardIsCentredInItsArea) {
+    struct Case {
+        Define::GameMode kind;
+        int number, level;
+    };
+    const Case cases[] = {{Define::GameMode::normal, 1, 1},  {Define::GameMode::normal, 20, 60},
+                          {Define::GameMode::normal, 7, 12}, {Define::GameMode::normal, 12, 31},
+                          {Define::GameMode::normal, 17, 60}, {Define::GameMode::daily, 3, 100}};
+    for (int theme = 1; theme <= 3; ++theme)
+        for (const Case& c : cases) {
+            SCOPED_TRACE("theme " + std::to_string(theme) + ", " + GameModeName(c.kind) + " " +
+                         std::to_string(c.number) + " level " + std::to_string(c.level));
+            DataGameUser::Instance()->SetUserTheme(theme);
+            game.Play(c.kind, c.number, c.level);
+            UIGame& g = board();
+            ASSERT_FALSE(g.uiMjList.empty());
+            float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+            for (UIMahjong* mj : g.uiMjList) {
+                const engine::Placement p = engine::Placement::Of(mj->gameObject());
+                const engine::Vec2 a = p.toCanvas.Apply({UIMahjong::kBodyLeft, -UIMahjong::kBodyTop});
+                const engine::Vec2 b = p.toCanvas.Apply({UIMahjong::kBodyRight, -UIMahjong::kBodyBottom});
+                left = std::min(left, a.x);
+                right = std::max(right, b.x);
+                top = std::max(top, a.y);
+                bottom = std::min(bottom, b.y);
+            }
+            // The area keeps its middle whatever the scale: the frame beside the board is not moved.
+            const engine::Vec2 middle = engine::Placement::Of(g.mBox.get()).toCanvas.Apply({0, 0});
+            EXPECT_NEAR(left - 0.f, 720.f - right, 0.5f) << "margins " << left << " and " << 720.f - right;
+            EXPECT_NEAR((left + right) * 0.5f, middle.x, 0.5f);
+            EXPECT_NEAR((top + bottom) * 0.5f, middle.y, 0.5f);
+            EXPECT_GE(left, 0.f);
+            EXPECT_LE(top - bottom, 1000.f * 1.001f);
+        }
 }
 
 TEST_F(BoardGeometryTest, TilesSitOnTheGridAndTheLeftOfTwoIsDrawnOnTop) {

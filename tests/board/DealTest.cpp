@@ -114,11 +114,44 @@ TEST_F(DealTest, AShuffleFaceListIsUsedPairByPairInDealOrder) {
 }
 
 TEST_F(DealTest, AnOddTileLeavesTheBoardWithoutAFace) {
-    engine::LogCapture log;
-    // Seven loose tiles: two pairs, then one, then a pass with one free tile and nothing under it.
-    game.SetBoard({{0, 0, 0}, {0, 0, 4}, {0, 0, 8}, {0, 0, 12}, {0, 0, 16}, {0, 0, 20}, {0, 0, 24}});
-    EXPECT_EQ(board().uiMjList.size(), 6u);
-    EXPECT_TRUE(log.Contains("mjlist.Count != 0 ---> mjlist.Count = 1"));
+    struct Case {
+        const char* name;
+        std::initializer_list<TilePos> tiles;
+        TilePos odd;   // the tile the deal leaves over, when the draws cannot change it
+        bool knownOdd = true;
+    };
+    const Case cases[] = {
+        // The ends are dealt in the one pass three tiles get; the middle is left.
+        {"three in a row", {{0, 4, 2}, {0, 4, 4}, {0, 4, 6}}, {0, 4, 4}},
+        {"five in a row", {{0, 4, 2}, {0, 4, 4}, {0, 4, 6}, {0, 4, 8}, {0, 4, 10}}, {0, 4, 6}},
+        // Seven loose tiles: two pairs, then one, then a pass with one free tile and nothing under it.
+        {"seven loose", {{0, 0, 0}, {0, 0, 4}, {0, 0, 8}, {0, 0, 12}, {0, 0, 16}, {0, 0, 20}, {0, 0, 24}}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        game.SetBoard(c.tiles);
+        UIGame& g = board();
+        ASSERT_EQ(g.uiMjList.size(), c.tiles.size() - 1);
+        // Every tile left has a partner of its face: the board can be won.
+        std::map<int, int> faces;
+        for (UIMahjong* mj : g.uiMjList) ++faces[mj->mSuit()];
+        for (auto [face, count] : faces) EXPECT_EQ(count % 2, 0) << "face " << face;
+        if (c.knownOdd) EXPECT_EQ(g.TileAt(c.odd.layer, c.odd.row, c.odd.column), nullptr);
+        // Its object is gone with the frame's end, not merely off the list.
+        size_t objects = 0;
+        for (int layer = 0; layer < UIGame::kLayers; ++layer)
+            for (const auto& child : g.mLayer[layer]->children())
+                if (child->GetComponent<UIMahjong>()) ++objects;
+        EXPECT_EQ(objects, g.uiMjList.size());
+        EXPECT_EQ(DealLines(log).back(), "mjlist.Count != 0 ---> mjlist.Count = 1");
+    }
+    // The board of three is then won with its one pair.
+    game.SetBoard({{0, 4, 2}, {0, 4, 4}, {0, 4, 6}});
+    game.TapTile(0, 4, 2);
+    game.TapTile(0, 4, 6);
+    game.Advance(3);
+    EXPECT_TRUE(board().mWin);
 }
 
 TEST_F(DealTest, AFullBoardDealsPairsZeroToSeventyOneWithTheSharedRules) {

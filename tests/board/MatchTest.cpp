@@ -153,42 +153,29 @@ TEST_F(MatchTest, UndoWithATileSelectedLetsItGoThenUndoesThePair) {
     EXPECT_EQ(board().uiMjList.size(), 6u);
 }
 
-TEST(MatchEndTest, UndoDuringTheLastFlightTakesThePairBackAndNeverWinsTwice) {
-    GameHarness game;
-    game.Play(Define::GameMode::normal, 1, 1);
-    game.SetBoard({{0, 4, 2}, {0, 4, 8}}, {3, 3});
-    UIGame& board = game.game();
-    UIMahjong* a = game.Tile(0, 4, 2);
-    UIMahjong* b = game.Tile(0, 4, 8);
-    auto wins = [&] { return game.analytics().Of("finishLevel").size(); };
-
-    // Taken back in the middle of the flight.
-    game.TapTile(a);
-    game.TapTile(b);
-    game.Advance(0.2);
-    board.BackStep();
-    EXPECT_EQ(board.uiMjList.size(), 2u);
-    EXPECT_FALSE(a->isMoving || b->isMoving);
-    EXPECT_TRUE(board.mjPairList.empty());
-    game.Advance(2);
-    EXPECT_FALSE(board.mWin);
-    EXPECT_FALSE(board.mTopAnim->forward());
-
-    // Taken back while its end of match waits, and matched again at once: one win, when the second
-    // flight ends.
-    game.TapTile(a);
-    game.TapTile(b);
-    game.Advance(1.2);
-    board.BackStep();
-    game.TapTile(b);
-    game.TapTile(a);
-    game.Advance(0.3);
-    EXPECT_FALSE(board.mWin);
-    game.Advance(1.3);
-    EXPECT_TRUE(board.mWin);
-    EXPECT_EQ(wins(), 1u);
-    game.Advance(2);
-    EXPECT_EQ(wins(), 1u);
+// A board cleared is a won level: an undo during the last pair's flight, or while its end of match
+// waits, takes nothing back, and the win comes once.
+TEST(MatchEndTest, UndoDuringTheLastFlightTakesNothingBackAndTheWinComesOnce) {
+    for (double when : {0.2, 1.2}) {
+        SCOPED_TRACE(when);
+        GameHarness game;
+        game.Play(Define::GameMode::normal, 1, 1);
+        game.SetBoard({{0, 4, 2}, {0, 4, 8}}, {3, 3});
+        UIGame& board = game.game();
+        UIMahjong* a = game.Tile(0, 4, 2);
+        UIMahjong* b = game.Tile(0, 4, 8);
+        game.TapTile(a);
+        game.TapTile(b);
+        game.Advance(when);
+        board.BackStep();
+        EXPECT_TRUE(board.uiMjList.empty());
+        EXPECT_EQ(board.mjPairList.size(), 1u);
+        game.Advance(2);
+        EXPECT_TRUE(board.mWin);
+        EXPECT_EQ(game.analytics().Of("finishLevel").size(), 1u);
+        game.Advance(2);
+        EXPECT_EQ(game.analytics().Of("finishLevel").size(), 1u);
+    }
 }
 
 TEST(MatchEndTest, TheLastPairWinsAfterItsEndOfMatch) {

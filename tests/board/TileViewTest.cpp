@@ -86,7 +86,8 @@ TEST_F(TileViewTest, ColoursOfFreeBlockedSelectedAndHinted) {
 }
 
 TEST_F(TileViewTest, ABlockedTileWobblesItselfAndItsBlockers) {
-    game.SetBoard({{0, 6, 4}, {0, 6, 6}, {0, 6, 8}}, {0, 1, 0});
+    // A loose tile far away makes the count even, so the deal leaves the three in place.
+    game.SetBoard({{0, 6, 4}, {0, 6, 6}, {0, 6, 8}, {0, 12, 30}}, {0, 1, 0, 1});
     UIMahjong* middle = game.Tile(0, 6, 6);
     ASSERT_FALSE(middle->mCanMatch());
     const size_t pickups = Pickups();

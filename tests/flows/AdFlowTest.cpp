@@ -393,14 +393,22 @@ TEST_F(AdFlow, AnInterstitialFollowsTheWinsOfEveryThirdGame) {
     BootRunning();
     std::vector<int> after;
     for (int level = 1; level <= 9; ++level) {
-        WinLevel(*game, level);
-        game->Step(3);
+        game->Play(Define::GameMode::normal, 1, level);
         if (network().OnScreen() == "vg5 video") {
-            // The first game screen of the run also brings the paced video; it is watched.
+            // The first game screen of the run also brings the paced video; it is watched before the
+            // board can be tapped.
             EXPECT_EQ(level, 1);
             ASSERT_EQ(Sim("ad finish"), "");
             game->Step(3);
+            game->Tap("Canvas/UITipGetGiftAds/Panel/OK");   // its reward
+            game->Advance(1);
         }
+        game->SetBoard({{0, 4, 2}, {0, 4, 8}}, {3, 3});
+        game->TapTile(0, 4, 2);
+        game->TapTile(0, 4, 8);
+        for (int i = 0; i < 200 && !game->game().mWin; ++i) game->Step();
+        ASSERT_TRUE(game->game().mWin);
+        game->Step(3);
         if (!network().OnScreen().empty()) {
             EXPECT_EQ(network().OnScreen(), "admob interstitial");
             after.push_back(DataStatistics::Instance()->playTimes());

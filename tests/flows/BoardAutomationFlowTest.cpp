@@ -80,7 +80,7 @@ TEST_F(BoardAutomationFlowTest, PlayTapHintUndoAndDumpTheBoard) {
     std::ostringstream script;
     script << "step 30\nplay normal 3 4\nwait 3\n"
            << "tap-tile " << tile["layer"] << " " << tile["row"] << " " << tile["col"] << "\ndump\n"
-           << "undo\nhint\ndump\nshuffle no\nshuffle yes\nwait 4\ndump\nsolve\nwait 3\ndump\n";
+           << "undo\nhint\ndump\nshuffle no\nwait 1\nshuffle yes\nwait 4\ndump\nsolve\nwait 3\ndump\n";
     ProcessRun run = Tilestack(Args(), script.str());
     ASSERT_EQ(run.code, 0);
     ASSERT_EQ(run.lines.size(), 4u);

@@ -78,19 +78,19 @@ TEST_F(ScreenWinFlowTest, PlayModeLevelWinResultAndNext) {
     EXPECT_TRUE(Shown("Canvas/UIGame"));
 }
 
-TEST_F(ScreenWinFlowTest, TheTenthLevelsGiftComesBeforeTheResultAndCreditsOnOk) {
+TEST_F(ScreenWinFlowTest, TheTenthLevelsGiftComesBeforeTheResultAndIsCreditedWithTheWin) {
     BootToHome();
     FinishLevels("Adorable", 9);
     OpenLevel(1, 10);
+    const int hints = User().Hints;
     Win();
     ASSERT_TRUE(Shown(kGift));
     EXPECT_FALSE(Shown(kScore));
     EXPECT_EQ(Text(Control().uiTipGetGift->mTipsNum), "+1");
-    const int hints = User().Hints;
+    EXPECT_EQ(User().Hints, hints + 1);   // the dialog shows what the win credited
     Back();   // nor does the gift dialog
     Settle();
     ASSERT_TRUE(Shown(kGift));
-    EXPECT_EQ(User().Hints, hints);
     Tap("Canvas/UITipGetGift/Panel/OK");
     ASSERT_TRUE(WaitFor([&] { return Shown(kScore); }));
     EXPECT_EQ(User().Hints, hints + 1);
@@ -250,7 +250,7 @@ TEST_F(ScreenWinFlowTest, AVideoOrShareRewardGivesFiveAndASecondOneWhileTheFirst
     EXPECT_FALSE(Shown("Canvas/UITipVideoOpen"));
     ASSERT_TRUE(Shown("Canvas/UITipGetGiftAds"));
     EXPECT_EQ(Text(Control().uiTipGetGiftAds->mTipsNum), "+5");
-    EXPECT_EQ(User().Hints, hints);   // credited on OK, not on opening
+    EXPECT_EQ(User().Hints, hints + 5);   // credited as it opens: a close of the game then loses nothing
     Settle(0.1);
     engine::EventBus::Send(AdSdk::MESSAGE_REWARDED_VIDEO_COMPLETE);   // a share succeeding meanwhile
     Settle();

@@ -75,7 +75,7 @@ TEST_F(WinFlowTest, AFirstWinOfATenthLevelGivesAHintThenTheResult) {
     game.Back();   // the gift dialog ignores the back key
     EXPECT_TRUE(Gift().IsShow());
     game.Advance(0.5);
-    EXPECT_EQ(Hints(), hints);   // nothing credited on opening
+    EXPECT_EQ(Hints(), hints + 1);   // credited with the win, before any OK
 
     Gift().OKBtn();
     game.Advance(0.25);

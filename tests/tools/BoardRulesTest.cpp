@@ -186,9 +186,11 @@ TEST(BoardRulesDeal, EndingsOtherThanADeadEnd) {
     EXPECT_EQ(cleared.outcome, DealOutcome::Cleared);
     EXPECT_TRUE(cleared.emptyPass);
     EXPECT_FALSE(BoardRules::DealOnce({{At(0, 0, 0), At(0, 0, 2)}}, NoDraws()).emptyPass);
-    // Three tiles in a column of one layer: no side neighbours, all free; one pass, one left over.
-    EXPECT_EQ(BoardRules::DealOnce({{At(0, 0, 0), At(0, 2, 0), At(0, 4, 0)}}, Script({0, 0})).outcome,
-              DealOutcome::Unfinished);
+    // Three tiles in a column of one layer: no side neighbours, all free; one pass, and the tile it
+    // leaves over is the odd tile.
+    const DealAttempt three = BoardRules::DealOnce({{At(0, 0, 0), At(0, 2, 0), At(0, 4, 0)}}, Script({0, 0}));
+    EXPECT_EQ(three.outcome, DealOutcome::OddTile);
+    EXPECT_EQ(three.oddTile, 2);
     // A single tile: nothing to pair.
     EXPECT_EQ(BoardRules::DealOnce({{At(0, 0, 0)}}, NoDraws()).outcome, DealOutcome::Unfinished);
     // A full-width row is a ring: column 0 and column 34 are each other's neighbours, so none is free.
