@@ -137,7 +137,9 @@ TEST_F(DealTest, AnOddTileLeavesTheBoardWithoutAFace) {
         std::map<int, int> faces;
         for (UIMahjong* mj : g.uiMjList) ++faces[mj->mSuit()];
         for (auto [face, count] : faces) EXPECT_EQ(count % 2, 0) << "face " << face;
-        if (c.knownOdd) EXPECT_EQ(g.TileAt(c.odd.layer, c.odd.row, c.odd.column), nullptr);
+        if (c.knownOdd) {
+            EXPECT_EQ(g.TileAt(c.odd.layer, c.odd.row, c.odd.column), nullptr);
+        }
         // Its object is gone with the frame's end, not merely off the list.
         size_t objects = 0;
         for (int layer = 0; layer < UIGame::kLayers; ++layer)

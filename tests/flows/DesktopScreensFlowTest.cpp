@@ -186,7 +186,6 @@ TEST_F(DesktopScreensFlowTest, HelpInTheOptionsOpensTheGuideAgainAfterItWasClose
 }
 
 TEST_F(DesktopScreensFlowTest, F1OpensTheGuideOnAnyScreen) {
-    if (!engine::Input::ParseChord("f1")) GTEST_SKIP() << "the input layer has no F1 key yet";
     BootToHome();
     const auto f1 = *engine::Input::ParseChord("f1");
     for (bool onBoard : {false, true}) {
