@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <openssl/evp.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <string_view>
 
 #include "app/Utils.h"
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/io/WebRequest.h"
 
@@ -176,18 +178,19 @@ bool IsAcceptablePicture(const std::vector<unsigned char>& bytes, std::string& w
 // file or the whole new one, never part of one, and two writers never share a temporary file.
 bool WriteFileAtomically(const std::filesystem::path& path, const std::vector<unsigned char>& bytes, std::string& why) {
     static std::atomic<unsigned> counter{0};
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    if (ec) {
-        why = "cannot create the folder " + path.parent_path().string() + ": " + ec.message();
+    std::string folderWhy;
+    if (!engine::DataFile::MakeFolder(path.parent_path(), &folderWhy)) {
+        why = "cannot create the folder " + path.parent_path().string() + ": " + folderWhy;
         return false;
     }
     std::string temp = path.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // The cache is the player's alone, as the rest of the data folder, whatever the umask.
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         why = "cannot create " + temp + ": " + std::strerror(errno);
         return false;
     }
+    ::fchmod(fd, 0600);
     int error = 0;
     for (size_t done = 0; done < bytes.size() && error == 0;) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

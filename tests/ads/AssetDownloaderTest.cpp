@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -318,3 +319,19 @@ TEST_F(AssetDownloaderTest, OnlyHttpAndHttpsAddressesAreQueued) {
 }
 
 }  // namespace
+
+TEST_F(AssetDownloaderTest, TheCacheIsThePlayersAloneWhateverTheUmask) {
+    HttpTestServer server({{"/pic.png", {200, Png(4, 4), {}, false}}});
+    const std::string url = server.Url("/pic.png");
+    const mode_t before = ::umask(0);   // the most open umask: every bit the game asks for is kept
+    downloader->DownloadFile(url, AssetDownloader::kIcon, Record("pic"));
+    const bool idle = RunUntilIdle();
+    ::umask(before);
+    ASSERT_TRUE(idle);
+    ASSERT_EQ(calls, (std::vector<std::string>{"pic:" + AssetDownloader::CacheFilePath(url)}));
+    struct stat file {}, folder {};
+    ASSERT_EQ(::stat(AssetDownloader::CacheFilePath(url).c_str(), &file), 0);
+    ASSERT_EQ(::stat((env.dataDir() / "cache").c_str(), &folder), 0);
+    EXPECT_EQ(file.st_mode & 0777, 0600u);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+}
