@@ -1,38 +1,22 @@
 #include "data/PeerLayout.h"
 
-#include <fstream>
-#include <system_error>
 
+#include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 
 std::optional<std::string> PeerLayout::ReadSource(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (ec || !std::filesystem::exists(status)) {
-        LogRefused(file, 0, "there is no such file");
-        return std::nullopt;
-    }
-    // A folder, a pipe or a device could block the read or never end.
-    if (!std::filesystem::is_regular_file(status)) {
-        LogRefused(file, 0, "it is not a regular file");
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        LogRefused(file, 0, "it cannot be opened");
-        return std::nullopt;
-    }
-    // Reads one byte past the limit rather than trusting the size, which may change under us.
-    std::string text(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        LogRefused(file, 0, "it cannot be read");
-        return std::nullopt;
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) {
-        LogRefused(file, 0, "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
-        return std::nullopt;
+    // Regular files only, opened without waiting and read within the limit: a folder, a pipe or a device
+    // could block the read or never end.
+    std::string text, why;
+    switch (engine::DataFile::ReadAll(file, text, &why, kMaxFileBytes)) {
+        case engine::DataFile::Read::kMissing:
+            LogRefused(file, 0, "there is no such file");
+            return std::nullopt;
+        case engine::DataFile::Read::kRefused:
+            LogRefused(file, 0, why);
+            return std::nullopt;
+        case engine::DataFile::Read::kRead:
+            break;
     }
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     return text;

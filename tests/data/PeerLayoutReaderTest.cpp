@@ -241,7 +241,7 @@ TEST(PeerLayout, ReadsOnlyRegularFilesUpTo1MiB) {
     EXPECT_FALSE(PeerLayout::ReadSource(dir / "pipe.layout"));
     EXPECT_TRUE(GnomeMahjonggMapReader::ReadFile(dir / "big.layout").empty());
     EXPECT_EQ(log.Count("missing.layout: there is no such file; not read"), 1u);
-    EXPECT_EQ(log.Count("big.layout: it is larger than 1 MiB; not read"), 2u);
+    EXPECT_EQ(log.Count("big.layout: it is larger than 1048576 bytes; not read"), 2u);
     EXPECT_EQ(log.Count("folder.layout: it is not a regular file; not read"), 1u);
     EXPECT_EQ(log.Count("pipe.layout: it is not a regular file; not read"), 1u);
     EXPECT_EQ(PeerLayout::ReadSource(dir / "bom.layout"), "kmahjongg");
