@@ -1,6 +1,5 @@
 #include "data/PeerLayout.h"
 
-
 #include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 
