@@ -311,7 +311,7 @@ void BM_WindowBoardFrame(benchmark::State& state) {
 void BoardArguments(benchmark::internal::Benchmark* b) {
     for (int path : {kSdlRenderer, kBlitter})
         for (int motion : {kStill, kHint, kBusy})
-            for (auto [w, h] : {std::pair{518, 921}, std::pair{720, 1280}})
+            for (auto [w, h] : {std::pair{518, 921}, std::pair{720, 1280}, std::pair{1080, 1920}})
                 for (int layout : {0, 1}) b->Args({layout, w, h, motion, path});
     b->ArgNames({"layout", "w", "h", "motion", "path"})->Unit(benchmark::kMillisecond);
 }

@@ -27,21 +27,33 @@ bool AllOpaque(SDL_Surface* s) {
     return true;
 }
 
-// Modulates each channel as SDL's blitters do: value * factor / 255, rounded down.
-void Modulate(SDL_Surface* from, SDL_Surface* to, Tint tint) {
+constexpr std::size_t kBudgetFloor = 4u << 20;
+constexpr int kBudgetScreens = 3;
+
+// Modulates each channel as SDL's blitters do: value * factor / 255, rounded down. With `ignoreAlpha`
+// the source is an opaque picture whose alpha byte means nothing.
+void Modulate(SDL_Surface* from, SDL_Surface* to, Tint tint, bool ignoreAlpha) {
     const std::uint32_t tr = tint >> 24, tg = (tint >> 16) & 0xFF, tb = (tint >> 8) & 0xFF, ta = tint & 0xFF;
+    const std::uint32_t forced = ignoreAlpha ? 0xFF000000u : 0;
+    SDL_LockSurface(from);
     for (int y = 0; y < from->h; ++y) {
         const std::uint32_t* in = Row(from, y);
         std::uint32_t* out = Row(to, y);
         for (int x = 0; x < from->w; ++x) {
-            std::uint32_t p = in[x];
+            std::uint32_t p = in[x] | forced;
             std::uint32_t a = (p >> 24) * ta / 255, r = ((p >> 16) & 0xFF) * tr / 255;
             std::uint32_t g = ((p >> 8) & 0xFF) * tg / 255, b = (p & 0xFF) * tb / 255;
             out[x] = (a << 24) | (r << 16) | (g << 8) | b;
         }
     }
+    SDL_UnlockSurface(from);
 }
 }  // namespace
+
+std::size_t PictureCache::BudgetFor(int targetWidth, int targetHeight) {
+    std::size_t screen = static_cast<std::size_t>(std::max(targetWidth, 0)) * std::max(targetHeight, 0) * 4;
+    return std::max(kBudgetFloor, kBudgetScreens * screen);
+}
 
 std::size_t PictureCache::KeyHash::operator()(const Key& k) const {
     std::uint64_t h = k.texture * 0x9E3779B97F4A7C15ull;
@@ -66,6 +78,8 @@ void PictureCache::SetTargetFormat(std::uint32_t pixelFormat) {
     if (mapping_) SDL_FreeFormat(mapping_);
     format_ = pixelFormat;
     mapping_ = SDL_AllocFormat(pixelFormat);
+    plainRgb32_ = mapping_ && mapping_->BytesPerPixel == 4 && mapping_->Rshift == 16 && mapping_->Gshift == 8 &&
+                  mapping_->Bshift == 0 && mapping_->Rmask == 0x00FF0000u;
 }
 
 void PictureCache::Drop(Entry& entry) {
@@ -131,11 +145,7 @@ SDL_Surface* PictureCache::Drawable(SDL_Surface* argb, bool opaque) {
     return argb;
 }
 
-PictureCache::Entry* PictureCache::Untinted(const std::shared_ptr<Texture>& texture, const Key& key) {
-    if (auto it = entries_.find(key); it != entries_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second;
-    }
+SDL_Surface* PictureCache::Resample(const std::shared_ptr<Texture>& texture, const Key& key) {
     SDL_Surface* level = texture->Level(key.level);
     if (!level || key.width <= 0 || key.height <= 0) return nullptr;
     SDL_Rect src{key.src.x, key.src.y, key.src.w, key.src.h};
@@ -151,22 +161,53 @@ PictureCache::Entry* PictureCache::Untinted(const std::shared_ptr<Texture>& text
         SDL_FreeSurface(plain);
         return nullptr;
     }
+    return plain;
+}
+
+SDL_Surface* PictureCache::TintSource(Entry& base, const std::shared_ptr<Texture>& texture, const Key& key) {
+    if (base.drawnIsSource) return base.drawn;
+    if (!base.plain) {
+        // Given back by a sweep while nothing tinted it; made again from the picture.
+        base.plain = Resample(texture, key);
+        if (!base.plain) return nullptr;
+        base.bytes += static_cast<std::size_t>(key.width) * key.height * 4;
+        bytes_ += static_cast<std::size_t>(key.width) * key.height * 4;
+    }
+    return base.plain;
+}
+
+PictureCache::Entry* PictureCache::Untinted(const std::shared_ptr<Texture>& texture, const Key& key) {
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    SDL_Surface* plain = Resample(texture, key);
+    if (!plain) return nullptr;
     Entry entry;
     entry.owner = texture;
     entry.opaque = texture->opaque() || AllOpaque(plain);
-    entry.plain = plain;
-    entry.drawn = Drawable(SDL_DuplicateSurface(plain), entry.opaque);
+    const std::size_t pictureBytes = static_cast<std::size_t>(key.width) * key.height * 4;
+    if (entry.opaque && plainRgb32_) {
+        // Its drawn copy holds the same colours: tints are made from that, no second copy is kept.
+        entry.drawn = Drawable(plain, true);
+        entry.drawnIsSource = entry.drawn != nullptr;
+        entry.bytes = pictureBytes;
+    } else {
+        entry.plain = plain;
+        entry.drawn = Drawable(SDL_DuplicateSurface(plain), entry.opaque);
+        entry.bytes = 2 * pictureBytes;
+    }
     entry.lastUsed = frame_;
-    entry.bytes = 2 * static_cast<std::size_t>(key.width) * key.height * 4;
     bytes_ += entry.bytes;
     ++made_;
     return &entries_.emplace(key, entry).first->second;
 }
 
-PictureCache::Entry* PictureCache::Tinted(const Entry& base, const Key& key, const std::shared_ptr<Texture>& texture) {
+PictureCache::Entry* PictureCache::Tinted(const Entry& base, SDL_Surface* source, const Key& key,
+                                          const std::shared_ptr<Texture>& texture) {
     SDL_Surface* tinted = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, kPictureFormat);
     if (!tinted) return nullptr;
-    Modulate(base.plain, tinted, key.tint);
+    Modulate(source, tinted, key.tint, base.drawnIsSource);
     Entry entry;
     entry.owner = texture;
     entry.opaque = base.opaque && (key.tint & 0xFF) == 0xFF;
@@ -196,12 +237,46 @@ PictureCache::Picture PictureCache::Get(const std::shared_ptr<Texture>& texture,
     Entry* base = Untinted(texture, plainKey);
     if (!base) return {};
     if (tint == kNoTint) return {base->drawn, base->opaque, false};
+    SDL_Surface* source = TintSource(*base, texture, plainKey);
+    if (!source) return {};
     if (askedLast_.count(key)) {
         // Asked for in the frame before too: a steady tint, worth its own copy.
-        Entry plainCopy = *base;   // the map may rehash on insertion
-        if (Entry* tinted = Tinted(plainCopy, key, texture)) return {tinted->drawn, tinted->opaque, false};
+        Entry baseCopy = *base;   // the map may rehash on insertion
+        if (Entry* tinted = Tinted(baseCopy, source, key, texture)) return {tinted->drawn, tinted->opaque, false};
     }
-    return {base->plain, base->opaque && (tint & 0xFF) == 0xFF, true};
+    return {source, base->opaque && (tint & 0xFF) == 0xFF, true, base->drawnIsSource};
+}
+
+void PictureCache::Keep(const std::shared_ptr<Texture>& texture, int level, const PixelRect& src, int width, int height,
+                        Tint tint) {
+    if (!texture) return;
+    Key key{texture->id(), std::clamp(level, 0, texture->MaxLevel()), src, width, height, tint};
+    if (auto it = entries_.find(key); it != entries_.end()) it->second.kept = sweep_;
+    if (tint == kNoTint) return;
+    key.tint = kNoTint;
+    if (auto it = entries_.find(key); it != entries_.end()) it->second.kept = sweep_;
+}
+
+std::size_t PictureCache::Sweep(bool dropTintSources) {
+    std::size_t before = bytes_;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        Entry& entry = it->second;
+        if (entry.kept != sweep_ || entry.owner.expired()) {
+            Drop(entry);
+            it = entries_.erase(it);
+            continue;
+        }
+        if (dropTintSources && entry.plain) {
+            std::size_t plainBytes = static_cast<std::size_t>(entry.plain->h) * entry.plain->pitch;
+            SDL_FreeSurface(entry.plain);
+            entry.plain = nullptr;
+            entry.bytes -= plainBytes;
+            bytes_ -= plainBytes;
+        }
+        ++it;
+    }
+    ++sweep_;
+    return before - bytes_;
 }
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/render/Renderer.h"
 
@@ -18,6 +21,16 @@ constexpr size_t kMaxRegions = 24;
 constexpr double kFullRepaintShare = 0.5;
 // Rotated pictures are smoothed past their exact outline by up to this many pixels.
 constexpr int kRotatedMargin = 2;
+// Pictures off screen are dropped after this many still frames, and every so many frames of motion.
+constexpr int kSweepAfterStillFrames = 10;
+constexpr int kSweepEveryFrames = 120;
+// Freed memory is handed back to the system when at least this much was freed.
+constexpr std::size_t kTrimBytes = 256u << 10;
+
+SDL_Rect DrawnRect(const DrawCommand& cmd) {
+    return {static_cast<int>(std::lround(cmd.x)), static_cast<int>(std::lround(cmd.y)),
+            static_cast<int>(std::lround(cmd.w)), static_cast<int>(std::lround(cmd.h))};
+}
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.f + 0.5f); }
 
@@ -151,7 +164,10 @@ const std::vector<SDL_Rect>& SoftwareRenderer::Draw(const DrawList& list, SDL_Su
         fallback_.reset();
         if (sdl_) SDL_DestroyRenderer(sdl_);
         sdl_ = nullptr;
-        if (target->w != targetWidth_ || target->h != targetHeight_) pictures_.Clear();
+        if (target->w != targetWidth_ || target->h != targetHeight_) {
+            pictures_.Clear();
+            pictures_.SetBudget(PictureCache::BudgetFor(target->w, target->h));
+        }
         pictures_.SetTargetFormat(target->format->format);
         target_ = target;
         targetWidth_ = target->w;
@@ -176,7 +192,23 @@ const std::vector<SDL_Rect>& SoftwareRenderer::Draw(const DrawList& list, SDL_Su
     previousBox_ = list.letterbox();
     previousView_ = list.clip();
     valid_ = true;
+    stillFrames_ = changed_.empty() ? stillFrames_ + 1 : 0;
+    if (++framesSinceSweep_ >= kSweepEveryFrames || stillFrames_ == kSweepAfterStillFrames)
+        SweepPictures(list, stillFrames_ > 0);
     return changed_;
+}
+
+void SoftwareRenderer::SweepPictures(const DrawList& list, bool still) {
+    framesSinceSweep_ = 0;
+    for (const DrawCommand& cmd : list.commands()) {
+        if (!cmd.texture || !Upright(cmd)) continue;
+        SDL_Rect dst = DrawnRect(cmd);
+        pictures_.Keep(cmd.texture, cmd.level, cmd.src, dst.w, dst.h, PackTint(cmd.r, cmd.g, cmd.b, cmd.a));
+    }
+    std::size_t freed = pictures_.Sweep(still) + Texture::ReleaseSources(!still);
+#if defined(__GLIBC__)
+    if (freed >= kTrimBytes) malloc_trim(0);
+#endif
 }
 
 void SoftwareRenderer::Repaint(const SDL_Rect& region, const DrawList& list, SDL_Surface* target) {
@@ -203,8 +235,7 @@ void SoftwareRenderer::DrawOne(const DrawCommand& cmd, const SDL_Rect& region, S
         DrawThroughSdl(cmd, clip, target);
         return;
     }
-    SDL_Rect dst{static_cast<int>(std::lround(cmd.x)), static_cast<int>(std::lround(cmd.y)),
-                 static_cast<int>(std::lround(cmd.w)), static_cast<int>(std::lround(cmd.h))};
+    SDL_Rect dst = DrawnRect(cmd);
     if (!cmd.texture) {
         SDL_Rect area = Intersect(dst, clip);
         if (Empty(area)) return;
@@ -243,13 +274,14 @@ void SoftwareRenderer::TintAtDraw(const PictureCache::Picture& picture, const SD
     // Only the visible part is tinted, the way the cache tints its steady copies.
     const std::uint32_t tr = tint >> 24, tg = (tint >> 16) & 0xFF, tb = (tint >> 8) & 0xFF, ta = tint & 0xFF;
     SDL_Surface* from = picture.surface;
+    const std::uint32_t forced = picture.ignoreAlpha ? 0xFF000000u : 0;
     for (int y = 0; y < visible.h; ++y) {
         const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(from->pixels) +
                                                                 (visible.y - dst.y + y) * from->pitch) +
                          (visible.x - dst.x);
         auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(scratch_->pixels) + y * scratch_->pitch);
         for (int x = 0; x < visible.w; ++x) {
-            std::uint32_t p = in[x];
+            std::uint32_t p = in[x] | forced;
             std::uint32_t a = (p >> 24) * ta / 255, r = ((p >> 16) & 0xFF) * tr / 255;
             std::uint32_t g = ((p >> 8) & 0xFF) * tg / 255, b = (p & 0xFF) * tb / 255;
             out[x] = (a << 24) | (r << 16) | (g << 8) | b;

@@ -6,7 +6,11 @@
 // commands that differ are repainted from the background up, and those rectangles are returned for the
 // caller to show (SDL_UpdateWindowSurfaceRects). Rotated or mirrored pictures, rare, go through SDL's
 // software renderer on the same surface. The result looks like the Renderer's on SDL's software
-// renderer, within one level of a channel at picture edges. Main thread only.
+// renderer, within one level of a channel at picture edges.
+// Memory follows the screen: once the frame has been still for a few frames, and every couple of
+// seconds while it moves, the pictures the present frame does not draw are dropped, the decoded files
+// behind them too (all of them once the frame is still: what it draws is resampled), and the freed
+// memory is handed back to the system. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -51,6 +55,7 @@ private:
     void BlendFill(SDL_Surface* target, const SDL_Rect& rect, const DrawCommand& cmd);
     void DrawThroughSdl(const DrawCommand& cmd, const SDL_Rect& clip, SDL_Surface* target);
     void CollectChanged(const DrawList& list, const SDL_Rect& whole);
+    void SweepPictures(const DrawList& list, bool still);
 
     PictureCache pictures_;
     std::vector<DrawCommand> previous_;
@@ -63,6 +68,8 @@ private:
     std::uint32_t targetFormat_ = 0;
     bool valid_ = false;
     std::uint64_t repainted_ = 0;
+    int stillFrames_ = 0;
+    int framesSinceSweep_ = 0;
     SDL_Surface* scratch_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;         // for rotated pictures, made on first need for the target
     std::unique_ptr<Renderer> fallback_;
