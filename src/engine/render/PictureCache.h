@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -46,7 +47,16 @@ public:
         // The surface is an opaque picture in the target's format: its alpha byte means nothing, every
         // pixel counts as fully opaque.
         bool ignoreAlpha = false;
+        // A rectangle of the picture (its own pixels) where every pixel drawn is fully opaque: what
+        // the picture hides of everything under it. Empty when it is nowhere fully opaque.
+        PixelRect solid;
+        // A picture with alpha is kept as bands of `bandRows` rows, each run-length encoded on its
+        // own, so that drawing a part of it low down does not walk through every row above: drawn
+        // band by band, `surface` is the first. Null for the others.
+        const std::vector<SDL_Surface*>* bands = nullptr;
+        int bandRows = 0;
     };
+    static constexpr int kBandRows = 16;
 
     explicit PictureCache(std::size_t budgetBytes = kDefaultBudgetBytes);
     ~PictureCache();
@@ -94,8 +104,10 @@ private:
     struct Entry {
         std::weak_ptr<Texture> owner;
         SDL_Surface* plain = nullptr;    // untinted ARGB, the source of tinted copies (untinted entries only)
-        SDL_Surface* drawn = nullptr;    // what is copied onto the target
+        SDL_Surface* drawn = nullptr;    // what is copied onto the target (the first band of `bands`)
+        std::vector<SDL_Surface*> bands;  // with alpha: the picture in bands of kBandRows rows
         bool drawnIsSource = false;      // opaque, in a target format with ARGB's channels: tinted from `drawn`
+        PixelRect solid;                 // fully opaque there (untinted; tints keep it when opaque)
         bool opaque = false;
         std::uint64_t lastUsed = 0;
         std::uint64_t kept = 0;          // the sweep it was last marked for
@@ -106,7 +118,10 @@ private:
     Entry* Tinted(const Entry& base, SDL_Surface* source, const Key& key, const std::shared_ptr<Texture>& texture);
     SDL_Surface* Resample(const std::shared_ptr<Texture>& texture, const Key& key);
     SDL_Surface* TintSource(Entry& base, const std::shared_ptr<Texture>& texture, const Key& key);
-    SDL_Surface* Drawable(SDL_Surface* argb, bool opaque);
+    // Makes `argb` what the entry copies onto the target: in the target's format when opaque, else
+    // cut into run-length encoded bands. Takes the surface.
+    void MakeDrawn(Entry& entry, SDL_Surface* argb, bool opaque);
+    Picture Drawn(const Entry& entry) const;
     void Drop(Entry& entry);
 
     std::unordered_map<Key, Entry, KeyHash> entries_;

@@ -341,3 +341,29 @@ TEST(PictureCacheTest, ASweepKeepsWhatIsMarkedAndTintSourcesComeBack) {
     EXPECT_EQ(cache.Sweep(), 20u * 30 * 4 * 2);   // nothing marked: all of it goes
     EXPECT_EQ(cache.entryCount(), 0u);
 }
+
+TEST_F(SoftwareRendererTest, WhatOpaquePicturesCoverIsSkippedAndTheFrameIsTheSame) {
+    for (auto [w, h] : {std::pair{518, 921}, std::pair{1080, 1920}}) {
+        SDL_Surface* culled = NewSurface(w, h);
+        SDL_Surface* whole = NewSurface(w, h);
+        SoftwareRenderer skipping, drawing;
+        drawing.SetOcclusion(false);
+        for (int frame = 0; frame < 2; ++frame) {   // tinted at draw, then from the steady copies
+            skipping.Render(culled, true);
+            drawing.Render(whole, true);
+            EXPECT_GT(skipping.lastHiddenPixels(), 0u) << w;
+            EXPECT_EQ(drawing.lastHiddenPixels(), 0u) << w;
+            Difference d = Compare(culled, whole);
+            EXPECT_EQ(d.largest, 0) << w << "x" << h << " frame " << frame << " at " << d.where[0] << ", " << d.where[1];
+        }
+        // A partial repaint of a tile deep in the stack too.
+        auto& at = tiles[2]->transform().anchoredPosition;
+        at = {at.x + 5, at.y + 3, 0};
+        skipping.Render(culled);
+        drawing.Render(whole);
+        EXPECT_EQ(Compare(culled, whole).largest, 0) << w;
+        at = {at.x - 5, at.y - 3, 0};
+        SDL_FreeSurface(culled);
+        SDL_FreeSurface(whole);
+    }
+}
