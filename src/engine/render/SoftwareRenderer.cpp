@@ -29,7 +29,7 @@ constexpr int kMinOccluderPixels = 64;
 // A command whose visible part breaks into more rectangles than this (or than one a so many pixels of
 // it, for big ones) is drawn whole.
 constexpr size_t kMaxPieces = 12;
-constexpr std::uint64_t kPixelsPerPiece = 16384;
+constexpr std::uint64_t kPixelsPerPiece = 4096;
 // Freed memory is handed back to the system when at least this much was freed.
 constexpr std::size_t kTrimBytes = 256u << 10;
 
