@@ -226,6 +226,7 @@ public:
     double EndFrame() override { return Time::kHeadlessDelta; }
     bool IsHeadless() const override { return true; }
     bool SaveScreenshot(const std::filesystem::path& file) override { return IMG_SavePNG(surface_, file.string().c_str()) == 0; }
+    const SoftwareRenderer& blitter() const { return blitter_; }
 
 private:
     Path path_;
@@ -284,7 +285,20 @@ void RunFrames(benchmark::State& state, std::unique_ptr<Display> display) {
         for (int i = 1; i < 5; ++i) name += "_" + std::to_string(state.range(i));
         Application::display().SaveScreenshot(std::filesystem::path(dir) / (name + ".png"));
     }
-    for (auto _ : state) Application::RunFrame();
+    std::uint64_t repainted = 0, hidden = 0;
+    auto* offscreen = dynamic_cast<OffscreenDisplay*>(&Application::display());
+    for (auto _ : state) {
+        Application::RunFrame();
+        if (offscreen) {
+            repainted += offscreen->blitter().lastRepaintedPixels();
+            hidden += offscreen->blitter().lastHiddenPixels();
+        }
+    }
+    if (offscreen && state.iterations() > 0) {
+        // Per frame: pixels repainted, and pixels of pictures skipped under opaque ones drawn later.
+        state.counters["repaint_px"] = static_cast<double>(repainted) / state.iterations();
+        state.counters["hidden_px"] = static_cast<double>(hidden) / state.iterations();
+    }
     state.counters["tiles"] = board.tiles;
     state.counters["blocked"] = board.blocked;
     state.counters["tile_px"] = std::round(kTileWidth * board.scale * Canvas::Fit(static_cast<int>(state.range(1)),
@@ -311,7 +325,7 @@ void BM_WindowBoardFrame(benchmark::State& state) {
 void BoardArguments(benchmark::internal::Benchmark* b) {
     for (int path : {kSdlRenderer, kBlitter})
         for (int motion : {kStill, kHint, kBusy})
-            for (auto [w, h] : {std::pair{518, 921}, std::pair{720, 1280}})
+            for (auto [w, h] : {std::pair{518, 921}, std::pair{720, 1280}, std::pair{1080, 1920}})
                 for (int layout : {0, 1}) b->Args({layout, w, h, motion, path});
     b->ArgNames({"layout", "w", "h", "motion", "path"})->Unit(benchmark::kMillisecond);
 }

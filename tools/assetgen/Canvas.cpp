@@ -1,5 +1,7 @@
 #include "Canvas.h"
 
+#include "PngOptimizer.h"
+
 #include <cstdio>
 #include <system_error>
 
@@ -27,5 +29,5 @@ bool Canvas::savePng(const std::filesystem::path& path) const {
         std::fprintf(stderr, "assetgen: cannot write %s: %s\n", path.c_str(), cairo_status_to_string(status));
         return false;
     }
-    return true;
+    return PngOptimizer::Shrink(path);
 }

@@ -4,6 +4,7 @@
 // OnEnable/OnDisable whenever it starts or stops being enabled and active in the hierarchy,
 // Start once before its first Update, then Update / LateUpdate / FixedUpdate while enabled and active,
 // OnDestroy when its object is destroyed, OnApplicationPause on pause and resume.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -43,6 +44,11 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
 
+    // A walk of the scene that sorts components by what they are (the frame's drawing) keeps its
+    // finding here, so that it asks once: a component's type never changes. 0: not asked yet.
+    std::uint8_t walkKind() const { return walkKind_; }
+    void SetWalkKind(std::uint8_t kind) const { walkKind_ = kind; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -55,6 +61,7 @@ private:
     bool started_ = false;
     bool effectivelyEnabled_ = false;
     bool destroyed_ = false;
+    mutable std::uint8_t walkKind_ = 0;
 };
 
 }  // namespace engine

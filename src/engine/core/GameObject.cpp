@@ -25,6 +25,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     if (parent) {
         raw->parent_ = parent;
         raw->scene_ = parent->scene_;
+        raw->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(object));
     } else {
         Scene& scene = SceneManager::Active();
@@ -37,16 +38,18 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_ || o->destroyed_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    bool now = active_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;   // the children agree with the old state, so with this one
+    activeInHierarchy_ = now;
+    for (auto& child : children_) child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (active_ == active || destroyed_) return;
     bool wasActive = activeInHierarchy();
     active_ = active;
+    RefreshActiveInHierarchy();
     bool nowActive = activeInHierarchy();
     MarkChanged();
     if (wasActive != nowActive) PropagateActive(nowActive);
@@ -116,6 +119,7 @@ void GameObject::SetParent(GameObject* newParent) {
     }
     if (!self) self = shared_from_this();
     parent_ = newParent;
+    RefreshActiveInHierarchy();
     if (newParent) {
         newParent->children_.push_back(self);
         scene_ = newParent->scene_;
@@ -182,6 +186,7 @@ void GameObject::MarkDestroyed() {
     if (destroyed_) return;
     bool wasActive = activeInHierarchy();
     destroyed_ = true;   // first, so the hooks below already see the object as gone
+    RefreshActiveInHierarchy();
     if (wasActive) PropagateActive(false);
     Routines::StopAllOf(this);
     auto children = children_;

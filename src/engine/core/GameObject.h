@@ -31,7 +31,8 @@ public:
     Transform transform;
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Active, not destroyed, and so are all its parents; kept up to date on every change, so asking is free.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool IsDestroyed() const { return destroyed_; }
 
@@ -99,6 +100,7 @@ private:
     friend class Component;
     void Attach(std::shared_ptr<Component> component);
     void PropagateActive(bool nowActive);
+    void RefreshActiveInHierarchy();   // after a change of activity, destruction or parent
     void MarkDestroyed();
     static bool IsComponentDestroyed(const Component* c);
     template <class T>
@@ -110,6 +112,7 @@ private:
     }
 
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;

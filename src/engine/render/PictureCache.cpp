@@ -27,21 +27,72 @@ bool AllOpaque(SDL_Surface* s) {
     return true;
 }
 
-// Modulates each channel as SDL's blitters do: value * factor / 255, rounded down.
-void Modulate(SDL_Surface* from, SDL_Surface* to, Tint tint) {
+constexpr std::size_t kBudgetFloor = 4u << 20;
+
+// The largest rectangle of fully opaque pixels made of whole rows' opaque runs: each row's longest run
+// of opaque pixels, then a good band of rows over their common part. Exact for the shapes pictures
+// have (rounded corners, edges, shadows); a hole inside only makes the rectangle smaller.
+PixelRect SolidRect(SDL_Surface* s) {
+    std::vector<int> left(s->h), right(s->h);   // [left, right) of each row's longest opaque run
+    for (int y = 0; y < s->h; ++y) {
+        const std::uint32_t* row = Row(s, y);
+        int bestL = 0, bestR = 0;
+        for (int x = 0; x < s->w;) {
+            if ((row[x] >> 24) != 0xFF) {
+                ++x;
+                continue;
+            }
+            int start = x;
+            while (x < s->w && (row[x] >> 24) == 0xFF) ++x;
+            if (x - start > bestR - bestL) bestL = start, bestR = x;
+        }
+        left[y] = bestL;
+        right[y] = bestR;
+    }
+    PixelRect best;
+    long bestArea = 0;
+    // Tops a few rows apart are enough to find a rectangle close to the best, at a cost linear in the rows.
+    const int step = std::max(1, s->h / 32);
+    for (int top = 0; top < s->h; top += step) {
+        int l = left[top], r = right[top];
+        for (int bottom = top; bottom < s->h && r > l; ++bottom) {
+            l = std::max(l, left[bottom]);
+            r = std::min(r, right[bottom]);
+            long area = static_cast<long>(r - l) * (bottom - top + 1);
+            if (r > l && area > bestArea) {
+                bestArea = area;
+                best = {l, top, r - l, bottom - top + 1};
+            }
+        }
+    }
+    return best;
+}
+constexpr int kBudgetScreens = 3;
+
+// Modulates each channel as SDL's blitters do: value * factor / 255, rounded down. With `ignoreAlpha`
+// the source is an opaque picture whose alpha byte means nothing.
+void Modulate(SDL_Surface* from, SDL_Surface* to, Tint tint, bool ignoreAlpha) {
     const std::uint32_t tr = tint >> 24, tg = (tint >> 16) & 0xFF, tb = (tint >> 8) & 0xFF, ta = tint & 0xFF;
+    const std::uint32_t forced = ignoreAlpha ? 0xFF000000u : 0;
+    SDL_LockSurface(from);
     for (int y = 0; y < from->h; ++y) {
         const std::uint32_t* in = Row(from, y);
         std::uint32_t* out = Row(to, y);
         for (int x = 0; x < from->w; ++x) {
-            std::uint32_t p = in[x];
+            std::uint32_t p = in[x] | forced;
             std::uint32_t a = (p >> 24) * ta / 255, r = ((p >> 16) & 0xFF) * tr / 255;
             std::uint32_t g = ((p >> 8) & 0xFF) * tg / 255, b = (p & 0xFF) * tb / 255;
             out[x] = (a << 24) | (r << 16) | (g << 8) | b;
         }
     }
+    SDL_UnlockSurface(from);
 }
 }  // namespace
+
+std::size_t PictureCache::BudgetFor(int targetWidth, int targetHeight) {
+    std::size_t screen = static_cast<std::size_t>(std::max(targetWidth, 0)) * std::max(targetHeight, 0) * 4;
+    return std::max(kBudgetFloor, kBudgetScreens * screen);
+}
 
 std::size_t PictureCache::KeyHash::operator()(const Key& k) const {
     std::uint64_t h = k.texture * 0x9E3779B97F4A7C15ull;
@@ -66,11 +117,14 @@ void PictureCache::SetTargetFormat(std::uint32_t pixelFormat) {
     if (mapping_) SDL_FreeFormat(mapping_);
     format_ = pixelFormat;
     mapping_ = SDL_AllocFormat(pixelFormat);
+    plainRgb32_ = mapping_ && mapping_->BytesPerPixel == 4 && mapping_->Rshift == 16 && mapping_->Gshift == 8 &&
+                  mapping_->Bshift == 0 && mapping_->Rmask == 0x00FF0000u;
 }
 
 void PictureCache::Drop(Entry& entry) {
     if (entry.plain) SDL_FreeSurface(entry.plain);
-    if (entry.drawn) SDL_FreeSurface(entry.drawn);
+    if (entry.bands.empty() && entry.drawn) SDL_FreeSurface(entry.drawn);
+    for (SDL_Surface* band : entry.bands) SDL_FreeSurface(band);
     bytes_ -= entry.bytes;
     entry = {};
 }
@@ -113,29 +167,49 @@ void PictureCache::EndFrame() {
     }
 }
 
-SDL_Surface* PictureCache::Drawable(SDL_Surface* argb, bool opaque) {
-    if (!argb) return nullptr;
+void PictureCache::MakeDrawn(Entry& entry, SDL_Surface* argb, bool opaque) {
+    entry.drawn = nullptr;
+    if (!argb) return;
     if (opaque && mapping_ && format_ != kPictureFormat) {
         // Already in the target's format, an opaque picture is a plain row copy.
         SDL_Surface* converted = SDL_ConvertSurface(argb, mapping_, 0);
         SDL_FreeSurface(argb);
         if (converted) SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_NONE);
-        return converted;
+        entry.drawn = converted;
+        return;
     }
     if (opaque) {
         SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
-        return argb;
+        entry.drawn = argb;
+        return;
     }
-    SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_BLEND);
-    SDL_SetSurfaceRLE(argb, 1);   // encoded on its first copy, for the target's format
-    return argb;
+    for (int y = 0; y < argb->h; y += kBandRows) {
+        int rows = std::min(kBandRows, argb->h - y);
+        SDL_Surface* band = SDL_CreateRGBSurfaceWithFormat(0, argb->w, rows, 32, kPictureFormat);
+        if (!band) {
+            for (SDL_Surface* made : entry.bands) SDL_FreeSurface(made);
+            entry.bands.clear();
+            break;
+        }
+        for (int r = 0; r < rows; ++r) std::memcpy(Row(band, r), Row(argb, y + r), static_cast<size_t>(argb->w) * 4);
+        SDL_SetSurfaceBlendMode(band, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceRLE(band, 1);   // encoded on its first copy, for the target's format
+        entry.bands.push_back(band);
+    }
+    SDL_FreeSurface(argb);
+    if (!entry.bands.empty()) entry.drawn = entry.bands.front();
 }
 
-PictureCache::Entry* PictureCache::Untinted(const std::shared_ptr<Texture>& texture, const Key& key) {
-    if (auto it = entries_.find(key); it != entries_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second;
+PictureCache::Picture PictureCache::Drawn(const Entry& entry) const {
+    Picture picture{entry.drawn, entry.opaque, false, false, entry.solid};
+    if (!entry.bands.empty()) {
+        picture.bands = &entry.bands;
+        picture.bandRows = kBandRows;
     }
+    return picture;
+}
+
+SDL_Surface* PictureCache::Resample(const std::shared_ptr<Texture>& texture, const Key& key) {
     SDL_Surface* level = texture->Level(key.level);
     if (!level || key.width <= 0 || key.height <= 0) return nullptr;
     SDL_Rect src{key.src.x, key.src.y, key.src.w, key.src.h};
@@ -151,26 +225,59 @@ PictureCache::Entry* PictureCache::Untinted(const std::shared_ptr<Texture>& text
         SDL_FreeSurface(plain);
         return nullptr;
     }
+    return plain;
+}
+
+SDL_Surface* PictureCache::TintSource(Entry& base, const std::shared_ptr<Texture>& texture, const Key& key) {
+    if (base.drawnIsSource) return base.drawn;
+    if (!base.plain) {
+        // Given back by a sweep while nothing tinted it; made again from the picture.
+        base.plain = Resample(texture, key);
+        if (!base.plain) return nullptr;
+        base.bytes += static_cast<std::size_t>(key.width) * key.height * 4;
+        bytes_ += static_cast<std::size_t>(key.width) * key.height * 4;
+    }
+    return base.plain;
+}
+
+PictureCache::Entry* PictureCache::Untinted(const std::shared_ptr<Texture>& texture, const Key& key) {
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    SDL_Surface* plain = Resample(texture, key);
+    if (!plain) return nullptr;
     Entry entry;
     entry.owner = texture;
     entry.opaque = texture->opaque() || AllOpaque(plain);
-    entry.plain = plain;
-    entry.drawn = Drawable(SDL_DuplicateSurface(plain), entry.opaque);
+    entry.solid = entry.opaque ? PixelRect{0, 0, key.width, key.height} : SolidRect(plain);
+    const std::size_t pictureBytes = static_cast<std::size_t>(key.width) * key.height * 4;
+    if (entry.opaque && plainRgb32_) {
+        // Its drawn copy holds the same colours: tints are made from that, no second copy is kept.
+        MakeDrawn(entry, plain, true);
+        entry.drawnIsSource = entry.drawn != nullptr;
+        entry.bytes = pictureBytes;
+    } else {
+        entry.plain = plain;
+        MakeDrawn(entry, SDL_DuplicateSurface(plain), entry.opaque);
+        entry.bytes = 2 * pictureBytes;
+    }
     entry.lastUsed = frame_;
-    entry.bytes = 2 * static_cast<std::size_t>(key.width) * key.height * 4;
     bytes_ += entry.bytes;
     ++made_;
     return &entries_.emplace(key, entry).first->second;
 }
 
-PictureCache::Entry* PictureCache::Tinted(const Entry& base, const Key& key, const std::shared_ptr<Texture>& texture) {
+PictureCache::Entry* PictureCache::Tinted(const Entry& base, SDL_Surface* source, const Key& key,
+                                          const std::shared_ptr<Texture>& texture) {
     SDL_Surface* tinted = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, kPictureFormat);
     if (!tinted) return nullptr;
-    Modulate(base.plain, tinted, key.tint);
+    Modulate(source, tinted, key.tint, base.drawnIsSource);
     Entry entry;
     entry.owner = texture;
     entry.opaque = base.opaque && (key.tint & 0xFF) == 0xFF;
-    entry.drawn = Drawable(tinted, entry.opaque);
+    if ((key.tint & 0xFF) == 0xFF) entry.solid = base.solid;
+    MakeDrawn(entry, tinted, entry.opaque);
     entry.lastUsed = frame_;
     entry.bytes = static_cast<std::size_t>(key.width) * key.height * 4;
     bytes_ += entry.bytes;
@@ -188,20 +295,55 @@ PictureCache::Picture PictureCache::Get(const std::shared_ptr<Texture>& texture,
             it->second.lastUsed = frame_;
             if (auto base = entries_.find(Key{key.texture, key.level, src, width, height, kNoTint}); base != entries_.end())
                 base->second.lastUsed = frame_;   // kept while its tinted copies are in use
-            return {it->second.drawn, it->second.opaque, false};
+            return Drawn(it->second);
         }
     }
     Key plainKey = key;
     plainKey.tint = kNoTint;
     Entry* base = Untinted(texture, plainKey);
     if (!base) return {};
-    if (tint == kNoTint) return {base->drawn, base->opaque, false};
+    if (tint == kNoTint) return Drawn(*base);
+    SDL_Surface* source = TintSource(*base, texture, plainKey);
+    if (!source) return {};
     if (askedLast_.count(key)) {
         // Asked for in the frame before too: a steady tint, worth its own copy.
-        Entry plainCopy = *base;   // the map may rehash on insertion
-        if (Entry* tinted = Tinted(plainCopy, key, texture)) return {tinted->drawn, tinted->opaque, false};
+        Entry baseCopy = *base;   // the map may rehash on insertion
+        if (Entry* tinted = Tinted(baseCopy, source, key, texture)) return Drawn(*tinted);
     }
-    return {base->plain, base->opaque && (tint & 0xFF) == 0xFF, true};
+    const bool solidTint = (tint & 0xFF) == 0xFF;
+    return {source, base->opaque && solidTint, true, base->drawnIsSource, solidTint ? base->solid : PixelRect{}};
+}
+
+void PictureCache::Keep(const std::shared_ptr<Texture>& texture, int level, const PixelRect& src, int width, int height,
+                        Tint tint) {
+    if (!texture) return;
+    Key key{texture->id(), std::clamp(level, 0, texture->MaxLevel()), src, width, height, tint};
+    if (auto it = entries_.find(key); it != entries_.end()) it->second.kept = sweep_;
+    if (tint == kNoTint) return;
+    key.tint = kNoTint;
+    if (auto it = entries_.find(key); it != entries_.end()) it->second.kept = sweep_;
+}
+
+std::size_t PictureCache::Sweep(bool dropTintSources) {
+    std::size_t before = bytes_;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        Entry& entry = it->second;
+        if (entry.kept != sweep_ || entry.owner.expired()) {
+            Drop(entry);
+            it = entries_.erase(it);
+            continue;
+        }
+        if (dropTintSources && entry.plain) {
+            std::size_t plainBytes = static_cast<std::size_t>(entry.plain->h) * entry.plain->pitch;
+            SDL_FreeSurface(entry.plain);
+            entry.plain = nullptr;
+            entry.bytes -= plainBytes;
+            bytes_ -= plainBytes;
+        }
+        ++it;
+    }
+    ++sweep_;
+    return before - bytes_;
 }
 
 }  // namespace engine

@@ -70,6 +70,8 @@ SDL_Texture* Renderer::UploadFor(const std::shared_ptr<Texture>& texture, int le
 }
 
 void Renderer::PurgeExpired() {
+    // What is uploaded is drawn from; the decoded files behind it can go.
+    Texture::ReleaseSources();
     for (auto it = uploads_.begin(); it != uploads_.end();) {
         if (it->second.texture.expired()) {
             if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/render/Renderer.h"
 
@@ -18,6 +21,22 @@ constexpr size_t kMaxRegions = 24;
 constexpr double kFullRepaintShare = 0.5;
 // Rotated pictures are smoothed past their exact outline by up to this many pixels.
 constexpr int kRotatedMargin = 2;
+// Pictures off screen are dropped after this many still frames, and every so many frames of motion.
+constexpr int kSweepAfterStillFrames = 10;
+constexpr int kSweepEveryFrames = 120;
+// Opaque parts smaller than this do not count as hiding what is under them.
+constexpr int kMinOccluderPixels = 64;
+// A command whose visible part breaks into more rectangles than this (or than one a so many pixels of
+// it, for big ones) is drawn whole.
+constexpr size_t kMaxPieces = 12;
+constexpr std::uint64_t kPixelsPerPiece = 4096;
+// Freed memory is handed back to the system when at least this much was freed.
+constexpr std::size_t kTrimBytes = 256u << 10;
+
+SDL_Rect DrawnRect(const DrawCommand& cmd) {
+    return {static_cast<int>(std::lround(cmd.x)), static_cast<int>(std::lround(cmd.y)),
+            static_cast<int>(std::lround(cmd.w)), static_cast<int>(std::lround(cmd.h))};
+}
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.f + 0.5f); }
 
@@ -143,6 +162,7 @@ void SoftwareRenderer::CollectChanged(const DrawList& list, const SDL_Rect& whol
 const std::vector<SDL_Rect>& SoftwareRenderer::Draw(const DrawList& list, SDL_Surface* target, bool force) {
     changed_.clear();
     repainted_ = 0;
+    hidden_ = 0;
     if (!target || target->format->BytesPerPixel != 4) return changed_;
     SDL_Rect whole{0, 0, target->w, target->h};
     if (target != target_ || target->w != targetWidth_ || target->h != targetHeight_ ||
@@ -151,7 +171,10 @@ const std::vector<SDL_Rect>& SoftwareRenderer::Draw(const DrawList& list, SDL_Su
         fallback_.reset();
         if (sdl_) SDL_DestroyRenderer(sdl_);
         sdl_ = nullptr;
-        if (target->w != targetWidth_ || target->h != targetHeight_) pictures_.Clear();
+        if (target->w != targetWidth_ || target->h != targetHeight_) {
+            pictures_.Clear();
+            pictures_.SetBudget(PictureCache::BudgetFor(target->w, target->h));
+        }
         pictures_.SetTargetFormat(target->format->format);
         target_ = target;
         targetWidth_ = target->w;
@@ -176,35 +199,126 @@ const std::vector<SDL_Rect>& SoftwareRenderer::Draw(const DrawList& list, SDL_Su
     previousBox_ = list.letterbox();
     previousView_ = list.clip();
     valid_ = true;
+    stillFrames_ = changed_.empty() ? stillFrames_ + 1 : 0;
+    if (++framesSinceSweep_ >= kSweepEveryFrames || stillFrames_ == kSweepAfterStillFrames)
+        SweepPictures(list, stillFrames_ > 0);
     return changed_;
+}
+
+void SoftwareRenderer::SweepPictures(const DrawList& list, bool still) {
+    framesSinceSweep_ = 0;
+    for (const DrawCommand& cmd : list.commands()) {
+        if (!cmd.texture || !Upright(cmd)) continue;
+        SDL_Rect dst = DrawnRect(cmd);
+        pictures_.Keep(cmd.texture, cmd.level, cmd.src, dst.w, dst.h, PackTint(cmd.r, cmd.g, cmd.b, cmd.a));
+    }
+    std::size_t freed = pictures_.Sweep(still) + Texture::ReleaseSources(!still);
+#if defined(__GLIBC__)
+    if (freed >= kTrimBytes) malloc_trim(0);
+#endif
+}
+
+void SoftwareRenderer::VisiblePieces(const SDL_Rect& rect) {
+    const size_t start = pieces_.size();
+    pieces_.push_back(rect);
+    if (!occlusion_) return;
+    const size_t most = std::max<size_t>(kMaxPieces, static_cast<std::uint64_t>(rect.w) * rect.h / kPixelsPerPiece);
+    for (const SDL_Rect& cover : covered_) {
+        for (size_t p = start; p < pieces_.size();) {
+            SDL_Rect piece = pieces_[p];
+            SDL_Rect hidden = Intersect(piece, cover);
+            if (Empty(hidden)) {
+                ++p;
+                continue;
+            }
+            // The piece without the hidden part: up to four rectangles around it.
+            pieces_[p] = pieces_.back();
+            pieces_.pop_back();
+            if (hidden.y > piece.y) pieces_.push_back({piece.x, piece.y, piece.w, hidden.y - piece.y});
+            if (hidden.y + hidden.h < piece.y + piece.h)
+                pieces_.push_back({piece.x, hidden.y + hidden.h, piece.w, piece.y + piece.h - hidden.y - hidden.h});
+            if (hidden.x > piece.x) pieces_.push_back({piece.x, hidden.y, hidden.x - piece.x, hidden.h});
+            if (hidden.x + hidden.w < piece.x + piece.w)
+                pieces_.push_back({hidden.x + hidden.w, hidden.y, piece.x + piece.w - hidden.x - hidden.w, hidden.h});
+            if (pieces_.size() - start > most) {
+                // Too ragged to be worth it: drawn whole.
+                pieces_.resize(start);
+                pieces_.push_back(rect);
+                return;
+            }
+        }
+    }
 }
 
 void SoftwareRenderer::Repaint(const SDL_Rect& region, const DrawList& list, SDL_Surface* target) {
     repainted_ += static_cast<std::uint64_t>(region.w) * region.h;
+    const auto& commands = list.commands();
+    const size_t n = commands.size();
+    plans_.assign(n, Plan{});
+    pieces_.clear();
+    covered_.clear();
+    // From the top down: what each command still shows under the fully opaque parts of those drawn
+    // after it. Those pixels are overwritten exactly whatever lies under them, so the rest is skipped.
+    for (size_t k = n; k-- > 0;) {
+        SDL_Rect clip = Intersect(bounds_[k], region);
+        if (Empty(clip)) continue;
+        const DrawCommand& cmd = commands[k];
+        Plan& plan = plans_[k];
+        SDL_Rect dst = DrawnRect(cmd);
+        if (cmd.texture && Upright(cmd)) {
+            plan.picture = pictures_.Get(cmd.texture, cmd.level, cmd.src, dst.w, dst.h, PackTint(cmd.r, cmd.g, cmd.b, cmd.a));
+            if (!plan.picture.surface) continue;
+        }
+        plan.first = pieces_.size();
+        VisiblePieces(clip);
+        plan.count = pieces_.size() - plan.first;
+        std::uint64_t shown = 0;
+        for (size_t p = plan.first; p < pieces_.size(); ++p) shown += static_cast<std::uint64_t>(pieces_[p].w) * pieces_[p].h;
+        hidden_ += static_cast<std::uint64_t>(clip.w) * clip.h - shown;
+        if (!occlusion_ || !Upright(cmd)) continue;
+        SDL_Rect solid{0, 0, 0, 0};
+        if (!cmd.texture && cmd.a == 255) {
+            solid = Intersect(dst, clip);
+        } else if (cmd.texture) {
+            const PixelRect& s = plan.picture.solid;
+            solid = Intersect({dst.x + s.x, dst.y + s.y, s.w, s.h}, clip);
+        }
+        if (!Empty(solid) && solid.w * solid.h >= kMinOccluderPixels) covered_.push_back(solid);
+    }
+
+    // Black bars, and the canvas colour on the same pixels the content is clipped to, so no bar pixel
+    // takes the canvas colour; both only where no picture covers them (the largest covers first: a
+    // background hides them whole).
+    std::sort(covered_.begin(), covered_.end(),
+              [](const SDL_Rect& a, const SDL_Rect& b) { return a.w * a.h > b.w * b.h; });
+    const std::uint32_t black = SDL_MapRGB(target->format, 0, 0, 0);
+    size_t from = pieces_.size();
+    VisiblePieces(region);
     SDL_SetClipRect(target, &region);
-    SDL_FillRect(target, &region, SDL_MapRGB(target->format, 0, 0, 0));
-    // The same pixels the content is clipped to, so no bar pixel takes the canvas colour.
+    for (size_t p = from; p < pieces_.size(); ++p) SDL_FillRect(target, &pieces_[p], black);
     if (list.letterbox().scale > 0) {
         SDL_Rect view = Intersect(ToSdl(list.clip()), region);
         const Color& bg = Renderer::kCanvasBackground;
-        if (!Empty(view)) SDL_FillRect(target, &view, SDL_MapRGB(target->format, Byte(bg.r), Byte(bg.g), Byte(bg.b)));
+        const std::uint32_t canvas = SDL_MapRGB(target->format, Byte(bg.r), Byte(bg.g), Byte(bg.b));
+        from = pieces_.size();
+        if (!Empty(view)) VisiblePieces(view);
+        for (size_t p = from; p < pieces_.size(); ++p) SDL_FillRect(target, &pieces_[p], canvas);
     }
-    const auto& commands = list.commands();
-    for (size_t i = 0; i < commands.size(); ++i) {
-        SDL_Rect clip = Intersect(bounds_[i], region);
-        if (!Empty(clip)) DrawOne(commands[i], clip, target);
+    for (size_t k = 0; k < n; ++k) {
+        const Plan& plan = plans_[k];
+        for (size_t p = plan.first; p < plan.first + plan.count; ++p) DrawOne(commands[k], pieces_[p], target, plan.picture);
     }
 }
 
-void SoftwareRenderer::DrawOne(const DrawCommand& cmd, const SDL_Rect& region, SDL_Surface* target) {
+void SoftwareRenderer::DrawOne(const DrawCommand& cmd, const SDL_Rect& region, SDL_Surface* target,
+                               const PictureCache::Picture& picture) {
     SDL_Rect clip = Intersect(ToSdl(cmd.clip), region);
     if (Empty(clip)) return;
     if (!Upright(cmd)) {
         DrawThroughSdl(cmd, clip, target);
         return;
     }
-    SDL_Rect dst{static_cast<int>(std::lround(cmd.x)), static_cast<int>(std::lround(cmd.y)),
-                 static_cast<int>(std::lround(cmd.w)), static_cast<int>(std::lround(cmd.h))};
+    SDL_Rect dst = DrawnRect(cmd);
     if (!cmd.texture) {
         SDL_Rect area = Intersect(dst, clip);
         if (Empty(area)) return;
@@ -218,14 +332,22 @@ void SoftwareRenderer::DrawOne(const DrawCommand& cmd, const SDL_Rect& region, S
         }
         return;
     }
-    Tint tint = PackTint(cmd.r, cmd.g, cmd.b, cmd.a);
-    PictureCache::Picture picture = pictures_.Get(cmd.texture, cmd.level, cmd.src, dst.w, dst.h, tint);
     if (!picture.surface) return;
     if (picture.tintAtDraw) {
-        TintAtDraw(picture, dst, clip, tint, target);
+        TintAtDraw(picture, dst, clip, PackTint(cmd.r, cmd.g, cmd.b, cmd.a), target);
         return;
     }
     SDL_SetClipRect(target, &clip);
+    if (picture.bands) {
+        // Only the bands the clip reaches.
+        int first = std::max(0, (clip.y - dst.y) / picture.bandRows);
+        int last = std::min(static_cast<int>(picture.bands->size()) - 1, (clip.y + clip.h - 1 - dst.y) / picture.bandRows);
+        for (int b = first; b <= last; ++b) {
+            SDL_Rect at{dst.x, dst.y + b * picture.bandRows, dst.w, picture.bandRows};
+            SDL_BlitSurface((*picture.bands)[b], nullptr, target, &at);
+        }
+        return;
+    }
     SDL_Rect at = dst;   // SDL writes the clipped rectangle back
     SDL_BlitSurface(picture.surface, nullptr, target, &at);
 }
@@ -240,19 +362,22 @@ void SoftwareRenderer::TintAtDraw(const PictureCache::Picture& picture, const SD
         scratch_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!scratch_) return;
     }
-    // Only the visible part is tinted, the way the cache tints its steady copies.
-    const std::uint32_t tr = tint >> 24, tg = (tint >> 16) & 0xFF, tb = (tint >> 8) & 0xFF, ta = tint & 0xFF;
+    // Only the visible part is tinted, the way the cache tints its steady copies (value * factor / 255,
+    // rounded down), through a table per channel.
+    std::uint32_t table[4][256];
+    const std::uint32_t factor[4] = {tint & 0xFF, tint >> 24, (tint >> 16) & 0xFF, (tint >> 8) & 0xFF};   // a, r, g, b
+    for (int c = 0; c < 4; ++c)
+        for (std::uint32_t v = 0; v < 256; ++v) table[c][v] = (v * factor[c] / 255) << (24 - 8 * c);
     SDL_Surface* from = picture.surface;
+    const std::uint32_t forced = picture.ignoreAlpha ? 0xFF000000u : 0;
     for (int y = 0; y < visible.h; ++y) {
         const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(from->pixels) +
                                                                 (visible.y - dst.y + y) * from->pitch) +
                          (visible.x - dst.x);
         auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(scratch_->pixels) + y * scratch_->pitch);
         for (int x = 0; x < visible.w; ++x) {
-            std::uint32_t p = in[x];
-            std::uint32_t a = (p >> 24) * ta / 255, r = ((p >> 16) & 0xFF) * tr / 255;
-            std::uint32_t g = ((p >> 8) & 0xFF) * tg / 255, b = (p & 0xFF) * tb / 255;
-            out[x] = (a << 24) | (r << 16) | (g << 8) | b;
+            std::uint32_t p = in[x] | forced;
+            out[x] = table[0][p >> 24] | table[1][(p >> 16) & 0xFF] | table[2][(p >> 8) & 0xFF] | table[3][p & 0xFF];
         }
     }
     SDL_SetSurfaceBlendMode(scratch_, picture.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <fstream>
 
 #include "engine/core/Log.h"
 
@@ -12,6 +14,79 @@ namespace engine {
 
 namespace {
 std::atomic<std::uint64_t> g_nextId{1};
+// Uses of pixels are stamped with the present epoch; a release ends the epoch.
+std::atomic<std::uint64_t> g_epoch{1};
+constexpr int kMaxSide = 16384;   // the largest texture side SDL's renderers take
+
+// File pictures, so that their idle pixels can be given back.
+struct Registry {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<Texture>> textures;
+};
+Registry& Files() {
+    static Registry registry;
+    return registry;
+}
+
+bool AllOpaque(SDL_Surface* surface) {
+    SDL_LockSurface(surface);
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
+}
+
+std::uint32_t BigEndian(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// What a PNG file's header says: its size, and whether it has no alpha at all (no alpha channel and no
+// transparent colour before the pixel data). False when the file is no PNG.
+struct PngHeader {
+    int width = 0, height = 0;
+    bool withoutAlpha = false;
+};
+bool ReadPngHeader(const std::filesystem::path& file, PngHeader& header) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::ifstream in(file, std::ios::binary);
+    std::array<unsigned char, 33> start{};
+    if (!in.read(reinterpret_cast<char*>(start.data()), start.size())) return false;
+    if (!std::equal(std::begin(kSignature), std::end(kSignature), start.begin())) return false;
+    if (BigEndian(&start[8]) != 13 || std::string(reinterpret_cast<const char*>(&start[12]), 4) != "IHDR") return false;
+    std::uint32_t w = BigEndian(&start[16]), h = BigEndian(&start[20]);
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+    header.width = static_cast<int>(w);
+    header.height = static_cast<int>(h);
+    int colourType = start[25];
+    if (colourType != 0 && colourType != 2 && colourType != 3) return true;   // grey or colour with alpha
+    // A transparent colour (tRNS) comes before the first pixel data (IDAT).
+    for (int chunks = 0; chunks < 64; ++chunks) {
+        unsigned char chunk[8];
+        if (!in.read(reinterpret_cast<char*>(chunk), 8)) return true;
+        std::string type(reinterpret_cast<const char*>(chunk + 4), 4);
+        if (type == "tRNS") return true;
+        if (type == "IDAT") {
+            header.withoutAlpha = true;
+            return true;
+        }
+        in.seekg(static_cast<std::streamoff>(BigEndian(chunk)) + 4, std::ios::cur);   // data and CRC
+    }
+    return true;
+}
+
+SDL_Surface* ToArgb(SDL_Surface* surface) {
+    if (!surface || surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    return converted;
+}
 
 void InitImageOnce() {
     static std::once_flag once;
@@ -57,18 +132,11 @@ SDL_Surface* HalveSurface(SDL_Surface* src) {
 Texture::Texture(SDL_Surface* surface, std::string name)
     : width_(surface->w), height_(surface->h), id_(g_nextId++), name_(std::move(name)) {
     levels_.push_back(surface);
-    opaque_ = true;
-    SDL_LockSurface(surface);
-    for (int y = 0; y < surface->h && opaque_; ++y) {
-        auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x)
-            if ((row[x] >> 24) != 0xFF) {
-                opaque_ = false;
-                break;
-            }
-    }
-    SDL_UnlockSurface(surface);
+    opaque_ = AllOpaque(surface) ? 1 : 0;
 }
+
+Texture::Texture(std::filesystem::path file, int width, int height, int knownOpaque, std::string name)
+    : file_(std::move(file)), width_(width), height_(height), id_(g_nextId++), name_(std::move(name)), opaque_(knownOpaque) {}
 
 Texture::~Texture() {
     for (SDL_Surface* s : levels_) SDL_FreeSurface(s);
@@ -76,14 +144,10 @@ Texture::~Texture() {
 
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string name) {
     if (!surface) return nullptr;
-    SDL_Surface* converted = surface;
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surface);
-        if (!converted) {
-            Log::Error("Texture: cannot convert picture '" + name + "': " + SDL_GetError());
-            return nullptr;
-        }
+    SDL_Surface* converted = ToArgb(surface);
+    if (!converted) {
+        Log::Error("Texture: cannot convert picture '" + name + "': " + SDL_GetError());
+        return nullptr;
     }
     if (converted->w <= 0 || converted->h <= 0) {
         SDL_FreeSurface(converted);
@@ -94,6 +158,14 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string 
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file) {
     InitImageOnce();
+    PngHeader header;
+    if (ReadPngHeader(file, header)) {
+        auto texture = std::shared_ptr<Texture>(
+            new Texture(file, header.width, header.height, header.withoutAlpha ? 1 : -1, file.stem().string()));
+        std::lock_guard lock(Files().mutex);
+        Files().textures.push_back(texture);
+        return texture;
+    }
     SDL_Surface* surface = IMG_Load(file.string().c_str());
     if (!surface) {
         Log::Error("Texture: cannot load picture " + file.string() + ": " + IMG_GetError());
@@ -110,6 +182,33 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, std::uint32_t arg
     return FromSurface(s, std::move(name));
 }
 
+bool Texture::DecodeLocked() const {
+    if (!levels_.empty()) return true;
+    if (failed_ || file_.empty()) return false;
+    SDL_Surface* surface = ToArgb(IMG_Load(file_.string().c_str()));
+    if (!surface || surface->w != width_ || surface->h != height_) {
+        Log::Error("Texture: cannot decode picture " + file_.string() + ": " +
+                   (surface ? std::string("its size changed") : std::string(IMG_GetError())));
+        if (surface) SDL_FreeSurface(surface);
+        failed_ = true;
+        return false;
+    }
+    if (opaque_ < 0) opaque_ = AllOpaque(surface) ? 1 : 0;
+    levels_.push_back(surface);
+    return true;
+}
+
+bool Texture::opaque() const {
+    std::lock_guard lock(mutex_);
+    if (opaque_ < 0) DecodeLocked();
+    return opaque_ == 1;
+}
+
+bool Texture::decoded() const {
+    std::lock_guard lock(mutex_);
+    return !levels_.empty();
+}
+
 int Texture::MaxLevel() const {
     int level = 0;
     for (int w = width_, h = height_; level < kMaxLevels - 1 && (w > 1 || h > 1); w = (w + 1) / 2, h = (h + 1) / 2)
@@ -119,13 +218,55 @@ int Texture::MaxLevel() const {
 
 SDL_Surface* Texture::Level(int level) {
     level = std::clamp(level, 0, MaxLevel());
+    lastUse_ = g_epoch.load();
     std::lock_guard lock(mutex_);
+    if (!DecodeLocked()) return nullptr;
     while (static_cast<int>(levels_.size()) <= level) {
         SDL_Surface* next = HalveSurface(levels_.back());
         if (!next) return levels_.back();
         levels_.push_back(next);
     }
     return levels_[level];
+}
+
+std::size_t Texture::ReleaseLocked() {
+    std::size_t bytes = 0;
+    for (SDL_Surface* s : levels_) {
+        bytes += static_cast<std::size_t>(s->h) * s->pitch;
+        SDL_FreeSurface(s);
+    }
+    levels_.clear();
+    return bytes;
+}
+
+std::size_t Texture::ReleaseSources(bool onlyIdle) {
+    std::uint64_t ending = g_epoch++;
+    std::vector<std::shared_ptr<Texture>> textures;
+    {
+        std::lock_guard lock(Files().mutex);
+        auto& all = Files().textures;
+        std::erase_if(all, [](auto& t) { return t.expired(); });
+        for (auto& weak : all)
+            if (auto t = weak.lock()) textures.push_back(std::move(t));
+    }
+    std::size_t bytes = 0;
+    for (auto& t : textures) {
+        if (onlyIdle && t->lastUse_ >= ending) continue;
+        std::lock_guard lock(t->mutex_);
+        bytes += t->ReleaseLocked();
+    }
+    return bytes;
+}
+
+std::size_t Texture::DecodedSourceBytes() {
+    std::lock_guard lock(Files().mutex);
+    std::size_t bytes = 0;
+    for (auto& weak : Files().textures)
+        if (auto t = weak.lock()) {
+            std::lock_guard own(t->mutex_);
+            for (SDL_Surface* s : t->levels_) bytes += static_cast<std::size_t>(s->h) * s->pitch;
+        }
+    return bytes;
 }
 
 }  // namespace engine

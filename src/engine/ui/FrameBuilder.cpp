@@ -9,16 +9,43 @@
 namespace engine {
 
 namespace {
+// What a component is to the drawing, found once per component.
+enum Kind : std::uint8_t { kKnown = 1, kGraphic = 2, kGroup = 4, kMask = 8 };
+
+std::uint8_t KindOf(const Component* c) {
+    std::uint8_t kind = c->walkKind();
+    if (kind) return kind;
+    kind = kKnown;
+    if (dynamic_cast<const Graphic*>(c)) kind |= kGraphic;
+    if (dynamic_cast<const CanvasGroup*>(c)) kind |= kGroup;
+    if (dynamic_cast<const RectMask*>(c)) kind |= kMask;
+    c->SetWalkKind(kind);
+    return kind;
+}
+
 void Visit(GameObject* o, const Placement& parent, float alpha, DrawList& list) {
     if (!o->activeSelf() || o->IsDestroyed()) return;
     Placement placement = Placement::Child(parent, o->transform);
-    if (auto* group = o->GetComponent<CanvasGroup>(); group && group->isActiveAndEnabled()) alpha *= group->alpha;
+    // The first group and the first mask of the object count, as GetComponent would find them.
+    const CanvasGroup* group = nullptr;
+    const RectMask* mask = nullptr;
+    bool graphics = false;
+    for (auto& c : o->components()) {
+        if (c->IsDestroyed()) continue;
+        std::uint8_t kind = KindOf(c.get());
+        if ((kind & kGroup) && !group) group = static_cast<const CanvasGroup*>(c.get());
+        if ((kind & kMask) && !mask) mask = static_cast<const RectMask*>(c.get());
+        graphics |= (kind & kGraphic) != 0;
+    }
+    if (group && group->isActiveAndEnabled()) alpha *= group->alpha;
     if (alpha <= 0) return;
-    for (auto& c : o->components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->Draw(list, placement, alpha);
+    if (graphics)
+        for (auto& c : o->components())
+            if ((KindOf(c.get()) & kGraphic) && c->isActiveAndEnabled())
+                static_cast<Graphic*>(c.get())->Draw(list, placement, alpha);
     if (o->children().empty()) return;
     ClipRect saved = list.clip();
-    if (auto* mask = o->GetComponent<RectMask>(); mask && mask->isActiveAndEnabled()) {
+    if (mask && mask->isActiveAndEnabled()) {
         ClipRect clip = saved.Intersect(list.OutputRect(placement.CanvasBounds()));
         if (clip.Empty()) return;
         list.SetClip(clip);

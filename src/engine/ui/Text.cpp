@@ -153,6 +153,10 @@ const Text::Rendered* Text::Prepare(float pixelScale, float rectWidth) {
     return slot.texture ? &slot : nullptr;
 }
 
+void Text::OnDisable() {
+    for (Rendered& r : cache_) r = {};
+}
+
 void Text::Draw(DrawList& list, const Placement& placement, float inheritedAlpha) {
     if (text.empty()) return;
     Color c = DrawnColor(inheritedAlpha);

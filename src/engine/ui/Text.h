@@ -4,7 +4,7 @@
 // than the whole width is broken between letters). Texts do not catch presses unless asked to.
 // The picture of the text is made once and kept until the text, size, boldness, alignment, line
 // spacing or wrapping width change (or the window's scale does); colour and alpha are applied when it
-// is drawn, so changing them costs nothing.
+// is drawn, so changing them costs nothing. A text that is disabled or hidden drops its picture.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +43,8 @@ public:
     int renderCount() const { return renderCount_; }
 
     void Draw(DrawList& list, const Placement& placement, float inheritedAlpha) override;
+    // A text out of sight (its screen closed) gives its picture back; it is made again when shown.
+    void OnDisable() override;
 
 private:
     struct Rendered {

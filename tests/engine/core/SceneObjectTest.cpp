@@ -194,3 +194,55 @@ TEST_F(SceneObjectTest, TemplatesBuildObjectsByResourcePath) {
     EXPECT_NE(a->Find("Child"), nullptr);
     EXPECT_EQ(Resources::Instantiate("Prefabs/Missing"), nullptr);
 }
+
+namespace {
+// What activeInHierarchy must say: the object and every parent active and not destroyed.
+bool WalkedActive(const GameObject* o) {
+    for (; o; o = o->parent())
+        if (!o->activeSelf() || o->IsDestroyed()) return false;
+    return true;
+}
+// Sees, from inside its hooks, what its own object and a child report.
+struct Watcher : Component {
+    GameObject* child = nullptr;
+    std::vector<bool> seen;
+    void OnDisable() override { if (child) seen.push_back(child->activeInHierarchy()); }
+    void OnEnable() override { if (child) seen.push_back(child->activeInHierarchy()); }
+};
+}  // namespace
+
+TEST_F(SceneObjectTest, ActivityInTheHierarchyFollowsEveryChange) {
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B", a);
+    GameObject* c = GameObject::Create("C", b);
+    GameObject* d = GameObject::Create("D", c);
+    GameObject* other = GameObject::Create("Other");
+    auto* watcher = b->AddComponent<Watcher>();
+    watcher->child = c;
+    std::vector<GameObject*> all{a, b, c, d, other};
+    auto check = [&](const char* step) {
+        for (GameObject* o : all) EXPECT_EQ(o->activeInHierarchy(), WalkedActive(o)) << step << ": " << o->name;
+    };
+    check("made");
+    a->SetActive(false);
+    check("root off");
+    c->SetActive(false);
+    a->SetActive(true);
+    check("root on, C off");
+    c->SetActive(true);
+    other->SetActive(false);
+    c->SetParent(other);
+    check("C under an inactive parent");
+    c->SetParent(b);
+    check("C back");
+    b->SetActive(false);
+    b->SetActive(true);
+    // Hooks already see the children's new state.
+    EXPECT_EQ(watcher->seen, (std::vector<bool>{false, false, false, true}));
+    GameObject::Destroy(b);
+    check("B destroyed");
+    EXPECT_FALSE(d->activeInHierarchy());
+    EXPECT_FALSE(watcher->isActiveAndEnabled());
+    GameObject::FlushDestroyed();
+    check("flushed");
+}

@@ -263,3 +263,107 @@ TEST(DrawListSnapTest, EqualPicturesKeepOneSizeWherePiecesKeepTheirEdges) {
     for (size_t i = 1; i < pieces.commands().size(); ++i)
         EXPECT_EQ(pieces.commands()[i - 1].x + pieces.commands()[i - 1].w, pieces.commands()[i].x) << i;
 }
+
+TEST_F(SoftwareRendererTest, AStillFrameKeepsOnlyWhatItDrawsAndLooksTheSameAfterwards) {
+    const int w = 518, h = 921;
+    SDL_Surface* out = NewSurface(w, h);
+    SoftwareRenderer blitter;
+    blitter.Render(out, true);
+    blitter.Render(out);
+    EXPECT_GT(Texture::DecodedSourceBytes(), 0u);
+    std::size_t whole = blitter.pictures().entryCount();
+    // A screen closes: its pictures are no longer drawn.
+    SceneManager::FindPath("Canvas/Play")->SetActive(false);
+    SceneManager::FindPath("Canvas/Counter")->SetActive(false);
+    for (int frame = 0; frame < 12; ++frame) blitter.Render(out);
+    EXPECT_EQ(Texture::DecodedSourceBytes(), 0u);   // everything drawn is resampled
+    EXPECT_LT(blitter.pictures().entryCount(), whole);
+    EXPECT_LE(blitter.pictures().bytes(), PictureCache::BudgetFor(w, h));
+
+    // Afterwards new tints and pictures come from the files again, and look as before.
+    tiles[3]->color = kBlue;
+    SceneManager::FindPath("Canvas/Play")->SetActive(true);
+    for (int frame = 0; frame < 2; ++frame) {
+        blitter.Render(out, frame == 1);
+        SurfaceRenderer reference(w, h);
+        ASSERT_TRUE(reference.Render());
+        Difference d = Compare(reference.surface(), out);
+        EXPECT_LE(d.Mean(), 1.0) << "frame " << frame;
+        EXPECT_LE(d.largest, 48) << "frame " << frame << " at " << d.where[0] << ", " << d.where[1];
+    }
+    SDL_FreeSurface(out);
+}
+
+TEST(PictureCacheTest, AnOpaquePictureKeepsOneCopyAndTintsAsItsSourceWould) {
+    auto texture = Texture::Solid(40, 60, 0xFF6080A0, "opaque");
+    PictureCache cache;
+    cache.SetTargetFormat(SDL_PIXELFORMAT_RGB888);
+    const PixelRect src{0, 0, 40, 60};
+    cache.BeginFrame();
+    EXPECT_TRUE(cache.Get(texture, 0, src, 20, 30, kNoTint).opaque);
+    EXPECT_EQ(cache.bytes(), 20u * 30 * 4);
+    const Tint grey = PackTint(135, 135, 135, 255);
+    auto atDraw = cache.Get(texture, 0, src, 20, 30, grey);
+    EXPECT_TRUE(atDraw.tintAtDraw);
+    EXPECT_TRUE(atDraw.ignoreAlpha);
+    cache.EndFrame();
+    cache.BeginFrame();
+    auto copy = cache.Get(texture, 0, src, 20, 30, grey);
+    ASSERT_FALSE(copy.tintAtDraw);
+    ASSERT_TRUE(copy.opaque);
+    cache.EndFrame();
+    SDL_Surface* seen = SDL_ConvertSurfaceFormat(copy.surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    EXPECT_EQ(At(seen, 5, 5) & 0xFFFFFF, ((0x60u * 135 / 255) << 16) | ((0x80u * 135 / 255) << 8) | (0xA0u * 135 / 255));
+    SDL_FreeSurface(seen);
+}
+
+TEST(PictureCacheTest, ASweepKeepsWhatIsMarkedAndTintSourcesComeBack) {
+    auto half = Texture::Solid(40, 60, 0x80FF8040, "half");
+    auto other = Texture::Solid(40, 60, 0x80102030, "other");
+    PictureCache cache;
+    cache.SetTargetFormat(SDL_PIXELFORMAT_RGB888);
+    const PixelRect src{0, 0, 40, 60};
+    cache.BeginFrame();
+    cache.Get(half, 0, src, 20, 30, kNoTint);
+    cache.Get(other, 0, src, 20, 30, kNoTint);
+    cache.EndFrame();
+    cache.Keep(half, 0, src, 20, 30, kNoTint);
+    EXPECT_GT(cache.Sweep(true), 0u);
+    EXPECT_EQ(cache.entryCount(), 1u);
+    EXPECT_EQ(cache.bytes(), 20u * 30 * 4);   // the drawn copy only: its tint source went too
+    cache.BeginFrame();
+    auto tinted = cache.Get(half, 0, src, 20, 30, PackTint(128, 255, 255, 255));
+    ASSERT_TRUE(tinted.tintAtDraw);
+    ASSERT_NE(tinted.surface, nullptr);
+    EXPECT_FALSE(tinted.ignoreAlpha);
+    EXPECT_EQ(At(tinted.surface, 3, 3), 0x80FF8040u);   // the untinted source, made again
+    cache.EndFrame();
+    EXPECT_EQ(cache.Sweep(), 20u * 30 * 4 * 2);   // nothing marked: all of it goes
+    EXPECT_EQ(cache.entryCount(), 0u);
+}
+
+TEST_F(SoftwareRendererTest, WhatOpaquePicturesCoverIsSkippedAndTheFrameIsTheSame) {
+    for (auto [w, h] : {std::pair{518, 921}, std::pair{1080, 1920}}) {
+        SDL_Surface* culled = NewSurface(w, h);
+        SDL_Surface* whole = NewSurface(w, h);
+        SoftwareRenderer skipping, drawing;
+        drawing.SetOcclusion(false);
+        for (int frame = 0; frame < 2; ++frame) {   // tinted at draw, then from the steady copies
+            skipping.Render(culled, true);
+            drawing.Render(whole, true);
+            EXPECT_GT(skipping.lastHiddenPixels(), 0u) << w;
+            EXPECT_EQ(drawing.lastHiddenPixels(), 0u) << w;
+            Difference d = Compare(culled, whole);
+            EXPECT_EQ(d.largest, 0) << w << "x" << h << " frame " << frame << " at " << d.where[0] << ", " << d.where[1];
+        }
+        // A partial repaint of a tile deep in the stack too.
+        auto& at = tiles[2]->transform().anchoredPosition;
+        at = {at.x + 5, at.y + 3, 0};
+        skipping.Render(culled);
+        drawing.Render(whole);
+        EXPECT_EQ(Compare(culled, whole).largest, 0) << w;
+        at = {at.x - 5, at.y - 3, 0};
+        SDL_FreeSurface(culled);
+        SDL_FreeSurface(whole);
+    }
+}
