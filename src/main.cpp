@@ -20,6 +20,7 @@
 #include "engine/automation/ScriptRunner.h"
 #include "engine/display/WindowDisplay.h"
 #include "platform/Device.h"
+#include "screens/UIGuide.h"
 
 #include <SDL.h>
 
@@ -130,6 +131,7 @@ int RunGame(const CommandLine& cl) {
 
     if (cl.date) engine::Clock::SetDate(cl.date);
     engine::Log::SetVerbose(cl.verbose);
+    UIGuide::SetAskedFor(cl.guide);
     if (!engine::Application::Configure(config)) {
         std::fprintf(stderr, "tilestack: cannot use the data folder %s\n", config.dataDir.c_str());
         return kExitFailure;

@@ -32,6 +32,7 @@ std::string CommandLine::Usage() {
            "  --date YYYY-MM-DD    the local date the game sees\n"
            "  --headless           run without a window (fixed 1/60 s frames)\n"
            "  --verbose            show every log line on standard error, not only warnings and errors\n"
+           "  --guide              open the how-to-play guide on the first level, also headless\n"
            "  --frames N           stop after N frames\n"
            "  --script FILE        run automation commands from FILE ('-' for standard input)\n"
            "  --demo widgets       show the widget gallery instead of the game\n"
@@ -128,6 +129,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.headless = true;
         } else if (arg == "--verbose") {
             cl.verbose = true;
+        } else if (arg == "--guide") {
+            cl.guide = true;
         } else if (arg == "--data-dir") {
             if (!value(v)) return std::nullopt;
             if (v.empty()) {

@@ -16,6 +16,7 @@ struct CommandLine {
     std::optional<engine::Date> date;
     bool headless = false;
     bool verbose = false;                // standard error shows every log line, not only warnings and errors
+    bool guide = false;                  // the how-to-play guide opens on the first level even headless
     long frames = -1;                    // negative: no limit
     std::string script;                  // file, "-" for standard input, empty for none
     std::string demo;                    // "widgets" shows the widget demo instead of the game

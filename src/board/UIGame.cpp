@@ -25,6 +25,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
 #include "screens/RateController.h"
+#include "screens/UIGuide.h"
 #include "screens/UITipGetGift.h"
 #include "screens/UITipRate.h"
 #include "screens/UITipTop.h"
@@ -337,6 +338,8 @@ void UIGame::BeforeShow() {
 void UIGame::AfterShow() {
     UIDialog::AfterShow();
     if (AdSdk* ads = AdSdk::Instance()) ads->ShowSwitchMenuVideo();
+    // A new player's first board in a window opens with how to play.
+    UIGuide::ShowOnFirstLevelIfDue();
 }
 
 void UIGame::StartNewGame() {

@@ -13,6 +13,7 @@
 #include "flows/ScreenFlow.h"
 #include "screens/UIGuide.h"
 #include "screens/UIStatistics.h"
+#include "support/GameProcess.h"
 
 namespace {
 constexpr const char* kGuide = "Canvas/UIGuide";
@@ -251,4 +252,43 @@ TEST_F(PhoneScreensFlowTest, ThePhoneKeepsItsVideoButtonOptionsAndLevelSelect) {
     EXPECT_FALSE(game->IsActive(std::string(kLevelPage) + "Level2/Visual/Next"));
     // Nor does the guide open by itself there.
     EXPECT_FALSE(UIGuide::ShowOnFirstLevelIfDue());
+}
+
+// The real game opening a level: the guide comes up by itself only where it is due, and once closed it
+// stays closed on the next level and the next start.
+TEST(GuideOnTheFirstLevel, OpensWhereDueAndNotAgainOnceClosed) {
+    const auto root = std::filesystem::temp_directory_path() / ("tilestack-guide-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    auto run = [&](const std::string& folder, std::vector<std::string> more, const std::string& script) {
+        std::vector<std::string> args{"--headless", "--seed", "1", "--date", "2026-12-23", "--data-dir",
+                                      (root / folder).string(), "--script", "-"};
+        args.insert(args.end(), more.begin(), more.end());
+        GameProcess game(args);
+        return game.Input(script).Run();
+    };
+    const std::string open = "step 30\nplay normal 1 1\nwait 2\n";
+    const std::string withGuide = "expect json /dialogs [\"Canvas/UIGame\", \"Canvas/UIGuide\"]\n";
+    const std::string withoutGuide = "expect json /dialogs [\"Canvas/UIGame\"]\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"headless, not asked", {}, false},
+        {"headless, asked", {"--guide"}, true},
+        {"the simulated phone, asked", {"--guide", "--device", "android-sim"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = run(c.what, c.args, open + (c.opens ? withGuide : withoutGuide));
+        EXPECT_EQ(result.code, 0) << result.out << result.err;
+    }
+    // Closed with the back key: not again on the next level, nor after a restart of the game.
+    auto closed = run("closed", {"--guide"}, open + withGuide + "back\nwait 1\n" + withoutGuide +
+                                                 "back\nwait 1\nplay normal 1 2\nwait 2\n" + withoutGuide);
+    EXPECT_EQ(closed.code, 0) << closed.out << closed.err;
+    auto again = run("closed", {"--guide"}, open + withoutGuide);
+    EXPECT_EQ(again.code, 0) << again.out << again.err;
+    std::filesystem::remove_all(root);
 }
