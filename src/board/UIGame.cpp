@@ -9,6 +9,7 @@
 #include "ads/AdSdk.h"
 #include "app/UIControl.h"
 #include "board/KeyboardFocus.h"
+#include "board/LevelEnd.h"
 #include "board/UIMahjong.h"
 #include "board/UIShuffle.h"
 #include "data/DataGameModeSave.h"
@@ -39,14 +40,13 @@ constexpr float kLayerSlideSeconds = 0.2f;
 constexpr float kHideDelay = 0.3f;
 constexpr float kMatchSoundDelay = 0.7f;
 constexpr float kEndOfMatchDelay = 0.3f;
-constexpr float kFlowPause = 0.3f;          // between the win's dialogs
 constexpr float kBarSeconds = 0.25f;
 // Geometry, in board units.
 constexpr float kFitWidth = 720.f;
 constexpr float kFitHeight = 1000.f;
 constexpr float kCentreHeight = 1100.f;
-constexpr float kTileWidth = 93.f;
-constexpr float kTileHeight = 125.f;
+constexpr float kTileWidth = UIMahjong::kWidth;
+constexpr float kTileHeight = UIMahjong::kHeight;
 constexpr float kRise = 84.f;
 constexpr float kMeetAbove = 110.f;
 constexpr float kSlideDistance = 1300.f;   // canvas units above the resting place
@@ -76,13 +76,6 @@ constexpr engine::Color kFocusColor{1.f, 0.78f, 0.1f, 1.f};
 // any board scale, so that an undo brings them down.
 constexpr float kStoredAbove = 4000.f;
 
-constexpr int kGiftLevelStep = 10;
-constexpr int kLevelGiftHints = 1;
-constexpr int kEasyGiftHints = 3;
-constexpr int kNormalGiftHints = 5;
-constexpr int kHardGiftHints = 10;
-constexpr const char* kGiftText = "Congratulations!\nGot a gift!";
-constexpr const char* kDailyDoneText = "Congratulations!\nCompleted the Daily level!";
 constexpr const char* kClickSound = "se_btnclick";
 constexpr const char* kMatchSound = "match";
 
@@ -529,25 +522,25 @@ void UIGame::StoreWin() {
         DataGameProgress* progress = DataGameProgress::Instance();
         DataGameLevelSave* record = progress ? progress->GetGameLevelData(name, level) : nullptr;
         const bool firstWin = record && record->levelState != Define::LevelState::isFinish;
-        if (level >= kGiftLevelStep && level % kGiftLevelStep == 0 && firstWin) credit(kLevelGiftHints, kGiftText);
+        if (level >= LevelEnd::kGiftLevelStep && level % LevelEnd::kGiftLevelStep == 0 && firstWin) credit(LevelEnd::kLevelGiftHints, LevelEnd::kGiftText);
         if (progress) {
             progress->SetGameModeLevelState(name, level, Define::LevelState::isFinish);
             progress->OpenNextLevel(name, level);
         }
     } else if (control->mDailyLevel && control->mDailyLevel->levelState == Define::LevelState::isFinish) {
-        credit(0, kDailyDoneText);
+        credit(0, LevelEnd::kDailyDoneText);
     } else if (user) {
         struct DailyGift {
             const char* mode;
             int hints;
             void (DataGameUser::*finish)();
         };
-        static constexpr DailyGift kDailyGifts[] = {{"DailyEasy", kEasyGiftHints, &DataGameUser::FinishEasyDailyTaskState},
-                                                    {"DailyNormal", kNormalGiftHints, &DataGameUser::FinishNormalDailyTaskState},
-                                                    {"DailyHard", kHardGiftHints, &DataGameUser::FinishHardDailyTaskState}};
+        static constexpr DailyGift kDailyGifts[] = {{"DailyEasy", LevelEnd::kEasyGiftHints, &DataGameUser::FinishEasyDailyTaskState},
+                                                    {"DailyNormal", LevelEnd::kNormalGiftHints, &DataGameUser::FinishNormalDailyTaskState},
+                                                    {"DailyHard", LevelEnd::kHardGiftHints, &DataGameUser::FinishHardDailyTaskState}};
         for (const DailyGift& daily : kDailyGifts)
             if (name == daily.mode) {
-                credit(daily.hints, kGiftText);
+                credit(daily.hints, LevelEnd::kGiftText);
                 (user->*daily.finish)();
             }
     }
@@ -575,7 +568,7 @@ void UIGame::GameWin() {
     }
     if (!daily) {
         if (dialog)
-            dialog->SetClickCallback([this] { DoWaitFor(kFlowPause, [this] { ShowRateAndScore(); }); });
+            dialog->SetClickCallback([this] { DoWaitFor(LevelEnd::kFlowPause, [this] { ShowRateAndScore(); }); });
         else
             ShowRateAndScore();
     } else if (dialog) {
@@ -590,7 +583,7 @@ void UIGame::ShowRateAndScore() {
     RateController* rate = RateController::Instance();
     if (control && rate && rate->IsShowRate()) {
         if (UITipRate* prompt = control->uiTipRate.get())
-            prompt->SetClickCallback([this] { DoWaitFor(kFlowPause, [this] { ShowScore(); }); });
+            prompt->SetClickCallback([this] { DoWaitFor(LevelEnd::kFlowPause, [this] { ShowScore(); }); });
         control->ShowTipRate(true, nullptr, nullptr);
     } else {
         ShowScore();
@@ -915,22 +908,6 @@ void UIGame::DealMj(MjList mjlist, std::vector<int> suits) {
     else
         engine::Log::Info("mjlist.Count != 0 ---> mjlist.Count = " + std::to_string(left));
     ShowBoard();
-}
-
-UIGame::MjList UIGame::GetTowItems(MjList& list) {
-    if (list.size() < 2) return {};
-    if (list.size() == 2) {
-        MjList both = list;
-        list.clear();
-        return both;
-    }
-    MjList pair;
-    for (int k = 0; k < 2; ++k) {
-        const int pick = engine::Random::Range(0, static_cast<int>(list.size()));
-        pair.push_back(list[pick]);
-        list.erase(list.begin() + pick);
-    }
-    return pair;
 }
 
 // ---------------------------------------------------------------------------------------------------

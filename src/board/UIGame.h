@@ -117,7 +117,6 @@ public:
 
     // Dealing.
     void DealMj(MjList mjlist, std::vector<int> suits);
-    MjList GetTowItems(MjList& list);
 
     // Free tiles and pairs.
     void CheckMask(const MjList& mjlist);
@@ -136,8 +135,6 @@ public:
     void updataHintsNum();
     void Shuffle();
     void ReDealMj();
-    void BeginShakeTip() {}
-    void StopShakeTip() {}
 
     engine::RoutineId DoWaitFor(float time, std::function<void()> cb);
 
