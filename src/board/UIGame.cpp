@@ -349,7 +349,7 @@ void UIGame::StartNewGame() {
     if (DataStatistics* stats = DataStatistics::Instance()) stats->StartBattle(mode.gameModeName);
     mWin = false;
     winStored_ = false;
-    winGift_ = {};
+    winEnd_ = {};
     if (engine::Toggle* toggle = mBottomToggle.get()) toggle->SetIsOn(false);
     redealTimes = kDealAttempts;
     mTotalLayers = 0;
@@ -507,43 +507,40 @@ void UIGame::ReStartGame() {
 void UIGame::StoreWin() {
     if (winStored_) return;
     winStored_ = true;
-    winGift_ = {};
+    winEnd_ = {};
     UIControl* control = Control();
     if (!control || !control->mPresentMode) return;
     const std::string name = control->mPresentMode->gameModeName;
     const int level = control->mPresentLevelId;
     DataGameUser* user = DataGameUser::Instance();
-    // The gift goes in first: a stop between two saves then leaves at worst a gift given twice.
-    auto credit = [&](int hints, const char* text) {
-        winGift_ = {true, hints, text};
-        UITipGetGift::Credit(Define::GiftType::hint, hints);
-    };
+    DataGameProgress* progress = DataGameProgress::Instance();
+    LevelEnd::Win win;
+    win.kind = control->gameMode;
+    win.modeName = name;
+    win.level = level;
     if (control->gameMode != Define::GameMode::daily) {
-        DataGameProgress* progress = DataGameProgress::Instance();
         DataGameLevelSave* record = progress ? progress->GetGameLevelData(name, level) : nullptr;
-        const bool firstWin = record && record->levelState != Define::LevelState::isFinish;
-        if (level >= LevelEnd::kGiftLevelStep && level % LevelEnd::kGiftLevelStep == 0 && firstWin) credit(LevelEnd::kLevelGiftHints, LevelEnd::kGiftText);
-        if (progress) {
-            progress->SetGameModeLevelState(name, level, Define::LevelState::isFinish);
-            progress->OpenNextLevel(name, level);
-        }
-    } else if (control->mDailyLevel && control->mDailyLevel->levelState == Define::LevelState::isFinish) {
-        credit(0, LevelEnd::kDailyDoneText);
-    } else if (user) {
-        struct DailyGift {
-            const char* mode;
-            int hints;
-            void (DataGameUser::*finish)();
-        };
-        static constexpr DailyGift kDailyGifts[] = {{"DailyEasy", LevelEnd::kEasyGiftHints, &DataGameUser::FinishEasyDailyTaskState},
-                                                    {"DailyNormal", LevelEnd::kNormalGiftHints, &DataGameUser::FinishNormalDailyTaskState},
-                                                    {"DailyHard", LevelEnd::kHardGiftHints, &DataGameUser::FinishHardDailyTaskState}};
-        for (const DailyGift& daily : kDailyGifts)
-            if (name == daily.mode) {
-                credit(daily.hints, LevelEnd::kGiftText);
-                (user->*daily.finish)();
-            }
+        win.finishedBefore = !record || record->levelState == Define::LevelState::isFinish;
+    } else {
+        win.finishedBefore = control->mDailyLevel && control->mDailyLevel->levelState == Define::LevelState::isFinish;
     }
+    win.starsBefore = control->GetPresentStar();
+    if (progress) win.modeDic = &progress->GetGameModeDic();
+    winEnd_ = LevelEnd::Of(win);
+    // A daily task is closed in the user's record: without one there is nothing to credit it against.
+    if (winEnd_.finishTask != LevelEnd::DailyTask::none && !user) winEnd_.hasGift = false;
+    // The gift goes in first: a stop between two saves then leaves at worst a gift given twice.
+    if (winEnd_.hasGift) UITipGetGift::Credit(Define::GiftType::hint, winEnd_.gift.hints);
+    if (winEnd_.markFinished && progress) {
+        progress->SetGameModeLevelState(name, level, Define::LevelState::isFinish);
+        progress->OpenNextLevel(name, level);
+    }
+    if (user) switch (winEnd_.finishTask) {
+            case LevelEnd::DailyTask::easy: user->FinishEasyDailyTaskState(); break;
+            case LevelEnd::DailyTask::normal: user->FinishNormalDailyTaskState(); break;
+            case LevelEnd::DailyTask::hard: user->FinishHardDailyTaskState(); break;
+            case LevelEnd::DailyTask::none: break;
+        }
     if (DataStatistics* stats = DataStatistics::Instance()) stats->WinBattle(name);
     EndBoard();
 }
@@ -561,12 +558,12 @@ void UIGame::GameWin() {
 
     // The dialogs show what the win has already credited.
     UITipGetGift* dialog = nullptr;
-    if (winGift_.shown) {
+    if (winEnd_.hasGift) {
         control->ShowTipGetGift(true, nullptr, nullptr);
         dialog = control->uiTipGetGift.get();
-        if (dialog) dialog->SetGift(Define::GiftType::hint, winGift_.hints, winGift_.text, true);
+        if (dialog) dialog->SetGift(Define::GiftType::hint, winEnd_.gift.hints, winEnd_.gift.text, true);
     }
-    if (!daily) {
+    if (!winEnd_.giftClosesScreen) {
         if (dialog)
             dialog->SetClickCallback([this] { DoWaitFor(LevelEnd::kFlowPause, [this] { ShowRateAndScore(); }); });
         else
