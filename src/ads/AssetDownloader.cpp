@@ -73,21 +73,11 @@ bool IsFetchableAddress(const std::string& url) {
 }
 
 std::string Md5Of(const std::vector<unsigned char>& bytes, bool base64) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
-    if (base64) {
-        unsigned char encoded[4 * ((EVP_MAX_MD_SIZE + 2) / 3) + 1];
-        int written = EVP_EncodeBlock(encoded, digest, static_cast<int>(length));
-        return std::string(reinterpret_cast<const char*>(encoded), static_cast<size_t>(written));
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 0xF];
-    }
-    return hex;
+    const std::vector<unsigned char> digest = Utils::Md5Digest(bytes.data(), bytes.size());
+    if (!base64) return Utils::ToHex(digest);
+    unsigned char encoded[4 * ((EVP_MAX_MD_SIZE + 2) / 3) + 1];
+    const int written = EVP_EncodeBlock(encoded, digest.data(), static_cast<int>(digest.size()));
+    return std::string(reinterpret_cast<const char*>(encoded), static_cast<size_t>(written));
 }
 
 // The header is the base64 of the digest; some servers send hex, which is accepted too.

@@ -8,6 +8,7 @@
 
 #include "app/Define.h"
 #include "app/UIDialog.h"
+#include "board/LevelEnd.h"
 #include "engine/core/Component.h"
 #include "engine/core/EventBus.h"
 #include "engine/core/Ref.h"
@@ -50,7 +51,7 @@ public:
 
     static constexpr int kFrameRate = 60;
     static constexpr int kAdsGiftHints = 5;
-    static constexpr const char* kGiftText = "Congratulations!\nGot a gift!";
+    static constexpr const char* kGiftText = LevelEnd::kGiftText;
 
     engine::Ref<engine::GameObject> canvas;
 

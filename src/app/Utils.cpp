@@ -69,17 +69,26 @@ std::optional<std::vector<std::string>> Utils::SplitStr(const std::string& str) 
     return pieces;
 }
 
-std::string Utils::Md5Sum(const std::string& strToEncrypt) {
+std::vector<unsigned char> Utils::Md5Digest(const void* data, size_t size) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_Digest(strToEncrypt.data(), strToEncrypt.size(), digest, &length, EVP_md5(), nullptr);
+    EVP_Digest(data, size, digest, &length, EVP_md5(), nullptr);
+    return {digest, digest + length};
+}
+
+std::string Utils::ToHex(const std::vector<unsigned char>& bytes) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 0xF];
+    hex.reserve(2 * bytes.size());
+    for (unsigned char b : bytes) {
+        hex += kHex[b >> 4];
+        hex += kHex[b & 0xF];
     }
     return hex;
+}
+
+std::string Utils::Md5Sum(const std::string& strToEncrypt) {
+    return ToHex(Md5Digest(strToEncrypt.data(), strToEncrypt.size()));
 }
 
 std::string Utils::GetDataPath() { return engine::Application::persistentDataPath().string(); }

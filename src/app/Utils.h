@@ -34,6 +34,9 @@ public:
     static std::optional<std::vector<std::string>> SplitStr(const std::string& str);
     // MD5 of the UTF-8 bytes as 32 lower-case hex digits.
     static std::string Md5Sum(const std::string& strToEncrypt);
+    // The MD5 digest of any bytes, and bytes as lower-case hex digits (two a byte).
+    static std::vector<unsigned char> Md5Digest(const void* data, size_t size);
+    static std::string ToHex(const std::vector<unsigned char>& bytes);
 
     static std::string GetDataPath();
     static void CreateFolder(const std::string& path);

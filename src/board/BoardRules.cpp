@@ -61,7 +61,7 @@ private:
     std::vector<int> next_;
 };
 
-// GetTowItems: two draws from the free list, each uniform over what is left; the drawn tiles leave the list.
+// Two draws from the free list, each uniform over what is left; the drawn tiles leave the list.
 std::pair<int, int> DrawPair(std::vector<int>& list, const BoardRules::RandomSource& random) {
     if (list.size() == 2) {
         std::pair<int, int> both{list[0], list[1]};

@@ -9,6 +9,7 @@
 #include "ads/AdSdk.h"
 #include "app/UIControl.h"
 #include "board/KeyboardFocus.h"
+#include "board/LevelEnd.h"
 #include "board/UIMahjong.h"
 #include "board/UIShuffle.h"
 #include "data/DataGameModeSave.h"
@@ -40,14 +41,13 @@ constexpr float kLayerSlideSeconds = 0.2f;
 constexpr float kHideDelay = 0.3f;
 constexpr float kMatchSoundDelay = 0.7f;
 constexpr float kEndOfMatchDelay = 0.3f;
-constexpr float kFlowPause = 0.3f;          // between the win's dialogs
 constexpr float kBarSeconds = 0.25f;
 // Geometry, in board units.
 constexpr float kFitWidth = 720.f;
 constexpr float kFitHeight = 1000.f;
 constexpr float kCentreHeight = 1100.f;
-constexpr float kTileWidth = 93.f;
-constexpr float kTileHeight = 125.f;
+constexpr float kTileWidth = UIMahjong::kWidth;
+constexpr float kTileHeight = UIMahjong::kHeight;
 constexpr float kRise = 84.f;
 constexpr float kMeetAbove = 110.f;
 constexpr float kSlideDistance = 1300.f;   // canvas units above the resting place
@@ -77,13 +77,6 @@ constexpr engine::Color kFocusColor{1.f, 0.78f, 0.1f, 1.f};
 // any board scale, so that an undo brings them down.
 constexpr float kStoredAbove = 4000.f;
 
-constexpr int kGiftLevelStep = 10;
-constexpr int kLevelGiftHints = 1;
-constexpr int kEasyGiftHints = 3;
-constexpr int kNormalGiftHints = 5;
-constexpr int kHardGiftHints = 10;
-constexpr const char* kGiftText = "Congratulations!\nGot a gift!";
-constexpr const char* kDailyDoneText = "Congratulations!\nCompleted the Daily level!";
 constexpr const char* kClickSound = "se_btnclick";
 constexpr const char* kMatchSound = "match";
 
@@ -359,7 +352,7 @@ void UIGame::StartNewGame() {
     if (DataStatistics* stats = DataStatistics::Instance()) stats->StartBattle(mode.gameModeName);
     mWin = false;
     winStored_ = false;
-    winGift_ = {};
+    winEnd_ = {};
     if (engine::Toggle* toggle = mBottomToggle.get()) toggle->SetIsOn(false);
     redealTimes = kDealAttempts;
     mTotalLayers = 0;
@@ -517,43 +510,40 @@ void UIGame::ReStartGame() {
 void UIGame::StoreWin() {
     if (winStored_) return;
     winStored_ = true;
-    winGift_ = {};
+    winEnd_ = {};
     UIControl* control = Control();
     if (!control || !control->mPresentMode) return;
     const std::string name = control->mPresentMode->gameModeName;
     const int level = control->mPresentLevelId;
     DataGameUser* user = DataGameUser::Instance();
-    // The gift goes in first: a stop between two saves then leaves at worst a gift given twice.
-    auto credit = [&](int hints, const char* text) {
-        winGift_ = {true, hints, text};
-        UITipGetGift::Credit(Define::GiftType::hint, hints);
-    };
+    DataGameProgress* progress = DataGameProgress::Instance();
+    LevelEnd::Win win;
+    win.kind = control->gameMode;
+    win.modeName = name;
+    win.level = level;
     if (control->gameMode != Define::GameMode::daily) {
-        DataGameProgress* progress = DataGameProgress::Instance();
         DataGameLevelSave* record = progress ? progress->GetGameLevelData(name, level) : nullptr;
-        const bool firstWin = record && record->levelState != Define::LevelState::isFinish;
-        if (level >= kGiftLevelStep && level % kGiftLevelStep == 0 && firstWin) credit(kLevelGiftHints, kGiftText);
-        if (progress) {
-            progress->SetGameModeLevelState(name, level, Define::LevelState::isFinish);
-            progress->OpenNextLevel(name, level);
-        }
-    } else if (control->mDailyLevel && control->mDailyLevel->levelState == Define::LevelState::isFinish) {
-        credit(0, kDailyDoneText);
-    } else if (user) {
-        struct DailyGift {
-            const char* mode;
-            int hints;
-            void (DataGameUser::*finish)();
-        };
-        static constexpr DailyGift kDailyGifts[] = {{"DailyEasy", kEasyGiftHints, &DataGameUser::FinishEasyDailyTaskState},
-                                                    {"DailyNormal", kNormalGiftHints, &DataGameUser::FinishNormalDailyTaskState},
-                                                    {"DailyHard", kHardGiftHints, &DataGameUser::FinishHardDailyTaskState}};
-        for (const DailyGift& daily : kDailyGifts)
-            if (name == daily.mode) {
-                credit(daily.hints, kGiftText);
-                (user->*daily.finish)();
-            }
+        win.finishedBefore = !record || record->levelState == Define::LevelState::isFinish;
+    } else {
+        win.finishedBefore = control->mDailyLevel && control->mDailyLevel->levelState == Define::LevelState::isFinish;
     }
+    win.starsBefore = control->GetPresentStar();
+    if (progress) win.modeDic = &progress->GetGameModeDic();
+    winEnd_ = LevelEnd::Of(win);
+    // A daily task is closed in the user's record: without one there is nothing to credit it against.
+    if (winEnd_.finishTask != LevelEnd::DailyTask::none && !user) winEnd_.hasGift = false;
+    // The gift goes in first: a stop between two saves then leaves at worst a gift given twice.
+    if (winEnd_.hasGift) UITipGetGift::Credit(Define::GiftType::hint, winEnd_.gift.hints);
+    if (winEnd_.markFinished && progress) {
+        progress->SetGameModeLevelState(name, level, Define::LevelState::isFinish);
+        progress->OpenNextLevel(name, level);
+    }
+    if (user) switch (winEnd_.finishTask) {
+            case LevelEnd::DailyTask::easy: user->FinishEasyDailyTaskState(); break;
+            case LevelEnd::DailyTask::normal: user->FinishNormalDailyTaskState(); break;
+            case LevelEnd::DailyTask::hard: user->FinishHardDailyTaskState(); break;
+            case LevelEnd::DailyTask::none: break;
+        }
     if (DataStatistics* stats = DataStatistics::Instance()) stats->WinBattle(name);
     EndBoard();
 }
@@ -571,14 +561,14 @@ void UIGame::GameWin() {
 
     // The dialogs show what the win has already credited.
     UITipGetGift* dialog = nullptr;
-    if (winGift_.shown) {
+    if (winEnd_.hasGift) {
         control->ShowTipGetGift(true, nullptr, nullptr);
         dialog = control->uiTipGetGift.get();
-        if (dialog) dialog->SetGift(Define::GiftType::hint, winGift_.hints, winGift_.text, true);
+        if (dialog) dialog->SetGift(Define::GiftType::hint, winEnd_.gift.hints, winEnd_.gift.text, true);
     }
-    if (!daily) {
+    if (!winEnd_.giftClosesScreen) {
         if (dialog)
-            dialog->SetClickCallback([this] { DoWaitFor(kFlowPause, [this] { ShowRateAndScore(); }); });
+            dialog->SetClickCallback([this] { DoWaitFor(LevelEnd::kFlowPause, [this] { ShowRateAndScore(); }); });
         else
             ShowRateAndScore();
     } else if (dialog) {
@@ -593,7 +583,7 @@ void UIGame::ShowRateAndScore() {
     RateController* rate = RateController::Instance();
     if (control && rate && rate->IsShowRate()) {
         if (UITipRate* prompt = control->uiTipRate.get())
-            prompt->SetClickCallback([this] { DoWaitFor(kFlowPause, [this] { ShowScore(); }); });
+            prompt->SetClickCallback([this] { DoWaitFor(LevelEnd::kFlowPause, [this] { ShowScore(); }); });
         control->ShowTipRate(true, nullptr, nullptr);
     } else {
         ShowScore();
@@ -918,22 +908,6 @@ void UIGame::DealMj(MjList mjlist, std::vector<int> suits) {
     else
         engine::Log::Info("mjlist.Count != 0 ---> mjlist.Count = " + std::to_string(left));
     ShowBoard();
-}
-
-UIGame::MjList UIGame::GetTowItems(MjList& list) {
-    if (list.size() < 2) return {};
-    if (list.size() == 2) {
-        MjList both = list;
-        list.clear();
-        return both;
-    }
-    MjList pair;
-    for (int k = 0; k < 2; ++k) {
-        const int pick = engine::Random::Range(0, static_cast<int>(list.size()));
-        pair.push_back(list[pick]);
-        list.erase(list.begin() + pick);
-    }
-    return pair;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
 #include "board/BoardRules.h"
+#include "board/LevelEnd.h"
 #include "board/SavedBoard.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -117,7 +118,6 @@ public:
 
     // Dealing.
     void DealMj(MjList mjlist, std::vector<int> suits);
-    MjList GetTowItems(MjList& list);
 
     // Free tiles and pairs.
     void CheckMask(const MjList& mjlist);
@@ -136,8 +136,6 @@ public:
     void updataHintsNum();
     void Shuffle();
     void ReDealMj();
-    void BeginShakeTip() {}
-    void StopShakeTip() {}
 
     engine::RoutineId DoWaitFor(float time, std::function<void()> cb);
 
@@ -214,12 +212,7 @@ private:
     bool leaving_ = false;
     bool shufflePending_ = false;   // confirmed, the new deal not made yet
     bool winStored_ = false;        // the board was cleared; the win's dialogs follow
-    struct WinGift {
-        bool shown = false;
-        int hints = 0;
-        const char* text = "";
-    };
-    WinGift winGift_;   // credited with the win, shown by its gift dialog
+    LevelEnd::Outcome winEnd_;   // what the win earns: credited with the win, shown by its dialogs
     engine::RoutineId barWait_ = 0;
     int dealCount_ = 0;
     bool boardLive_ = false;
