@@ -8,12 +8,6 @@
 #include "engine/core/Scene.h"
 
 namespace {
-const char* const kNormal[] = {DataLevelCsv::nconf1,  DataLevelCsv::nconf2,  DataLevelCsv::nconf3,  DataLevelCsv::nconf4,
-                               DataLevelCsv::nconf5,  DataLevelCsv::nconf6,  DataLevelCsv::nconf7,  DataLevelCsv::nconf8,
-                               DataLevelCsv::nconf9,  DataLevelCsv::nconf10, DataLevelCsv::nconf11, DataLevelCsv::nconf12,
-                               DataLevelCsv::nconf13, DataLevelCsv::nconf14, DataLevelCsv::nconf15, DataLevelCsv::nconf16,
-                               DataLevelCsv::nconf17, DataLevelCsv::nconf18, DataLevelCsv::nconf19, DataLevelCsv::nconf20};
-const char* const kDaily[] = {DataLevelCsv::dconf1, DataLevelCsv::dconf2, DataLevelCsv::dconf3};
 
 void BM_LoadAllChapters(benchmark::State& state) {
     engine::Log::SetEchoToStderr(false);
@@ -21,8 +15,7 @@ void BM_LoadAllChapters(benchmark::State& state) {
     auto* object = engine::GameObject::Create("bench");
     for (auto _ : state) {
         auto* store = object->AddComponent<DataLevelCsv>();
-        for (const char* name : kNormal) store->InitData("normal", name);
-        for (const char* name : kDaily) store->InitData("daily", name);
+        store->InitAll();
         benchmark::DoNotOptimize(store->normalLevelData.data());
         if (store->normalLevelData.size() != 20 || store->normalLevelData[0].empty()) state.SkipWithError("no layouts");
         object->RemoveComponent(store);
@@ -35,7 +28,7 @@ void BM_GetLevelData(benchmark::State& state) {
     engine::Log::SetEchoToStderr(false);
     engine::Resources::SetRoot(TILESTACK_BENCH_ASSETS);
     auto* store = engine::GameObject::Create("bench")->AddComponent<DataLevelCsv>();
-    for (const char* name : kNormal) store->InitData("normal", name);
+    store->InitAll();
     int level = 0;
     for (auto _ : state) benchmark::DoNotOptimize(store->GetLevelData("normal", 20, 1 + (level++ % 60)));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The level store: every chapter's layout lines, read once at start-up by the loading scene and kept for
 // the run. Chapters are numbered in load order (the n-th "normal" file is game mode n).
+#include <array>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ public:
     static constexpr const char* dconf2 = "2.dailylv2";
     static constexpr const char* dconf3 = "3.dailylv3";
 
+    // Every chapter file in load order, the n-th normal one being game mode n.
+    static constexpr std::array<const char*, 20> kNormalFiles = {
+        nconf1,  nconf2,  nconf3,  nconf4,  nconf5,  nconf6,  nconf7,  nconf8,  nconf9,  nconf10,
+        nconf11, nconf12, nconf13, nconf14, nconf15, nconf16, nconf17, nconf18, nconf19, nconf20};
+    static constexpr std::array<const char*, 3> kDailyFiles = {dconf1, dconf2, dconf3};
+
     std::vector<std::vector<std::string>> normalLevelData;
     std::vector<std::vector<std::string>> dailyLevelData;
 
@@ -41,6 +48,12 @@ public:
     // A missing file still takes its chapter number (as an empty chapter, logged) so later chapters keep
     // theirs.
     void InitData(const std::string& type, const std::string& dataName);
+    // Every chapter at once, in load order (tools, tests and benchmarks; the loading scene spreads them
+    // over frames).
+    void InitAll() {
+        for (const char* name : kNormalFiles) InitData("normal", name);
+        for (const char* name : kDailyFiles) InitData("daily", name);
+    }
     // The grid of level `level` (from 1) of chapter `chapter` (from 1): one row of digit values per cell.
     // Empty (with a log line) for an unknown kind, chapter or level; a character that is not a digit
     // counts as no tile (logged).
