@@ -9,6 +9,7 @@
 #include <set>
 #include <tuple>
 
+#include "DealLog.h"
 #include "board/Board.h"
 #include "board/BoardSolver.h"
 #include "board/UIGame.h"
@@ -455,17 +456,6 @@ TEST_F(Chapters, UndoAndTheFreeTileRuleAgreeThroughRandomPlay) {
         std::sort(sorted.begin(), sorted.end());
         for (int i = 0; i < b.Size(); ++i) ASSERT_EQ(sorted[i], i);
     }
-}
-
-// The deal's lines in the game's log, in order.
-std::vector<std::string> DealLines(const engine::LogCapture& log) {
-    std::vector<std::string> out;
-    for (const std::string& line : log.Lines())
-        if (line.rfind("looptimes", 0) == 0 || line.rfind("suit = ", 0) == 0 || line.rfind("mjlist.Count", 0) == 0 ||
-            line == "Dead Way!!!" || line == "ReDealMahjong!" || line == "ReStartGame!" ||
-            line == "nomaskmjlist.Count == 0")
-            out.push_back(line);
-    return out;
 }
 
 // The game screen deals the same faces as the model for a seed, over the same engine stream, and its

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "DealLog.h"
 #include "app/UIControl.h"
 #include "board/BoardRules.h"
 #include "board/UIGame.h"
@@ -15,17 +16,6 @@
 
 namespace {
 constexpr Define::GameMode kNormal = Define::GameMode::normal;
-
-// The log lines of the deal, in order.
-std::vector<std::string> DealLines(const engine::LogCapture& log) {
-    std::vector<std::string> out;
-    for (const std::string& line : log.Lines())
-        if (line.rfind("looptimes", 0) == 0 || line.rfind("suit = ", 0) == 0 || line.rfind("mjlist.Count", 0) == 0 ||
-            line == "Dead Way!!!" || line == "ReDealMahjong!" || line == "ReStartGame!" ||
-            line == "nomaskmjlist.Count == 0")
-            out.push_back(line);
-    return out;
-}
 
 struct DealTest : ::testing::Test {
     GameHarness game;
