@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "BenchEngine.h"
 #include "app/GameScenes.h"
 #include "app/Singleton.h"
 #include "app/UIControl.h"
@@ -30,13 +31,7 @@ constexpr int kFullLevel = 60;
 // The whole game, headless, with the full board up and at rest.
 UIGame& FullBoard() {
     static UIGame* game = [] {
-        engine::AppConfig config;
-        config.headless = true;
-        config.logToStderr = false;
-        config.dataDir = std::filesystem::temp_directory_path() / ("tilestack-bench-" + std::to_string(::getpid()));
-        config.assetsDir = TILESTACK_BENCH_ASSETS;
-        config.seed = 1;
-        engine::Application::Configure(config);
+        ConfigureBenchEngine();
         GameScenes::Register();
         engine::SceneManager::LoadScene(GameScenes::kLoadingScene);
         for (int i = 0; i < 600 && !UIControl::gUIControl; ++i) engine::Application::RunFrame();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 
+#include "BenchEngine.h"
 #include "board/Board.h"
 #include "board/BoardSolver.h"
 #include "data/DataLevelCsv.h"
@@ -22,13 +23,7 @@ struct Level {
 
 std::vector<Level> AllLevels() {
     static const bool loaded = [] {
-        engine::AppConfig config;
-        config.headless = true;
-        config.logToStderr = false;
-        config.dataDir = std::filesystem::temp_directory_path() / ("tilestack-bench-" + std::to_string(::getpid()));
-        config.assetsDir = TILESTACK_BENCH_ASSETS;
-        config.seed = 1;
-        engine::Application::Configure(config);
+        ConfigureBenchEngine();
         DataLevelCsv* levels = DataLevelCsv::Instance();
         levels->InitAll();
         return true;
