@@ -160,6 +160,7 @@ void UIGame::RegisterTemplate() {
         for (int theme = 1; theme <= 3; ++theme)
             game.mBgImgs[theme - 1] = SpriteCache::Get("Background/bg_" + std::to_string(theme));
         game.mBg = ui::MakeImage(root, "Background", game.mBgImgs[0], ui::Box::Fill())->RefAs<engine::Image>();
+        game.mBg->cover = true;
 
         // The board and the frame that carries matched tiles: 720 x 1100, scaled about their centre.
         ui::Box area = ui::Box::Center(0, kBoardCentreY, kFitWidth, kCentreHeight);

@@ -66,7 +66,9 @@ engine::GameObject* ScreenStyle::DialogRoot(engine::GameObject* parent, const st
 }
 
 engine::Image* ScreenStyle::Background(engine::GameObject* root) {
-    return ui::MakeImage(root, "Background", engine::SpriteCache::Get("Background/bg_1"), ui::Box::Fill());
+    engine::Image* background = ui::MakeImage(root, "Background", engine::SpriteCache::Get("Background/bg_1"), ui::Box::Fill());
+    background->cover = true;   // a landscape canvas shows the picture's middle, not a stretched one
+    return background;
 }
 
 engine::Text* ScreenStyle::TopBar(engine::GameObject* root, const std::string& title, engine::Text** starLabel) {

@@ -4,16 +4,43 @@
 
 namespace engine {
 
-Letterbox Canvas::Fit(int outputWidth, int outputHeight) {
+Letterbox Canvas::Fit(int outputWidth, int outputHeight) { return Fit(outputWidth, outputHeight, follows_); }
+
+Letterbox Canvas::Fit(int outputWidth, int outputHeight, bool follows) {
     if (outputWidth <= 0 || outputHeight <= 0) return {};
-    float scale = std::min(outputWidth / kWidth, outputHeight / kHeight);
     Letterbox box;
-    box.scale = scale;
-    box.w = kWidth * scale;
-    box.h = kHeight * scale;
+    if (follows && outputWidth > outputHeight) {
+        // Match the height; the width follows the window up to the widest aspect.
+        box.scale = outputHeight / kHeight;
+        box.width = std::min(outputWidth / box.scale, kHeight * kMaxAspect);
+    } else {
+        box.scale = std::min(outputWidth / kWidth, outputHeight / kHeight);
+        box.width = kWidth;
+    }
+    box.w = box.width * box.scale;
+    box.h = kHeight * box.scale;
     box.x = (outputWidth - box.w) * 0.5f;
     box.y = (outputHeight - box.h) * 0.5f;
     return box;
+}
+
+void Canvas::SetFollowsWindow(bool follows) {
+    follows_ = follows;
+    SetOutputSize(outputWidth_, outputHeight_);
+}
+
+void Canvas::SetOutputSize(int outputWidth, int outputHeight) {
+    outputWidth_ = outputWidth;
+    outputHeight_ = outputHeight;
+    const float width = Fit(outputWidth, outputHeight).width;
+    if (width == width_) return;
+    width_ = width;
+    Changed().Invoke();
+}
+
+Signal<>& Canvas::Changed() {
+    static Signal<> changed;
+    return changed;
 }
 
 Vec2 Letterbox::OutputToDesign(Vec2 pixel) const {
