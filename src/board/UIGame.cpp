@@ -22,6 +22,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/layout/Placement.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
@@ -56,6 +57,7 @@ constexpr float kBoardCentreY = 10.f;
 constexpr float kTopBarHeight = 96.f;
 constexpr float kBottomBarHeight = 128.f;
 constexpr float kBottomBarHidden = 160.f;   // the hint badge rides above the bar
+constexpr float kAreaMargin = 16.f;         // between the board's area and the bars or the window's sides
 constexpr float kRoundButton = 92.f;
 constexpr float kIconSize = 52.f;
 constexpr float kBadgeSize = 40.f;
@@ -303,6 +305,10 @@ void UIGame::Awake() {
         toggle->onValueChanged.AddListener([ref = RefAs<UIGame>()](bool on) {
             if (UIGame* g = ref.get()) g->BottomToggle(on);
         });
+    PinBars();
+    engine::Canvas::Changed().AddListener([ref = RefAs<UIGame>()] {
+        if (UIGame* g = ref.get()) g->FollowCanvas();
+    });
 }
 
 void UIGame::OnDisable() {
@@ -695,6 +701,27 @@ void UIGame::ShowAndHideMenu() {
     if (engine::Toggle* toggle = mBottomToggle.get()) toggle->SetIsOn(!showTopAndBottom);
 }
 
+bool UIGame::BarsPinned() { return engine::Canvas::IsLandscape(); }
+
+void UIGame::PinBars() {
+    const bool pinned = BarsPinned();
+    if (engine::TweenPosition* top = mTopAnim.get()) {
+        top->from = pinned ? top->to : engine::Vec3{0, kTopBarHeight, 0};
+        top->SetFactor(top->factor());
+    }
+    if (engine::TweenPosition* bottom = mBottomAnim.get()) {
+        bottom->from = pinned ? bottom->to : engine::Vec3{0, -kBottomBarHidden, 0};
+        bottom->SetFactor(bottom->factor());
+    }
+    // Its flip would change nothing in sight.
+    if (engine::Toggle* toggle = mBottomToggle.get()) toggle->gameObject()->SetActive(!pinned);
+}
+
+void UIGame::FollowCanvas() {
+    PinBars();
+    if (fitted_) AutoScale(fitSpan_[0], fitSpan_[1], fitSpan_[2], fitSpan_[3], 0, 0);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Board construction
 
@@ -751,8 +778,11 @@ void UIGame::AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn,
     const float depth = static_cast<float>(mTotalLayers - 1) * kLayerShift;
     const float width = static_cast<float>(endcolumn - begincolumn) * UIMahjong::kColumnStep + kTileWidth + depth;
     const float height = static_cast<float>(endrow - beginrow) * UIMahjong::kRowStep + kTileHeight + depth;
-    const float scale = std::min(kFitWidth / width, kFitHeight / height);
+    const engine::Rect area = BoardArea();
+    const float scale = std::min(area.w / width, area.h / height);
     mScale = scale;
+    fitSpan_ = {beginrow, endrow, begincolumn, endcolumn};
+    fitted_ = true;
     // The fit counts a full layer shift for every layer and the whole picture of a tile, so centring
     // that box would leave the board off centre (its shadow margin on the left, upper layers that do
     // not reach the right edge). The middle of the tiles' bodies at rest goes to the middle of the area.
@@ -774,13 +804,23 @@ void UIGame::AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn,
     }
     if (engine::GameObject* board = mBoard.get()) {
         board->transform.localScale = {scale, scale, scale};
-        // The board scales about the middle of its 720 x 1100 area (placed kBoardCentreY above the
-        // screen's middle), whose top-left corner is the tiles' origin.
-        board->transform.anchoredPosition = {-scale * ((left + right) * 0.5f - kFitWidth * 0.5f),
-                                             kBoardCentreY - scale * ((top + bottom) * 0.5f + kCentreHeight * 0.5f), 0};
+        // The board scales about the middle of its 720 x 1100 rectangle, whose top-left corner is the
+        // tiles' origin; the rectangle stands on the screen's middle, moved to the middle of the area.
+        const float areaX = area.x + area.w * 0.5f - engine::Canvas::Width() * 0.5f;
+        const float areaY = area.y + area.h * 0.5f - engine::Canvas::kHeight * 0.5f;
+        board->transform.anchoredPosition = {areaX - scale * ((left + right) * 0.5f - kFitWidth * 0.5f),
+                                             areaY - scale * ((top + bottom) * 0.5f + kCentreHeight * 0.5f), 0};
     }
     if (engine::GameObject* box = mBox.get()) box->transform.localScale = {scale, scale, scale};
     engine::GameObject::MarkChanged();
+}
+
+engine::Rect UIGame::BoardArea() {
+    const float canvasWidth = engine::Canvas::Width(), canvasHeight = engine::Canvas::kHeight;
+    if (!BarsPinned())
+        return {(canvasWidth - kFitWidth) * 0.5f, (canvasHeight - kFitHeight) * 0.5f + kBoardCentreY, kFitWidth, kFitHeight};
+    const float bottom = kBottomBarHidden + kAreaMargin, top = kTopBarHeight + kAreaMargin;
+    return {kAreaMargin, bottom, canvasWidth - 2 * kAreaMargin, canvasHeight - bottom - top};
 }
 
 void UIGame::StopShowSlides() {

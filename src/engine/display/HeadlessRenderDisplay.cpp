@@ -12,6 +12,7 @@ namespace engine {
 
 HeadlessRenderDisplay::HeadlessRenderDisplay(int width, int height) : width_(width), height_(height) {
     PointerCommands::Register();
+    RegisterLayoutDump();
     Canvas::SetOutputSize(width_, height_);
     ScriptRunner::AddCommand("window", [this](ScriptRunner& runner, const std::string& args) -> std::string {
         if (&Application::display() != this) return "window: there is no window";

@@ -305,6 +305,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
     if (stored && stored->fullscreen) display->SetFullscreen(true);
     Application::SetMinimizeHandler([window] { SDL_MinimizeWindow(window); });
     PointerCommands::Register();
+    RegisterLayoutDump();
     WindowDisplay* self = display.get();
     ScriptRunner::AddCommand("window", [self, window](ScriptRunner& runner, const std::string& args) -> std::string {
         // Only this display's window, while it is the application's.

@@ -1,6 +1,7 @@
 #include "engine/render/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -36,6 +37,14 @@ void Canvas::SetOutputSize(int outputWidth, int outputHeight) {
     if (width == width_) return;
     width_ = width;
     Changed().Invoke();
+}
+
+std::array<int, 4> Canvas::OutputRect(Rect design) {
+    const Letterbox box = Viewport();
+    const Vec2 topLeft = box.DesignToOutput({design.x, design.y + design.h});
+    const Vec2 bottomRight = box.DesignToOutput({design.x + design.w, design.y});
+    const int x = static_cast<int>(std::lround(topLeft.x)), y = static_cast<int>(std::lround(topLeft.y));
+    return {x, y, static_cast<int>(std::lround(bottomRight.x)) - x, static_cast<int>(std::lround(bottomRight.y)) - y};
 }
 
 Signal<>& Canvas::Changed() {

@@ -4,6 +4,8 @@
 // fits with bars on the spare sides. Where the canvas follows the window (the desktop), a window wider
 // than tall widens the canvas instead: the height stays 1280 units and the width takes the window's
 // aspect, so the whole window is canvas (match-height scaling); only beyond kMaxAspect do bars return.
+#include <array>
+
 #include "engine/core/Math.h"
 #include "engine/core/Signal.h"
 
@@ -42,6 +44,10 @@ public:
     // Changed() fires when the canvas's width changes, before the next frame's updates see it.
     static void SetOutputSize(int outputWidth, int outputHeight);
     static Signal<>& Changed();
+    // How the canvas lands in that output now.
+    static Letterbox Viewport() { return Fit(outputWidth_, outputHeight_); }
+    // A canvas rectangle as whole output pixels [x, y, w, h], origin at the top-left corner.
+    static std::array<int, 4> OutputRect(Rect design);
 
     // The present canvas: its width in design units (kWidth unless a landscape window is followed),
     // its rectangle and middle, and whether it is wider than the portrait one.
