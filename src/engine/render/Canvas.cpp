@@ -20,6 +20,8 @@ Letterbox Canvas::Fit(int outputWidth, int outputHeight, bool follows) {
     }
     box.w = box.width * box.scale;
     box.h = kHeight * box.scale;
+    // A canvas as wide as the output covers it exactly, whatever the rounding of width times scale.
+    if (follows && box.width < kHeight * kMaxAspect && outputWidth > outputHeight) box.w = static_cast<float>(outputWidth);
     box.x = (outputWidth - box.w) * 0.5f;
     box.y = (outputHeight - box.h) * 0.5f;
     return box;
