@@ -41,7 +41,7 @@ namespace {
 constexpr float kScreenHeightShare = 0.9f;
 constexpr int kMinimumWidth = 180, kMinimumHeight = 320;
 // Where the canvas follows the window: small enough for a laptop, large enough that text stays readable.
-constexpr int kFollowingMinimumWidth = 540, kFollowingMinimumHeight = 600;
+constexpr int kFollowingMinimumWidth = 400, kFollowingMinimumHeight = 600;
 constexpr float kLandscapeShare = 0.8f;
 constexpr int kUnknownScreenWidth = 1280, kUnknownScreenHeight = 800;
 
