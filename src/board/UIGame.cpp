@@ -719,7 +719,7 @@ void UIGame::PinBars() {
 
 void UIGame::FollowCanvas() {
     PinBars();
-    if (fitted_) AutoScale(fitSpan_[0], fitSpan_[1], fitSpan_[2], fitSpan_[3], 0, 0);
+    if (fitted_) ApplyFit();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -775,41 +775,60 @@ void UIGame::CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record
 
 void UIGame::AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn, int /*endrowlayerindex*/,
                        int /*endcollayerindex*/) {
+    BoardFit& fit = fit_;
     const float depth = static_cast<float>(mTotalLayers - 1) * kLayerShift;
-    const float width = static_cast<float>(endcolumn - begincolumn) * UIMahjong::kColumnStep + kTileWidth + depth;
-    const float height = static_cast<float>(endrow - beginrow) * UIMahjong::kRowStep + kTileHeight + depth;
-    const engine::Rect area = BoardArea();
-    const float scale = std::min(area.w / width, area.h / height);
-    mScale = scale;
-    fitSpan_ = {beginrow, endrow, begincolumn, endcolumn};
-    fitted_ = true;
+    fit.width = static_cast<float>(endcolumn - begincolumn) * UIMahjong::kColumnStep + kTileWidth + depth;
+    fit.height = static_cast<float>(endrow - beginrow) * UIMahjong::kRowStep + kTileHeight + depth;
     // The fit counts a full layer shift for every layer and the whole picture of a tile, so centring
     // that box would leave the board off centre (its shadow margin on the left, upper layers that do
     // not reach the right edge). The middle of the tiles' bodies at rest goes to the middle of the area.
-    float left = static_cast<float>(begincolumn) * UIMahjong::kColumnStep;
-    float right = left + width;
-    float top = -static_cast<float>(beginrow) * UIMahjong::kRowStep;
-    float bottom = top - height;
+    fit.left = static_cast<float>(begincolumn) * UIMahjong::kColumnStep;
+    fit.right = fit.left + fit.width;
+    fit.top = -static_cast<float>(beginrow) * UIMahjong::kRowStep;
+    fit.bottom = fit.top - fit.height;
+    fit.pictures = {fit.left, fit.bottom, fit.width, fit.height};
     if (!uiMjList.empty()) {
-        left = bottom = std::numeric_limits<float>::max();
-        right = top = std::numeric_limits<float>::lowest();
+        fit.left = fit.bottom = std::numeric_limits<float>::max();
+        fit.right = fit.top = std::numeric_limits<float>::lowest();
+        float pictureLeft = fit.left, pictureBottom = fit.bottom, pictureRight = fit.right, pictureTop = fit.top;
         for (const UIMahjong* mj : uiMjList) {
             const float x = UIMahjong::kColumnStep * mj->mColumnindex() + kLayerShift * mj->mLayer();
             const float y = -UIMahjong::kRowStep * mj->mRowindex() + kLayerShift * mj->mLayer();
-            left = std::min(left, x + UIMahjong::kBodyLeft);
-            right = std::max(right, x + UIMahjong::kBodyRight);
-            top = std::max(top, y - UIMahjong::kBodyTop);
-            bottom = std::min(bottom, y - UIMahjong::kBodyBottom);
+            fit.left = std::min(fit.left, x + UIMahjong::kBodyLeft);
+            fit.right = std::max(fit.right, x + UIMahjong::kBodyRight);
+            fit.top = std::max(fit.top, y - UIMahjong::kBodyTop);
+            fit.bottom = std::min(fit.bottom, y - UIMahjong::kBodyBottom);
+            pictureLeft = std::min(pictureLeft, x);
+            pictureRight = std::max(pictureRight, x + UIMahjong::kWidth);
+            pictureTop = std::max(pictureTop, y);
+            pictureBottom = std::min(pictureBottom, y - UIMahjong::kHeight);
         }
+        fit.pictures = {pictureLeft, pictureBottom, pictureRight - pictureLeft, pictureTop - pictureBottom};
     }
+    fitted_ = true;
+    ApplyFit();
+}
+
+void UIGame::ApplyFit() {
+    const BoardFit& fit = fit_;
+    const engine::Rect area = BoardArea();
+    float scale = std::min(area.w / fit.width, area.h / fit.height);
+    if (BarsPinned()) {
+        // The whole area: as large as the tiles' pictures fit with the bodies' middle in its middle.
+        const float cx = (fit.left + fit.right) * 0.5f, cy = (fit.top + fit.bottom) * 0.5f;
+        const float halfW = std::max(cx - fit.pictures.x, fit.pictures.x + fit.pictures.w - cx);
+        const float halfH = std::max(fit.pictures.y + fit.pictures.h - cy, cy - fit.pictures.y);
+        if (halfW > 0 && halfH > 0) scale = std::min(area.w * 0.5f / halfW, area.h * 0.5f / halfH);
+    }
+    mScale = scale;
     if (engine::GameObject* board = mBoard.get()) {
         board->transform.localScale = {scale, scale, scale};
         // The board scales about the middle of its 720 x 1100 rectangle, whose top-left corner is the
         // tiles' origin; the rectangle stands on the screen's middle, moved to the middle of the area.
         const float areaX = area.x + area.w * 0.5f - engine::Canvas::Width() * 0.5f;
         const float areaY = area.y + area.h * 0.5f - engine::Canvas::kHeight * 0.5f;
-        board->transform.anchoredPosition = {areaX - scale * ((left + right) * 0.5f - kFitWidth * 0.5f),
-                                             areaY - scale * ((top + bottom) * 0.5f + kCentreHeight * 0.5f), 0};
+        board->transform.anchoredPosition = {areaX - scale * ((fit.left + fit.right) * 0.5f - kFitWidth * 0.5f),
+                                             areaY - scale * ((fit.top + fit.bottom) * 0.5f + kCentreHeight * 0.5f), 0};
     }
     if (engine::GameObject* box = mBox.get()) box->transform.localScale = {scale, scale, scale};
     engine::GameObject::MarkChanged();

@@ -178,7 +178,15 @@ private:
     void PinBars();
     // A change of the canvas's width: the bars and the board's fit follow at once.
     void FollowCanvas();
-    std::array<int, 4> fitSpan_{};   // the rows and columns AutoScale fitted last
+    // What AutoScale measured of the board, kept for a new canvas: the fit box (the whole picture of a
+    // tile and a full layer shift per layer), the tiles' bodies and their pictures, in board units.
+    struct BoardFit {
+        float width = 0, height = 0;
+        float left = 0, right = 0, top = 0, bottom = 0;
+        engine::Rect pictures;
+    };
+    void ApplyFit();
+    BoardFit fit_;
     bool fitted_ = false;
     struct Flight {
         UIMahjong* a;
