@@ -18,7 +18,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/automation/ScriptRunner.h"
+#include "engine/display/HeadlessRenderDisplay.h"
 #include "engine/display/WindowDisplay.h"
+#include "engine/render/Canvas.h"
 #include "platform/Device.h"
 #include "screens/UIGuide.h"
 
@@ -141,10 +143,17 @@ int RunGame(const CommandLine& cl) {
     if (lockState == InstanceLock::State::kFailed)
         engine::Log::Warning("No lock on the data folder (" + lockError + "); a second game on it would not be stopped");
 
+    // On the desktop a landscape window widens the canvas; the simulated phone keeps its portrait one.
+    engine::Canvas::SetFollowsWindow(!cl.deviceOptions.simulated());
+    if (config.headless && cl.width > 0)
+        engine::Application::SetDisplay(std::make_unique<engine::HeadlessRenderDisplay>(cl.width, cl.height));
     if (!config.headless) {
         NameWindowClass();
         std::string error;
-        auto window = engine::WindowDisplay::Open({}, &error);
+        engine::WindowOptions options;
+        options.width = cl.width;
+        options.height = cl.height;
+        auto window = engine::WindowDisplay::Open(options, &error);
         if (!window) {
             std::fprintf(stderr, "tilestack: cannot open a window (%s); use --headless to run without one\n",
                          error.c_str());

@@ -34,7 +34,7 @@ void UIMore::RegisterTemplate() {
 void UIMore::Layout(UIMore& dialog) {
     namespace ui = engine::ui;
     engine::GameObject* root = dialog.gameObject();
-    ui::MakeImage(root, "Background", engine::SpriteCache::Get("Background/bg_1"), ui::Box::Fill());
+    ui::MakeImage(root, "Background", engine::SpriteCache::Get("Background/bg_1"), ui::Box::Fill())->cover = true;
     engine::GameObject* content = ui::MakeObject(root, "Content");
     ui::MakePanel(content, "TopBar", engine::SpriteCache::Get("UI/bar_top"), {{0, 1}, {1, 1}, {0, 0}, {0, kTopBarHeight}, {0.5f, 1}});
     auto* title = ui::MakeText(content, "Title", "More Games", ui::Box::Top(0, -kTopBarHeight / 2, 480, kTopBarHeight), kTitleSize, kLight);

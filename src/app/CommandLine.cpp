@@ -34,6 +34,8 @@ std::string CommandLine::Usage() {
            "  --verbose            show every log line on standard error, not only warnings and errors\n"
            "  --guide              open the how-to-play guide on the first level, also headless\n"
            "  --frames N           stop after N frames\n"
+           "  --size WIDTH HEIGHT  the window's size in pixels (headless: the screenshots' size,\n"
+           "                       default 720 x 1280)\n"
            "  --script FILE        run automation commands from FILE ('-' for standard input)\n"
            "  --demo widgets       show the widget gallery instead of the game\n"
            "  --device NAME        'desktop' (default) or 'android-sim', the simulated phone services\n"
@@ -168,6 +170,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.frames = static_cast<long>(n);
+        } else if (arg == "--size") {
+            std::string h;
+            if (!value(v) || !value(h)) return std::nullopt;
+            std::uint64_t w = 0, hh = 0;
+            if (!ParseNumber(v, kMaxSize, w) || !ParseNumber(h, kMaxSize, hh) || w == 0 || hh == 0) {
+                error = "tilestack: bad value for --size: " + v + " " + h + " (two numbers of pixels, 1 to " +
+                        std::to_string(kMaxSize) + ")";
+                return std::nullopt;
+            }
+            cl.width = static_cast<int>(w);
+            cl.height = static_cast<int>(hh);
         } else if (arg == "--script") {
             if (!value(v)) return std::nullopt;
             if (v.empty()) {

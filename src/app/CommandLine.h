@@ -18,6 +18,8 @@ struct CommandLine {
     bool verbose = false;                // standard error shows every log line, not only warnings and errors
     bool guide = false;                  // the how-to-play guide opens on the first level even headless
     long frames = -1;                    // negative: no limit
+    static constexpr std::uint64_t kMaxSize = 16384;
+    int width = 0, height = 0;           // --size; 0: the default window (headless 720 x 1280)
     std::string script;                  // file, "-" for standard input, empty for none
     std::string demo;                    // "widgets" shows the widget demo instead of the game
     std::string device;                  // "desktop" (default) or "android-sim"

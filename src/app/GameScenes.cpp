@@ -64,7 +64,7 @@ void BuildMainScene() {
     engine::GameObject* canvas = engine::GameObject::Create("Canvas");
     canvas->transform.Stretch();
     canvas->SetActive(false);   // the controller wakes once its registry is set
-    engine::ui::MakeImage(canvas, "Background", engine::SpriteCache::Get("Background/bg_1"), engine::ui::Box::Fill());
+    engine::ui::MakeImage(canvas, "Background", engine::SpriteCache::Get("Background/bg_1"), engine::ui::Box::Fill())->cover = true;
     auto* control = canvas->AddComponent<UIControl>();
     control->canvas = engine::Ref<engine::GameObject>::FromRaw(canvas);
 

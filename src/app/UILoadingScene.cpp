@@ -48,7 +48,7 @@ const std::vector<LoadStep>& Steps() {
 UILoadingScene* UILoadingScene::Build(engine::GameObject* root) {
     using engine::SpriteCache;
     root->transform.Stretch();
-    ui::MakeImage(root, "Background", SpriteCache::Get("Background/bg_1"), ui::Box::Fill());
+    ui::MakeImage(root, "Background", SpriteCache::Get("Background/bg_1"), ui::Box::Fill())->cover = true;
     auto* logo = ui::MakeImage(root, "Logo", SpriteCache::Get("UI/logo"), ui::Box::Center(0, kLogoY, 560, 300));
     logo->preserveAspect = true;
     ui::MakePanel(root, "BarTrack", SpriteCache::Get("UI/progress_track"),

@@ -19,6 +19,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/layout/Placement.h"
+#include "engine/render/Canvas.h"
 #include "engine/ui/Button.h"
 #include "screens/UIDaily.h"
 #include "screens/UIHome.h"
@@ -57,6 +58,34 @@ bool ReadInts(const std::string& args, int* out, int count) {
 
 nlohmann::ordered_json Place(const UIMahjong* mj) {
     return nlohmann::ordered_json::array({mj->mLayer(), mj->mRowindex(), mj->mColumnindex()});
+}
+
+// Whether the game screen's button is in sight and takes a tap at its middle: wholly on the canvas,
+// and the topmost target there is the button or a part of it.
+bool Tappable(engine::GameObject* button) {
+    if (!button || !button->activeInHierarchy()) return false;
+    const engine::Rect bounds = engine::Placement::Of(button).CanvasBounds();
+    const engine::Rect canvas = engine::Canvas::DesignRect();
+    if (bounds.x < canvas.x || bounds.y < canvas.y || bounds.x + bounds.w > canvas.x + canvas.w ||
+        bounds.y + bounds.h > canvas.y + canvas.h)
+        return false;
+    for (engine::GameObject* o = engine::EventSystem::Raycast({bounds.x + bounds.w * 0.5f, bounds.y + bounds.h * 0.5f}); o;
+         o = o->parent())
+        if (o == button) return true;
+    return false;
+}
+
+// Where the board stands in the window: each tile's rectangle and the board's area in output pixels,
+// and whether hint, shuffle and undo can be tapped.
+void AddWindowPlaces(UIGame& game, nlohmann::ordered_json& doc) {
+    nlohmann::ordered_json& tiles = doc["tiles"];
+    for (size_t i = 0; i < game.uiMjList.size() && i < tiles.size(); ++i)
+        tiles[i]["rect"] = engine::Canvas::OutputRect(engine::Placement::Of(game.uiMjList[i]->gameObject()).CanvasBounds());
+    doc["area"] = engine::Canvas::OutputRect(UIGame::BoardArea());
+    bool toolbar = game.IsShow();
+    for (const char* name : {"BottomBar/Hint", "BottomBar/Shuffle", "BottomBar/Undo"})
+        toolbar = toolbar && Tappable(game.gameObject()->Find(name));
+    doc["toolbar"] = toolbar;
 }
 }  // namespace
 
@@ -289,6 +318,7 @@ nlohmann::ordered_json BoardAutomation::Dump() {
     doc["settled"] = game->IsBoardSettled();
     const UIMahjong* focused = game->Focused();
     doc["focus"] = focused ? Place(focused) : nlohmann::ordered_json();
+    AddWindowPlaces(*game, doc);
     return doc;
 }
 

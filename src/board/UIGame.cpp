@@ -22,6 +22,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/layout/Placement.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
@@ -56,6 +57,7 @@ constexpr float kBoardCentreY = 10.f;
 constexpr float kTopBarHeight = 96.f;
 constexpr float kBottomBarHeight = 128.f;
 constexpr float kBottomBarHidden = 160.f;   // the hint badge rides above the bar
+constexpr float kAreaMargin = 16.f;         // between the board's area and the bars or the window's sides
 constexpr float kRoundButton = 92.f;
 constexpr float kIconSize = 52.f;
 constexpr float kBadgeSize = 40.f;
@@ -160,6 +162,7 @@ void UIGame::RegisterTemplate() {
         for (int theme = 1; theme <= 3; ++theme)
             game.mBgImgs[theme - 1] = SpriteCache::Get("Background/bg_" + std::to_string(theme));
         game.mBg = ui::MakeImage(root, "Background", game.mBgImgs[0], ui::Box::Fill())->RefAs<engine::Image>();
+        game.mBg->cover = true;
 
         // The board and the frame that carries matched tiles: 720 x 1100, scaled about their centre.
         ui::Box area = ui::Box::Center(0, kBoardCentreY, kFitWidth, kCentreHeight);
@@ -302,6 +305,10 @@ void UIGame::Awake() {
         toggle->onValueChanged.AddListener([ref = RefAs<UIGame>()](bool on) {
             if (UIGame* g = ref.get()) g->BottomToggle(on);
         });
+    PinBars();
+    engine::Canvas::Changed().AddListener([ref = RefAs<UIGame>()] {
+        if (UIGame* g = ref.get()) g->FollowCanvas();
+    });
 }
 
 void UIGame::OnDisable() {
@@ -694,6 +701,27 @@ void UIGame::ShowAndHideMenu() {
     if (engine::Toggle* toggle = mBottomToggle.get()) toggle->SetIsOn(!showTopAndBottom);
 }
 
+bool UIGame::BarsPinned() { return engine::Canvas::IsLandscape(); }
+
+void UIGame::PinBars() {
+    const bool pinned = BarsPinned();
+    if (engine::TweenPosition* top = mTopAnim.get()) {
+        top->from = pinned ? top->to : engine::Vec3{0, kTopBarHeight, 0};
+        top->SetFactor(top->factor());
+    }
+    if (engine::TweenPosition* bottom = mBottomAnim.get()) {
+        bottom->from = pinned ? bottom->to : engine::Vec3{0, -kBottomBarHidden, 0};
+        bottom->SetFactor(bottom->factor());
+    }
+    // Its flip would change nothing in sight.
+    if (engine::Toggle* toggle = mBottomToggle.get()) toggle->gameObject()->SetActive(!pinned);
+}
+
+void UIGame::FollowCanvas() {
+    PinBars();
+    if (fitted_) ApplyFit();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Board construction
 
@@ -747,39 +775,71 @@ void UIGame::CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record
 
 void UIGame::AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn, int /*endrowlayerindex*/,
                        int /*endcollayerindex*/) {
+    BoardFit& fit = fit_;
     const float depth = static_cast<float>(mTotalLayers - 1) * kLayerShift;
-    const float width = static_cast<float>(endcolumn - begincolumn) * UIMahjong::kColumnStep + kTileWidth + depth;
-    const float height = static_cast<float>(endrow - beginrow) * UIMahjong::kRowStep + kTileHeight + depth;
-    const float scale = std::min(kFitWidth / width, kFitHeight / height);
-    mScale = scale;
+    fit.width = static_cast<float>(endcolumn - begincolumn) * UIMahjong::kColumnStep + kTileWidth + depth;
+    fit.height = static_cast<float>(endrow - beginrow) * UIMahjong::kRowStep + kTileHeight + depth;
     // The fit counts a full layer shift for every layer and the whole picture of a tile, so centring
     // that box would leave the board off centre (its shadow margin on the left, upper layers that do
     // not reach the right edge). The middle of the tiles' bodies at rest goes to the middle of the area.
-    float left = static_cast<float>(begincolumn) * UIMahjong::kColumnStep;
-    float right = left + width;
-    float top = -static_cast<float>(beginrow) * UIMahjong::kRowStep;
-    float bottom = top - height;
+    fit.left = static_cast<float>(begincolumn) * UIMahjong::kColumnStep;
+    fit.right = fit.left + fit.width;
+    fit.top = -static_cast<float>(beginrow) * UIMahjong::kRowStep;
+    fit.bottom = fit.top - fit.height;
+    fit.pictures = {fit.left, fit.bottom, fit.width, fit.height};
     if (!uiMjList.empty()) {
-        left = bottom = std::numeric_limits<float>::max();
-        right = top = std::numeric_limits<float>::lowest();
+        fit.left = fit.bottom = std::numeric_limits<float>::max();
+        fit.right = fit.top = std::numeric_limits<float>::lowest();
+        float pictureLeft = fit.left, pictureBottom = fit.bottom, pictureRight = fit.right, pictureTop = fit.top;
         for (const UIMahjong* mj : uiMjList) {
             const float x = UIMahjong::kColumnStep * mj->mColumnindex() + kLayerShift * mj->mLayer();
             const float y = -UIMahjong::kRowStep * mj->mRowindex() + kLayerShift * mj->mLayer();
-            left = std::min(left, x + UIMahjong::kBodyLeft);
-            right = std::max(right, x + UIMahjong::kBodyRight);
-            top = std::max(top, y - UIMahjong::kBodyTop);
-            bottom = std::min(bottom, y - UIMahjong::kBodyBottom);
+            fit.left = std::min(fit.left, x + UIMahjong::kBodyLeft);
+            fit.right = std::max(fit.right, x + UIMahjong::kBodyRight);
+            fit.top = std::max(fit.top, y - UIMahjong::kBodyTop);
+            fit.bottom = std::min(fit.bottom, y - UIMahjong::kBodyBottom);
+            pictureLeft = std::min(pictureLeft, x);
+            pictureRight = std::max(pictureRight, x + UIMahjong::kWidth);
+            pictureTop = std::max(pictureTop, y);
+            pictureBottom = std::min(pictureBottom, y - UIMahjong::kHeight);
         }
+        fit.pictures = {pictureLeft, pictureBottom, pictureRight - pictureLeft, pictureTop - pictureBottom};
     }
+    fitted_ = true;
+    ApplyFit();
+}
+
+void UIGame::ApplyFit() {
+    const BoardFit& fit = fit_;
+    const engine::Rect area = BoardArea();
+    float scale = std::min(area.w / fit.width, area.h / fit.height);
+    if (BarsPinned()) {
+        // The whole area: as large as the tiles' pictures fit with the bodies' middle in its middle.
+        const float cx = (fit.left + fit.right) * 0.5f, cy = (fit.top + fit.bottom) * 0.5f;
+        const float halfW = std::max(cx - fit.pictures.x, fit.pictures.x + fit.pictures.w - cx);
+        const float halfH = std::max(fit.pictures.y + fit.pictures.h - cy, cy - fit.pictures.y);
+        if (halfW > 0 && halfH > 0) scale = std::min(area.w * 0.5f / halfW, area.h * 0.5f / halfH);
+    }
+    mScale = scale;
     if (engine::GameObject* board = mBoard.get()) {
         board->transform.localScale = {scale, scale, scale};
-        // The board scales about the middle of its 720 x 1100 area (placed kBoardCentreY above the
-        // screen's middle), whose top-left corner is the tiles' origin.
-        board->transform.anchoredPosition = {-scale * ((left + right) * 0.5f - kFitWidth * 0.5f),
-                                             kBoardCentreY - scale * ((top + bottom) * 0.5f + kCentreHeight * 0.5f), 0};
+        // The board scales about the middle of its 720 x 1100 rectangle, whose top-left corner is the
+        // tiles' origin; the rectangle stands on the screen's middle, moved to the middle of the area.
+        const float areaX = area.x + area.w * 0.5f - engine::Canvas::Width() * 0.5f;
+        const float areaY = area.y + area.h * 0.5f - engine::Canvas::kHeight * 0.5f;
+        board->transform.anchoredPosition = {areaX - scale * ((fit.left + fit.right) * 0.5f - kFitWidth * 0.5f),
+                                             areaY - scale * ((fit.top + fit.bottom) * 0.5f + kCentreHeight * 0.5f), 0};
     }
     if (engine::GameObject* box = mBox.get()) box->transform.localScale = {scale, scale, scale};
     engine::GameObject::MarkChanged();
+}
+
+engine::Rect UIGame::BoardArea() {
+    const float canvasWidth = engine::Canvas::Width(), canvasHeight = engine::Canvas::kHeight;
+    if (!BarsPinned())
+        return {(canvasWidth - kFitWidth) * 0.5f, (canvasHeight - kFitHeight) * 0.5f + kBoardCentreY, kFitWidth, kFitHeight};
+    const float bottom = kBottomBarHidden + kAreaMargin, top = kTopBarHeight + kAreaMargin;
+    return {kAreaMargin, bottom, canvasWidth - 2 * kAreaMargin, canvasHeight - bottom - top};
 }
 
 void UIGame::StopShowSlides() {

@@ -103,6 +103,9 @@ public:
     void Option();
 
     // Bars.
+    // On a landscape canvas (a desktop window wider than tall) the bars stay up around the board;
+    // their slides still run, from their resting place to it, so the flow keeps its timing.
+    static bool BarsPinned();
     void BottomToggle(bool ison);
     void BottomUp();
     void BottomDown();
@@ -112,6 +115,9 @@ public:
     // With `resume`, the tiles take the stored board instead of a deal.
     void CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record* resume = nullptr);
     void AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn, int endrowlayerindex, int endcollayerindex);
+    // Where the board is fitted, in canvas units: 720 x 1000 about the middle of a portrait canvas, the
+    // whole canvas less the bars (and a margin) on a landscape one.
+    static engine::Rect BoardArea();
     void ShowBoard();
     void HideBoard(std::function<void()> cb);
     void RecycleAllMj();
@@ -168,6 +174,20 @@ public:
 private:
     // Slides both bars up or down; the bars count as shown or hidden once both slides are over.
     void MoveBars(bool up);
+    // The bars' slides for the present canvas: pinned or the phone's rise and fall.
+    void PinBars();
+    // A change of the canvas's width: the bars and the board's fit follow at once.
+    void FollowCanvas();
+    // What AutoScale measured of the board, kept for a new canvas: the fit box (the whole picture of a
+    // tile and a full layer shift per layer), the tiles' bodies and their pictures, in board units.
+    struct BoardFit {
+        float width = 0, height = 0;
+        float left = 0, right = 0, top = 0, bottom = 0;
+        engine::Rect pictures;
+    };
+    void ApplyFit();
+    BoardFit fit_;
+    bool fitted_ = false;
     struct Flight {
         UIMahjong* a;
         UIMahjong* b;

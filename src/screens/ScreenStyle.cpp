@@ -1,5 +1,6 @@
 #include "screens/ScreenStyle.h"
 
+#include "engine/render/Canvas.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/tween/TweenScale.h"
 
@@ -66,7 +67,13 @@ engine::GameObject* ScreenStyle::DialogRoot(engine::GameObject* parent, const st
 }
 
 engine::Image* ScreenStyle::Background(engine::GameObject* root) {
-    return ui::MakeImage(root, "Background", engine::SpriteCache::Get("Background/bg_1"), ui::Box::Fill());
+    engine::Image* background = ui::MakeImage(root, "Background", engine::SpriteCache::Get("Background/bg_1"), ui::Box::Fill());
+    background->cover = true;   // a landscape canvas shows the picture's middle, not a stretched one
+    return background;
+}
+
+ui::Box ScreenStyle::PagerBox(float top, float bottom) {
+    return {{0.5f, 0}, {0.5f, 1}, {0, (bottom - top) * 0.5f}, {engine::Canvas::kWidth, -top - bottom}};
 }
 
 engine::Text* ScreenStyle::TopBar(engine::GameObject* root, const std::string& title, engine::Text** starLabel) {

@@ -67,6 +67,9 @@ public:
     static engine::GameObject* DialogRoot(engine::GameObject* parent, const std::string& name);
     // The full-screen background picture of the present theme's first ground.
     static engine::Image* Background(engine::GameObject* root);
+    // A paged list between a top and a bottom reserve: the whole height, the portrait canvas's width,
+    // centred, so a landscape window shows one page in the middle rather than the next one beside it.
+    static engine::ui::Box PagerBox(float top, float bottom);
     // A screen's top bar: a ribbon title (returned) and, when `withStars`, a star counter at the right
     // whose label is written to `starLabel`.
     static engine::Text* TopBar(engine::GameObject* root, const std::string& title, engine::Text** starLabel);

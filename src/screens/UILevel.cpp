@@ -31,7 +31,7 @@ void UILevel::Layout(UILevel& level) {
     S::Background(content);
     // The pages fit their grid, so they only spring back when dragged up or down.
     UIScrollRectController* pager =
-        UIScrollRectController::Build(content, "Pager", {{0, 0}, {1, 1}, {0, (kPagerBottom - kPagerTop) * 0.5f}, {0, -kPagerTop - kPagerBottom}},
+        UIScrollRectController::Build(content, "Pager", S::PagerBox(kPagerTop, kPagerBottom),
                                       kPages, false);
     for (int i = 0; i < kPages; ++i) {
         auto* grid = pager->Page(i)->AddComponent<engine::GridLayout>();

@@ -28,7 +28,7 @@ void UIMenu::Layout(UIMenu& menu) {
     engine::GameObject* content = ui::MakeObject(menu.gameObject(), "Content", ui::Box::Fill());
     S::Background(content);
     UIScrollRectController* pager =
-        UIScrollRectController::Build(content, "Pager", {{0, 0}, {1, 1}, {0, (kPagerBottom - kPagerTop) * 0.5f}, {0, -kPagerTop - kPagerBottom}},
+        UIScrollRectController::Build(content, "Pager", S::PagerBox(kPagerTop, kPagerBottom),
                                       kPages, true);
     pager->itemHeight = UIMenuItem::kHeight;
     pager->itemSpacing = kRowSpacing;

@@ -45,6 +45,37 @@ TEST(CommandLineTest, FramesStayWithinABillion) {
     EXPECT_FALSE(Parse({"--frames", "-1"}));
 }
 
+// Two whole numbers of pixels, each 1 to 16384; anything else is refused with the option named.
+TEST(CommandLineTest, SizeTakesTwoPixelCounts) {
+    struct Case {
+        std::vector<std::string> args;
+        int w, h;   // 0 x 0: refused
+    };
+    const Case cases[] = {
+        {{"--size", "1280", "800"}, 1280, 800},
+        {{"--size", "1", "16384"}, 1, 16384},
+        {{"--size", "0", "800"}, 0, 0},
+        {{"--size", "1280", "16385"}, 0, 0},
+        {{"--size", "-1280", "800"}, 0, 0},
+        {{"--size", "1280x800", "1"}, 0, 0},
+        {{"--size", "1280"}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto cl = Parse(c.args, &error);
+        SCOPED_TRACE(c.args.size() > 2 ? c.args[1] + " " + c.args[2] : c.args[1]);
+        if (c.w == 0) {
+            EXPECT_FALSE(cl);
+            EXPECT_NE(error.find("--size"), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(cl) << error;
+        EXPECT_EQ(cl->width, c.w);
+        EXPECT_EQ(cl->height, c.h);
+    }
+    EXPECT_EQ(Parse({})->width, 0) << "no size asked for: the default window";
+}
+
 TEST(CommandLineTest, EmptyFoldersAndScriptsAreErrors) {
     for (const char* option : {"--assets-dir", "--data-dir", "--script"}) {
         std::string error;

@@ -35,9 +35,32 @@ constexpr double kFaceY = 6;
 constexpr double kFaceW = 132;
 constexpr double kFaceH = 204;
 
+// The face's place above is in pixels of a picture 186 wide (2 pixels a unit). A larger picture is
+// first halved as often as it takes (a halving averages 2 x 2 pixels exactly), so that the thumbnail
+// is filtered as the 186-wide picture would be rather than sampled sparsely.
+constexpr int kPlaceWidth = 186;
+
+cairo_surface_t* placeSized(cairo_surface_t* src) {
+    cairo_surface_t* at = cairo_surface_reference(src);
+    while (cairo_image_surface_get_width(at) >= 2 * kPlaceWidth) {
+        const int w = cairo_image_surface_get_width(at) / 2, h = cairo_image_surface_get_height(at) / 2;
+        cairo_surface_t* half = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* cr = cairo_create(half);
+        cairo_scale(cr, 0.5, 0.5);
+        cairo_set_source_surface(cr, at, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(at);
+        at = half;
+    }
+    return at;
+}
+
 // Downscales the face of a tile picture to 40 pixels wide, optionally moving the picture by
-// (dx, dy) source pixels first.
-Thumb thumbnail(cairo_surface_t* src, double dx = 0, double dy = 0) {
+// (dx, dy) pixels (of a 186-wide picture) first.
+Thumb thumbnail(cairo_surface_t* picture, double dx = 0, double dy = 0) {
+    cairo_surface_t* src = placeSized(picture);
     const double k = kThumbWidth / kFaceW;
     Thumb t;
     t.w = kThumbWidth;
@@ -63,6 +86,7 @@ Thumb thumbnail(cairo_surface_t* src, double dx = 0, double dy = 0) {
         }
     }
     cairo_surface_destroy(dst);
+    cairo_surface_destroy(src);
     t.rgb = std::move(raw);
     return t;
 }

@@ -11,8 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kTileWidth = 186;   // 93 x 125 units at 2 pixels per unit
-constexpr int kTileHeight = 250;
+constexpr int kPixelsPerUnit = 4;   // twice the interface's, for boards that fill a 4K window
+constexpr int kTileWidth = 93 * kPixelsPerUnit;   // the 93 x 125 unit footprint
+constexpr int kTileHeight = 125 * kPixelsPerUnit;
 constexpr int kMinFaces = 36;
 constexpr const char* kBlank = "g_bg_medium";
 
@@ -63,8 +64,8 @@ TEST_P(PictureSetTest, TileIsTransparentOutsideItsShapeAndOpaqueOnItsFace) {
         // corners away from the body are empty.
         EXPECT_EQ(alphaAt(s, 0, 0), 0u) << name;
         EXPECT_EQ(alphaAt(s, kTileWidth - 1, kTileHeight - 1), 0u) << name;
-        EXPECT_EQ(alphaAt(s, kTileWidth / 2 + 10, kTileHeight / 2 - 10), 255u) << name;
-        EXPECT_EQ(alphaAt(s, 30, kTileHeight - 30), 255u) << name << ": no edge below left";
+        EXPECT_EQ(alphaAt(s, kTileWidth / 2 + 5 * kPixelsPerUnit, kTileHeight / 2 - 5 * kPixelsPerUnit), 255u) << name;
+        EXPECT_EQ(alphaAt(s, 15 * kPixelsPerUnit, kTileHeight - 15 * kPixelsPerUnit), 255u) << name << ": no edge below left";
         cairo_surface_destroy(s);
     }
 }

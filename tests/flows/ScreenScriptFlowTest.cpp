@@ -1,5 +1,8 @@
 // The screenshot scripts of the screens still run through: every expectation in them holds and every
-// picture it names is written (into a scratch folder, not over the committed ones).
+// picture it names is written (into a scratch folder, not over the committed ones). A landscape
+// picture shows no letterbox: none of its corners is black.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,20 +13,42 @@
 #include <regex>
 #include <string>
 
+namespace {
+// How many corners of the picture are the letterbox's black; -1 when it is no landscape picture.
+int BlackCorners(const std::filesystem::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) return 4;
+    SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!png) return 4;
+    int black = -1;
+    if (png->w > png->h) {
+        black = 0;
+        const auto* pixels = static_cast<const std::uint32_t*>(png->pixels);
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{png->w - 1, 0}, std::pair{0, png->h - 1}, std::pair{png->w - 1, png->h - 1}})
+            if (pixels[y * (png->pitch / 4) + x] == 0xFF000000u) ++black;
+    }
+    SDL_FreeSurface(png);
+    return black;
+}
+}  // namespace
+
 // Each screenshot script under docs/screens, with the least number of pictures it must write.
 TEST(ScreenScriptFlowTest, EachScreenshotScriptPassesAndWritesEveryPicture) {
     struct Case {
         const char* script;
         int atLeast;
     };
-    const Case cases[] = {{"screens.script", 20}, {"statistics-and-guide.script", 4}};
+    const Case cases[] = {{"screens.script", 20},           {"statistics-and-guide.script", 4},
+                          {"landscape/screens.script", 20}, {"landscape/statistics-and-guide.script", 4},
+                          {"landscape/resize.script", 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         const std::filesystem::path script = std::filesystem::path(TILESTACK_SOURCE_DIR) / "docs/screens" / c.script;
         const auto scratch =
             std::filesystem::temp_directory_path() / ("tilestack-screens-" + std::to_string(::getpid()));
         std::filesystem::remove_all(scratch);
-        std::filesystem::create_directories(scratch / "docs/screens");
+        std::filesystem::create_directories(scratch / "docs/screens/landscape");
         const std::string command = "cd '" + scratch.string() + "' && '" + TILESTACK_BINARY +
                                     "' --headless --seed 1 --date 2026-12-23 --data-dir data --script '" +
                                     script.string() + "' >/dev/null 2>&1";
@@ -39,6 +64,7 @@ TEST(ScreenScriptFlowTest, EachScreenshotScriptPassesAndWritesEveryPicture) {
             if (!std::regex_match(line, m, shot)) continue;
             ++pictures;
             EXPECT_GT(std::filesystem::file_size(scratch / m[1].str()), 10000u) << m[1];
+            EXPECT_LE(BlackCorners(scratch / m[1].str()), 0) << m[1];
         }
         EXPECT_GE(pictures, c.atLeast);
         std::filesystem::remove_all(scratch);

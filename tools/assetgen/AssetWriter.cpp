@@ -11,6 +11,10 @@
 #include <fstream>
 #include <future>
 
+namespace {
+constexpr int kTilePictureScale = 2;
+}  // namespace
+
 bool AssetWriter::writeAll() const {
     // Sound needs no fonts or cairo, so it is made alongside the pictures.
     std::future<bool> sound = std::async(std::launch::async, [this] {
@@ -38,7 +42,10 @@ bool AssetWriter::writePictureSets() const {
         for (int i = -1; i < theme.faces->count(); ++i) {
             // The blank tile is written first but listed last, after the faces.
             const std::string name = i < 0 ? ThemeCatalog::kBlankName : theme.faces->name(i);
-            Canvas canvas(TileBody::kWidth, TileBody::kHeight);
+            // Drawn at twice the design's 2 pixels a unit: a board that fills a 4K window still draws
+            // its tiles from a larger picture, never a blown-up one.
+            Canvas canvas(TileBody::kWidth * kTilePictureScale, TileBody::kHeight * kTilePictureScale);
+            cairo_scale(canvas.cr(), kTilePictureScale, kTilePictureScale);
             ThemeCatalog::paintTile(canvas.cr(), theme, i);
             ok = canvas.savePng(dir / (name + ".png")) && ok;
             if (i >= 0) {

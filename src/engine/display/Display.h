@@ -20,6 +20,9 @@ public:
     // Writes a PNG of exactly what the window shows; false with a log line when it cannot.
     virtual bool SaveScreenshot(const std::filesystem::path& file);
     virtual bool IsHeadless() const = 0;
+    // The dump's top-level "layout": "landscape" while the canvas is wider than the portrait one,
+    // else "portrait". Every display that draws adds it.
+    static void RegisterLayoutDump();
 };
 
 // No window: fixed 1/60 s frames and no drawing (a renderer may still draw offscreen for screenshots).

@@ -40,6 +40,13 @@ namespace engine {
 namespace {
 constexpr float kScreenHeightShare = 0.9f;
 constexpr int kMinimumWidth = 180, kMinimumHeight = 320;
+// Where the canvas follows the window: small enough for a laptop, large enough that text stays readable.
+constexpr int kFollowingMinimumWidth = 400, kFollowingMinimumHeight = 600;
+constexpr float kLandscapeShare = 0.8f;
+constexpr int kUnknownScreenWidth = 1280, kUnknownScreenHeight = 800;
+
+int MinimumWidth() { return Canvas::followsWindow() ? kFollowingMinimumWidth : kMinimumWidth; }
+int MinimumHeight() { return Canvas::followsWindow() ? kFollowingMinimumHeight : kMinimumHeight; }
 constexpr double kHiddenTickSeconds = 0.1;
 // After this many frames without a change the loop sleeps until something is due or an event comes.
 constexpr int kStillFramesBeforeIdle = 30;
@@ -187,6 +194,18 @@ void WindowDisplay::DefaultSize(int screenHeight, int& width, int& height) {
     width = static_cast<int>(std::lround(height * Canvas::kWidth / Canvas::kHeight));
 }
 
+void WindowDisplay::LandscapeDefaultSize(int screenWidth, int screenHeight, int& width, int& height) {
+    if (screenWidth <= 0 || screenHeight <= 0) {
+        width = kUnknownScreenWidth;
+        height = kUnknownScreenHeight;
+        return;
+    }
+    width = std::max(kFollowingMinimumWidth, static_cast<int>(std::floor(screenWidth * kLandscapeShare)));
+    height = std::max(kFollowingMinimumHeight, static_cast<int>(std::floor(screenHeight * kLandscapeShare)));
+    // A screen turned upright still gets a window wider than tall, as wide as the screen allows.
+    if (height >= width) height = std::max(kFollowingMinimumHeight, width * 5 / 8);
+}
+
 std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options, std::string* error) {
     auto fail = [error](const std::string& why) -> std::unique_ptr<WindowDisplay> {
         Log::Error("Window: " + why);
@@ -206,8 +225,8 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
         stored = WindowState::Load(display->stateFile_);
     }
     if (stored && (width <= 0 || height <= 0)) {
-        width = std::max(stored->width, kMinimumWidth);
-        height = std::max(stored->height, kMinimumHeight);
+        width = std::max(stored->width, MinimumWidth());
+        height = std::max(stored->height, MinimumHeight());
         std::vector<WindowState::Area> screens;
         for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
             SDL_Rect r{};
@@ -222,9 +241,12 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
         }
     }
     if (width <= 0 || height <= 0) {
-        SDL_Rect usable{0, 0, 0, 1280};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-        DefaultSize(usable.h, width, height);
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0) usable = {};
+        if (Canvas::followsWindow())
+            LandscapeDefaultSize(usable.w, usable.h, width, height);
+        else
+            DefaultSize(usable.h > 0 ? usable.h : static_cast<int>(Canvas::kHeight), width, height);
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Touches arrive as touches; the copies SDL would make as mouse events are not wanted.
@@ -238,7 +260,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
         display.reset();
         return fail(why);
     }
-    SDL_SetWindowMinimumSize(display->window_, kMinimumWidth, kMinimumHeight);
+    SDL_SetWindowMinimumSize(display->window_, MinimumWidth(), MinimumHeight());
 
     if (display->kind_ == RendererKind::Accelerated) {
         Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -274,6 +296,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
     }
     int dw = 0, dh = 0;
     display->OutputSize(dw, dh);
+    Canvas::SetOutputSize(dw, dh);
     Log::Info("Window: " + std::to_string(width) + " x " + std::to_string(height) + " (drawing " + std::to_string(dw) +
               " x " + std::to_string(dh) + "), renderer " + rendererName + (display->vsync_ ? " with vsync" : ""));
 
@@ -282,6 +305,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
     if (stored && stored->fullscreen) display->SetFullscreen(true);
     Application::SetMinimizeHandler([window] { SDL_MinimizeWindow(window); });
     PointerCommands::Register();
+    RegisterLayoutDump();
     WindowDisplay* self = display.get();
     ScriptRunner::AddCommand("window", [self, window](ScriptRunner& runner, const std::string& args) -> std::string {
         // Only this display's window, while it is the application's.
@@ -422,13 +446,13 @@ void WindowDisplay::SetFullscreen(bool on) {
 void WindowDisplay::Place(int x, int y, int width, int height) {
     SetFullscreen(false);
     SDL_RestoreWindow(window_);
-    SDL_SetWindowSize(window_, std::max(width, kMinimumWidth), std::max(height, kMinimumHeight));
+    SDL_SetWindowSize(window_, std::max(width, MinimumWidth()), std::max(height, MinimumHeight()));
     SDL_SetWindowPosition(window_, x, y);
     // The window manager answers with move and size events; what is asked is what is remembered until then.
     state_.x = x;
     state_.y = y;
-    state_.width = std::max(width, kMinimumWidth);
-    state_.height = std::max(height, kMinimumHeight);
+    state_.width = std::max(width, MinimumWidth());
+    state_.height = std::max(height, MinimumHeight());
     stateDirty_ = true;
     forceRedraw_ = true;
 }
@@ -522,6 +546,10 @@ void WindowDisplay::PumpEvents() {
             default: break;
         }
     }
+    // A new size reflows the screens before this frame's updates.
+    int dw = 1, dh = 1;
+    OutputSize(dw, dh);
+    Canvas::SetOutputSize(dw, dh);
 }
 
 void WindowDisplay::Render() {

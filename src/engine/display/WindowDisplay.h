@@ -36,7 +36,7 @@ class Renderer;
 class SoftwareRenderer;
 
 struct WindowOptions {
-    int width = 0, height = 0;   // 0: the largest 9:16 window within 90% of the screen's height
+    int width = 0, height = 0;   // 0: window.json's, else the default size (DefaultSize, LandscapeDefaultSize)
     std::string renderer;        // "software", "accelerated", or empty: TILESTACK_RENDERER, else the machine
     bool vsync = true;
     bool remember = true;        // read and write WindowState::kFileName in the application's data folder
@@ -78,8 +78,12 @@ public:
     // Safe in a signal handler: the frame loop wakes from its sleep at once and runs a frame (SDL's wait
     // for events is not woken by signals). Does nothing before a window has opened.
     static void WakeFromSignal();
-    // The default window size for a screen whose usable height is `screenHeight` pixels.
+    // The default window size for a screen whose usable height is `screenHeight` pixels: 9:16, for the
+    // phone's fixed canvas.
     static void DefaultSize(int screenHeight, int& width, int& height);
+    // Where the canvas follows the window: landscape, 80 % of the usable screen's width and height
+    // (1280 x 800 when the screen is unknown, that is 0 x 0).
+    static void LandscapeDefaultSize(int screenWidth, int screenHeight, int& width, int& height);
 
 private:
     WindowDisplay() = default;

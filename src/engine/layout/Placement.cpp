@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Placement Placement::CanvasRoot() { return {Affine2::Identity(), {Canvas::kWidth, Canvas::kHeight}, {0, 0}}; }
+Placement Placement::CanvasRoot() { return CanvasRoot(Canvas::Width()); }
+
+Placement Placement::CanvasRoot(float width) { return {Affine2::Identity(), {width, Canvas::kHeight}, {0, 0}}; }
 
 Placement Placement::Child(const Placement& parent, const Transform& t) {
     Rect r = t.LocalRect(parent.size, parent.pivot);

@@ -15,8 +15,9 @@ struct Placement {
     Vec2 size;
     Vec2 pivot;
 
-    // The canvas itself: the parent of every root.
+    // The canvas itself, as wide as it is now (or `width` units): the parent of every root.
     static Placement CanvasRoot();
+    static Placement CanvasRoot(float width);
     // A child's placement from its parent's placement and its own transform.
     static Placement Child(const Placement& parent, const Transform& transform);
     // Walks up from the object to its root.

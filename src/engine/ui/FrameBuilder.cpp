@@ -58,7 +58,9 @@ void Visit(GameObject* o, const Placement& parent, float alpha, DrawList& list) 
 DrawList FrameBuilder::Build(int outputWidth, int outputHeight) {
     DrawList list(Canvas::Fit(outputWidth, outputHeight));
     if (list.pixelScale() <= 0) return list;
-    for (GameObject* root : SceneManager::AllRoots()) Visit(root, Placement::CanvasRoot(), 1.f, list);
+    // The canvas as wide as this output shows it.
+    const Placement canvas = Placement::CanvasRoot(list.letterbox().width);
+    for (GameObject* root : SceneManager::AllRoots()) Visit(root, canvas, 1.f, list);
     return list;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/DrawList.h"
 #include "engine/layout/Placement.h"
@@ -34,6 +35,18 @@ void Image::Draw(DrawList& list, const Placement& placement, float inheritedAlph
             float w = rect.w, h = rect.h;
             if (w / std::max(h, 1e-6f) > aspect) w = h * aspect; else h = w / aspect;
             rect = {rect.x + (rect.w - w) * 0.5f, rect.y + (rect.h - h) * 0.5f, w, h};
+        } else if (cover && pr.w > 0 && pr.h > 0 && rect.w > 0 && rect.h > 0) {
+            // The middle of the picture at its own aspect, as much as the rectangle shows.
+            const float aspect = rect.w / rect.h, own = src.w / src.h;
+            if (std::abs(own - aspect) < 1e-3f * aspect) {
+                // the picture's own shape: drawn whole
+            } else if (own > aspect) {
+                const float w = src.h * aspect;
+                src = {src.x + (src.w - w) * 0.5f, src.y, w, src.h};
+            } else {
+                const float h = src.w / aspect;
+                src = {src.x, src.y + (src.h - h) * 0.5f, src.w, h};
+            }
         }
         list.AddQuad(placement.toCanvas, rect, sprite->texture(), src, c);
         return;

@@ -15,6 +15,7 @@ public:
     std::shared_ptr<Sprite> sprite;
     Type type = Type::Simple;
     bool preserveAspect = false;   // Simple: fit the whole picture inside the rectangle, centred
+    bool cover = false;            // Simple: fill the rectangle at the picture's aspect, its middle shown
     float borderScale = 1.f;       // Sliced: border size multiplier
 
     Image() = default;

@@ -38,3 +38,18 @@ TEST(WindowDisplayTest, DefaultWindowIsNineBySixteenWithinMostOfTheScreen) {
         EXPECT_EQ(h, c.h) << c.screen;
     }
 }
+
+// Where the canvas follows the window: landscape at 80 % of the usable screen, never below the
+// minimum, wider than tall even on an upright screen, 1280 x 800 when the screen is unknown.
+TEST(WindowDisplayTest, LandscapeDefaultIsEightyPercentOfTheScreen) {
+    struct Case {
+        int screenW, screenH, w, h;
+    };
+    for (const Case& c : {Case{1920, 1050, 1536, 840}, Case{2560, 1400, 2048, 1120}, Case{1366, 728, 1092, 600},
+                          Case{1080, 1880, 864, 600}, Case{0, 0, 1280, 800}, Case{600, 500, 480, 600}}) {
+        int w = 0, h = 0;
+        WindowDisplay::LandscapeDefaultSize(c.screenW, c.screenH, w, h);
+        EXPECT_EQ(w, c.w) << c.screenW << " x " << c.screenH;
+        EXPECT_EQ(h, c.h) << c.screenW << " x " << c.screenH;
+    }
+}
