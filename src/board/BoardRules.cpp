@@ -75,6 +75,8 @@ public:
         return it == sparse_.end() ? -1 : it->second;
     }
     int Next(int tile) const { return next_[tile]; }
+    // One past the highest layer that holds a tile: higher layers need no look.
+    int LayerEnd() const { return max_layer_ + 1; }
 
 private:
     size_t Slot(int layer, int coordinate) const {
@@ -130,12 +132,13 @@ BoardRules::BoardRules(std::vector<TilePos> tiles, Geometry geometry)
         for (int other = index.First(layer, coordinate); other >= 0; other = index.Next(other))
             if (other != tile) links.push_back({other, {tile, kind}});
     };
+    const int layerEnd = std::min(geometry_.layers, index.LayerEnd());
     for (int i = 0; i < Size(); ++i) {
         const int c = tiles_[i].Coordinate(geometry_.stride);
         const int layer = tiles_[i].layer;
         for (int offset : offsets.left) link(i, layer, c + offset, kLeft);
         for (int offset : offsets.right) link(i, layer, c + offset, kRight);
-        for (int above = layer + 1; above < geometry_.layers; ++above)
+        for (int above = layer + 1; above < layerEnd; ++above)
             for (int offset : offsets.cover) link(i, above, c + offset, kCover);
     }
     for (const Link3& l : links) ++dependentStart_[l.other + 1];
@@ -222,6 +225,7 @@ void BoardRules::CheckMask(std::span<const TilePos> tiles, std::vector<TileMark>
     const int stride = geometry.stride;
     const TileIndex index(tiles, stride);
     const Offsets offsets(stride);
+    const int layerEnd = std::min(geometry.layers, index.LayerEnd());
     // Every tile by coordinate alone, in list order: the covering tile recorded is the first one in list
     // order at the matching coordinate on any higher layer.
     int minCoord = tiles[0].Coordinate(stride), maxCoord = minCoord;
@@ -263,7 +267,7 @@ void BoardRules::CheckMask(std::span<const TilePos> tiles, std::vector<TileMark>
         if (mark.count == 2) mark.free = false;
         // Higher layers are walked upward and not looked at after the first one that covers.
         bool covered = false;
-        for (int above = layer + 1; above < geometry.layers && !covered; ++above) {
+        for (int above = layer + 1; above < layerEnd && !covered; ++above) {
             for (int offset : offsets.cover) {
                 if (index.First(above, c + offset) < 0) continue;
                 const int j = firstAbove(c + offset, layer);
