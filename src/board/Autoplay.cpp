@@ -106,10 +106,10 @@ std::optional<std::vector<Autoplay::Level>> Autoplay::ParseLevels(const std::str
     if (text == "all") {
         for (int mode = 1; mode <= BoardAutomation::kModes; ++mode)
             for (int level = 1; level <= BoardAutomation::kModeLevels; ++level)
-                levels.push_back({Define::GameMode::normal, mode, level});
+                levels.push_back({Define::GameMode::normal, mode, level, {}});
         for (int kind = 1; kind <= BoardAutomation::kDailyKinds; ++kind)
             for (int level = 1; level <= BoardAutomation::kDailyLevels; ++level)
-                levels.push_back({Define::GameMode::daily, kind, level});
+                levels.push_back({Define::GameMode::daily, kind, level, {}});
         return levels;
     }
     const size_t colon = text.find(':');

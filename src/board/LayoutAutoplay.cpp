@@ -14,7 +14,6 @@
 namespace {
 void Count(const Board::DealReport& report, LayoutAutoplay::Stats& stats) {
     stats.deals += static_cast<int>(report.attempts.size());
-    for (const Board::Attempt& a : report.attempts) stats.deadEnds += a.outcome == DealOutcome::DeadEnd ? 1 : 0;
     stats.searched += report.searched ? 1 : 0;
 }
 }  // namespace
@@ -31,6 +30,7 @@ LayoutAutoplay::Stats LayoutAutoplay::Play(const PeerLayout& layout, const Board
         const BoardSolver::Result r = BoardSolver::Solve(board);
         stats.moves += static_cast<int>(r.moves.size());
         stats.undos += r.undos;
+        stats.deadEnds += r.deadEnds;
         if (r.cleared) {
             stats.cleared = true;
             break;

@@ -18,8 +18,8 @@ public:
         int tiles = 0;     // tiles on the board after the deal
         int moves = 0;
         int undos = 0;
-        int deals = 0;     // deal attempts, the search's included
-        int deadEnds = 0;  // deal attempts that met a dead end
+        int deals = 0;     // deal attempts (dead ends, shuffles, restarts and the search's included)
+        int deadEnds = 0;  // positions the solver met with tiles left and no free pair
         int searched = 0;  // deals that ended with the search
         int restarts = 0;
         int shuffles = 0;

@@ -13,11 +13,13 @@
 #include "board/Board.h"
 #include "board/BoardRules.h"
 #include "board/LayoutAutoplay.h"
+#include "data/DataLevelCsv.h"
 #include "data/GnomeMahjonggMapReader.h"
 #include "data/KMahjonggLayoutReader.h"
 #include "data/LayoutLibrary.h"
 #include "engine/core/Log.h"
 #include "support/GameHarness.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 const std::filesystem::path kFixtures = std::filesystem::path(TILESTACK_SOURCE_DIR) / "tests/fixtures/peer-layouts";
@@ -121,6 +123,27 @@ TEST(PeerBoardRule, TheChaptersEdgeWrapsAndTheGenresDoesNot) {
     const std::vector<TilePos> tiles = {{0, 0, 32}, {0, 0, 34}, {0, 1, 0}};
     EXPECT_EQ(FreeFlags(tiles, {}), (std::vector<bool>{true, false, true}));
     EXPECT_EQ(FreeFlags(tiles, BoardRules::Geometry::Fitting(36, 1)), (std::vector<bool>{true, true, true}));
+}
+
+// Where the two rules could differ, no shipped level has a tile: no neighbour test of theirs wraps, so the
+// chapters' rule gives what the genre's would on every board and every part of one.
+TEST(PeerBoardRule, EveryShippedLevelKeepsAwayFromTheColumnsWhereTheRulesDiffer) {
+    TestEnvironment env;
+    DataLevelCsv* levels = DataLevelCsv::Instance();
+    levels->InitAll();
+    int layouts = 0;
+    for (const auto& [kind, chapters, count] : {std::tuple{"normal", 20, 60}, std::tuple{"daily", 3, 120}})
+        for (int chapter = 1; chapter <= chapters; ++chapter)
+            for (int level = 1; level <= count; ++level) {
+                const std::vector<TilePos> tiles = BoardRules::BuildTiles(levels->GetLevelData(kind, chapter, level));
+                ASSERT_FALSE(tiles.empty()) << kind << " " << chapter << "/" << level;
+                ++layouts;
+                for (const TilePos& t : tiles)
+                    ASSERT_LE(t.column, BoardRules::kColumns - 3) << kind << " " << chapter << "/" << level;
+                ASSERT_EQ(FreeFlags(tiles, {}), FreeFlags(tiles, BoardRules::Geometry::Fitting(BoardRules::kColumns, BoardRules::kLayers)))
+                    << kind << " " << chapter << "/" << level;
+            }
+    EXPECT_EQ(layouts, 1560);
 }
 
 TEST(PeerBoardRule, TheFixturesTileOnTwoHalfOffsetTilesCoversBoth) {
