@@ -70,8 +70,8 @@ struct DealResult {
 struct BoardGeometry {
     int stride = 36;
     int layers = 9;
-    // No wrap for tiles whose columns lie in 0 .. width - 2: every offset tested moves at most two
-    // columns, so rows `width + 2` apart never meet.
+    // No wrap for tiles whose columns lie in 0 .. width - 2: a test moves at most two columns, which
+    // never reaches another row when rows are more than `width` apart.
     static BoardGeometry Fitting(int width, int layers) { return {width + 2, layers}; }
     bool operator==(const BoardGeometry&) const = default;
 };

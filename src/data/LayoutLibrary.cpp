@@ -92,11 +92,15 @@ std::vector<std::filesystem::path> LayoutLibrary::InstalledPeerFolders() {
 void LayoutLibrary::Scan(const std::filesystem::path& dataDir, const std::vector<std::filesystem::path>& peerFolders,
                          const std::vector<std::filesystem::path>& opened) {
     entries_.clear();
+    full_ = false;
     std::error_code ec;
     const std::filesystem::path own = dataDir / "layouts";
     if (std::filesystem::is_directory(own, ec)) Add(Read(own));
-    for (const auto& folder : peerFolders) Add(Read(folder));
-    for (const auto& file : opened) Add(Read(file));
+    // A full library reads no further.
+    for (const auto& folder : peerFolders)
+        if (!full_) Add(Read(folder));
+    for (const auto& file : opened)
+        if (!full_) Add(Read(file));
 }
 
 void LayoutLibrary::Add(std::vector<Entry> found) {
@@ -111,8 +115,10 @@ void LayoutLibrary::Add(std::vector<Entry> found) {
             continue;
         }
         if (static_cast<int>(entries_.size()) >= kMaxLayouts) {
-            engine::Log::Warning("Layout library: more than " + std::to_string(kMaxLayouts) +
-                                 " layouts, the rest passed over");
+            if (!full_)
+                engine::Log::Warning("Layout library: more than " + std::to_string(kMaxLayouts) +
+                                     " layouts, the rest passed over");
+            full_ = true;
             return;
         }
         entries_.push_back(std::move(entry));

@@ -48,4 +48,5 @@ public:
 private:
     void Add(std::vector<Entry> found);
     std::vector<Entry> entries_;
+    bool full_ = false;   // kMaxLayouts reached (and said) in this scan
 };
