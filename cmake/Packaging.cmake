@@ -5,6 +5,7 @@
 #   share/applications/org.tilestack.mahjong.desktop
 #   share/icons/hicolor/<n>x<n>/apps/, scalable/apps/  the application icon, drawn by tools/assetgen
 #   share/metainfo/org.tilestack.mahjong.metainfo.xml
+#   share/mime/packages/org.tilestack.mahjong.xml  the type of KMahjongg's .layout files, which it opens
 #   share/man/man6/tilestack.6.gz
 #   share/doc/tilestack/                            README.md, the automation guide, copyright (DEP-5) and
 #                                                   changelog.gz (from the metainfo's release notes)
@@ -79,6 +80,8 @@ install(FILES ${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.desktop DESTINATION
   PERMISSIONS ${TILESTACK_FILE_MODE})
 install(FILES ${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.metainfo.xml DESTINATION share/metainfo
   PERMISSIONS ${TILESTACK_FILE_MODE})
+install(FILES ${TILESTACK_PACKAGING_SRC}/${TILESTACK_APP_ID}.mime.xml DESTINATION share/mime/packages
+  RENAME ${TILESTACK_APP_ID}.xml PERMISSIONS ${TILESTACK_FILE_MODE})
 install(FILES ${TILESTACK_PACKAGING_OUT}/tilestack.6.gz DESTINATION share/man/man6 PERMISSIONS ${TILESTACK_FILE_MODE})
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/automation.md
   ${TILESTACK_PACKAGING_OUT}/copyright ${TILESTACK_PACKAGING_OUT}/changelog.gz

@@ -1,7 +1,8 @@
 // Fuzzes GNOME Mahjongg's map files through the expat-based reader. Besides crashes it checks that a
 // refused input logs exactly one line naming the file, that every map keeps every promise of PeerLayout
-// with a name fit to show and a scorename of its own, and that each map written back out as <tile>
-// elements reads back to the same tiles.
+// with a name fit to show and a scorename of its own, that each map written back out as <tile>
+// elements reads back to the same tiles, and that the board plays it by the genre's rule with a deal
+// that clears.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -39,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::set<std::string> ids;
     for (const PeerLayout& map : maps) {
         CheckPeerLayout(map);
+        CheckPeerBoard(map);
         FUZZ_CHECK(PeerLayout::CheckName(map.id).empty() && ids.insert(map.id).second);
         FUZZ_CHECK(map.source == "fuzz.map");
         const std::vector<PeerLayout> again = GnomeMahjonggMapReader::Parse(WriteBack(map), "again.map");

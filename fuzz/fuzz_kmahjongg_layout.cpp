@@ -1,7 +1,8 @@
 // Fuzzes KMahjongg's two files: the input is read as a .layout file and as a .desktop file. Besides
 // crashes it checks that a refused input logs exactly one line naming the file, that a read layout keeps
-// every promise of PeerLayout, that its tiles are exactly the "1" cells of the grid, and that the layout
-// written back out as a v1.1 file reads back to the same tiles.
+// every promise of PeerLayout, that its tiles are exactly the "1" cells of the grid, that the layout
+// written back out as a v1.1 file reads back to the same tiles, and that the board plays it by the genre's
+// rule with a deal that clears.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -56,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckReport(!layout, log.Lines(), "fuzz.layout");
         if (layout) {
             CheckPeerLayout(*layout);
+            CheckPeerBoard(*layout);
             FUZZ_CHECK(layout->name == "Fuzz" && layout->id == "fuzz" && layout->source == "fuzz.layout");
             FUZZ_CHECK(layout->TileCount() == CountTileMarks(text));
             const auto again = KMahjonggLayoutReader::Parse(WriteBack(*layout), "again.layout", "Fuzz");

@@ -12,6 +12,7 @@
 #include "app/GameScenes.h"
 #include "app/InstanceLock.h"
 #include "board/Autoplay.h"
+#include "data/LayoutLibrary.h"
 #include "engine/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/ui/DemoWidgets.h"
@@ -172,6 +173,7 @@ int RunGame(const CommandLine& cl) {
     engine::Log::Info("Device " + platform::Device::Current().Name());
     SelfAd::SetAssetServer(cl.assetServer);
 
+    LayoutLibrary::SetOpened({cl.open.begin(), cl.open.end()});
     GameScenes::Register();
     if (autoplay) {
         std::string error;

@@ -47,7 +47,10 @@ std::string CommandLine::Usage() {
            "  --assets-dir DIR     read the game's content from DIR (default: assets beside the\n"
            "                       binary, else ../share/tilestack from the binary's folder)\n"
            "  --autoplay LEVELS    play levels with the solver and print one JSON line each: MODE:FIRST-LAST,\n"
-           "                       dailyN:FIRST-LAST or all (headless; a temporary data folder by default)\n";
+           "                       dailyN:FIRST-LAST or all (headless; a temporary data folder by default),\n"
+           "                       or file:PATH, the KMahjongg or GNOME Mahjongg layouts of a file or folder\n"
+           "  --open FILE          add a KMahjongg .layout or GNOME Mahjongg .map file to the layouts\n"
+           "                       (repeatable; a FILE named alone, as a file manager passes it, is the same)\n";
 }
 
 namespace {
@@ -206,6 +209,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(v)) return std::nullopt;
             if (!Autoplay::ParseLevels(v, error)) return std::nullopt;
             cl.autoplay = v;
+        } else if (arg == "--open") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "tilestack: bad value for --open: empty";
+                return std::nullopt;
+            }
+            cl.open.push_back(v);
+        } else if (!arg.empty() && arg[0] != '-') {
+            cl.open.push_back(arg);
         } else {
             bool taken = false;
             if (!ParseDeviceOption(args, i, cl, taken, error)) return std::nullopt;

@@ -25,6 +25,7 @@ struct CommandLine {
     std::string device;                  // "desktop" (default) or "android-sim"
     std::string assetsDir;               // empty: beside the binary, else the installed folder
     std::string autoplay;                // a list of levels to play through with the solver, empty for none
+    std::vector<std::string> open;       // layout files to add to the library: --open FILE, or FILE alone
     platform::DeviceOptions deviceOptions;   // the device's own options; name follows `device`
     std::string deviceSimOption;             // the last simulated-device option given, for the check
     std::string assetServer;                 // the promotion asset server's base; empty: none

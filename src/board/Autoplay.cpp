@@ -11,6 +11,7 @@
 #include "app/UIControl.h"
 #include "board/AutoPlayer.h"
 #include "board/BoardAutomation.h"
+#include "board/LayoutAutoplay.h"
 #include "board/UIGame.h"
 #include "engine/Application.h"
 #include "engine/core/Log.h"
@@ -79,13 +80,19 @@ bool FinishWinFlow(UIControl& control, bool daily, long& frames) {
 }  // namespace
 
 std::optional<std::vector<Autoplay::Level>> Autoplay::ParseLevels(const std::string& text, std::string& error) {
+    // A path may hold commas: file: takes the whole text.
+    if (text.rfind("file:", 0) == 0) {
+        if (text.size() > 5) return std::vector<Level>{Level{.file = text.substr(5)}};
+        error = "tilestack: bad value for --autoplay: " + text + " (expected file:PATH, a layout file or a folder)";
+        return std::nullopt;
+    }
     if (text.find(',') != std::string::npos) {
         std::vector<Level> all;
         size_t start = 0;
         while (start <= text.size()) {
             const size_t comma = std::min(text.find(',', start), text.size());
             auto part = ParseLevels(text.substr(start, comma - start), error);
-            if (!part) {
+            if (!part || !part->front().file.empty()) {
                 error = "tilestack: bad value for --autoplay: " + text + " (expected MODE:FIRST-LAST, dailyN:FIRST-LAST or all, "
                         "or a comma-separated list of them)";
                 return std::nullopt;
@@ -99,10 +106,10 @@ std::optional<std::vector<Autoplay::Level>> Autoplay::ParseLevels(const std::str
     if (text == "all") {
         for (int mode = 1; mode <= BoardAutomation::kModes; ++mode)
             for (int level = 1; level <= BoardAutomation::kModeLevels; ++level)
-                levels.push_back({Define::GameMode::normal, mode, level});
+                levels.push_back({Define::GameMode::normal, mode, level, {}});
         for (int kind = 1; kind <= BoardAutomation::kDailyKinds; ++kind)
             for (int level = 1; level <= BoardAutomation::kDailyLevels; ++level)
-                levels.push_back({Define::GameMode::daily, kind, level});
+                levels.push_back({Define::GameMode::daily, kind, level, {}});
         return levels;
     }
     const size_t colon = text.find(':');
@@ -137,6 +144,7 @@ std::optional<std::vector<Autoplay::Level>> Autoplay::ParseLevels(const std::str
 }
 
 int Autoplay::Run(const std::vector<Level>& levels, std::ostream& out) {
+    if (levels.size() == 1 && !levels.front().file.empty()) return LayoutAutoplay::Run(levels.front().file, out);
     engine::SceneManager::LoadScene(GameScenes::kLoadingScene);
     AutoPlayer::RunUntil([] { return UIControl::gUIControl.get() != nullptr; }, kBootFrames, Frame);
     UIControl* control = UIControl::gUIControl.get();

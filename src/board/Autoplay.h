@@ -2,7 +2,8 @@
 // `tilestack --headless --autoplay LEVELS`: plays levels one after another through real taps with the
 // autoplay solver and prints one JSON line per level, then a summary line. LEVELS is MODE:FIRST-LAST (a
 // normal mode, e.g. 7:1-60), dailyN:FIRST-LAST (e.g. daily3:1-120) or all (every mode, then the three
-// dailies), or a comma-separated list of these.
+// dailies), or a comma-separated list of these; or file:PATH alone, the other desktop games' layouts of a
+// file or folder, played by LayoutAutoplay.
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ public:
         Define::GameMode kind = Define::GameMode::normal;
         int number = 1;   // the mode, or the daily difficulty
         int level = 1;
+        std::string file;   // file:PATH: the path, and the rest unused
         bool operator==(const Level&) const = default;
     };
 

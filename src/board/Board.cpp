@@ -46,6 +46,8 @@ void Board::SetFaceCount(int faceCount) {
 
 void Board::Build(const BoardRules::Grid& layout) {
     layout_ = layout;
+    peer_.reset();
+    geometry_ = {};
     places_ = BoardRules::BuildTiles(layout);
     rules_ = BoardRules(places_);
     faces_.assign(places_.size(), kUndealtFace);
@@ -64,8 +66,30 @@ Board::DealReport Board::Start(const BoardRules::Grid& layout) {
 }
 
 Board::DealReport Board::Restart() {
+    if (peer_) {
+        const PeerLayout layout = *peer_;
+        return StartPeerLayout(layout);
+    }
     const BoardRules::Grid layout = layout_;
     return Start(layout);
+}
+
+Board::DealReport Board::StartPeerLayout(const PeerLayout& layout) {
+    layout_.clear();
+    peer_ = layout;
+    geometry_ = BoardRules::Geometry::Fitting(layout.width, layout.depth);
+    places_.clear();
+    for (const PeerTile& t : layout.tiles) places_.push_back({t.z, t.y, t.x});
+    rules_ = BoardRules(places_, geometry_);
+    faces_.assign(places_.size(), kUndealtFace);
+    states_.assign(places_.size(), TileState::OnBoard);
+    hinted_.assign(places_.size(), 0);
+    order_.resize(places_.size());
+    for (int i = 0; i < Size(); ++i) order_[i] = i;
+    history_.clear();
+    redealTimes_ = kDealAttempts;
+    shuffleUsed_ = false;
+    return Deal(order_, nullptr);
 }
 
 // The deal of the game screen: attempts over the same tiles in the same order until one does not meet a
@@ -75,10 +99,11 @@ Board::DealReport Board::Deal(const std::vector<int>& tiles, const std::vector<i
     std::vector<TilePos> positions;
     positions.reserve(tiles.size());
     for (int tile : tiles) positions.push_back(places_[tile]);
-    BoardRules dealt(std::move(positions));
+    BoardRules dealt(std::move(positions), geometry_);
     DealReport report;
+    bool search = false;
     for (;;) {
-        const DealAttempt once = dealt.DealOnce(random_);
+        const DealAttempt once = search ? dealt.DealBySearch(random_) : dealt.DealOnce(random_);
         Attempt attempt;
         attempt.tiles = static_cast<int>(tiles.size());
         attempt.outcome = once.outcome;
@@ -100,8 +125,18 @@ Board::DealReport Board::Deal(const std::vector<int>& tiles, const std::vector<i
             TakeOff(attempt.oddTile, TileState::Gone);
         }
         report.attempts.push_back(std::move(attempt));
+        if (search) {
+            report.searched = true;
+            report.budgetSpent = once.outcome == DealOutcome::NoFreeTile;   // the layout cannot be cleared
+            break;
+        }
         if (once.outcome != DealOutcome::DeadEnd) break;
         if (--redealTimes_ <= 0) {
+            // Another game's layout may meet dead ends far more often than the chapters: search instead.
+            if (peer_) {
+                search = true;
+                continue;
+            }
             report.budgetSpent = true;
             break;
         }
@@ -141,7 +176,7 @@ std::vector<int> Board::Blockers(int tile) const {
     positions.reserve(order_.size());
     for (int t : order_) positions.push_back(places_[t]);
     thread_local std::vector<TileMark> marks;
-    BoardRules::CheckMask(positions, marks);
+    BoardRules::CheckMask(positions, marks, geometry_);
     const TileMark& mark = marks[at - order_.begin()];
     std::vector<int> blockers;
     for (int k = 0; k < mark.count; ++k) blockers.push_back(order_[mark.blockers[k]]);

@@ -15,6 +15,7 @@
 #include "app/Define.h"
 #include "board/BoardRules.h"
 #include "board/SavedBoard.h"
+#include "data/PeerLayout.h"
 
 class Board {
 public:
@@ -41,6 +42,7 @@ public:
     struct DealReport {
         std::vector<Attempt> attempts;   // every attempt in order; all but the last met a dead end
         bool budgetSpent = false;   // the last attempt was a dead end with no attempt left: start the level over
+        bool searched = false;      // another game's layout: the last attempt is the search's (DealBySearch)
         int Left() const { return attempts.empty() ? 0 : attempts.back().Left(); }
         // The lines the game screen logs for this deal, in its order: each attempt's count and faces, a
         // dead end's line, then the attempt dealt again (or the restart), then each attempt's closing
@@ -86,6 +88,16 @@ public:
     DealReport Start(const BoardRules::Grid& layout);
     // The same over the layout of the last Start.
     DealReport Restart();
+
+    // A level start on another desktop game's layout: its tiles in its order (tile i is layout.tiles[i],
+    // TilePos{z, y, x}), under the genre's free-tile rule over the layout's own size (Geometry::Fitting),
+    // with no record of its own (ToRecord, FromRecord are the chapters'). The deal is the backward deal with
+    // its budget; when that is spent, BoardRules::DealBySearch deals instead, so the board can always be
+    // cleared unless the layout itself cannot be (then the report says the budget was spent). An odd tile
+    // count leaves one tile off the board, as the chapters' deal does; the caller logs it
+    // (PeerLayout::OddCountLine).
+    DealReport StartPeerLayout(const PeerLayout& layout);
+    bool FromPeerLayout() const { return peer_.has_value(); }
 
     // A face number as a tile stores and shows it, with `faceCount` faces: a number beyond the last face
     // is shown as number mod (faceCount - 1); fewer than two faces keep every number as it is.
@@ -169,6 +181,8 @@ private:
     RandomSource random_;
     int faceCount_ = 0;
     BoardRules::Grid layout_;
+    std::optional<PeerLayout> peer_;   // the layout of the last Start, when it was another game's
+    BoardRules::Geometry geometry_;
     std::vector<TilePos> places_;
     BoardRules rules_{std::vector<TilePos>{}};
     std::vector<int> faces_;

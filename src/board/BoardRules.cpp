@@ -2,62 +2,91 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <random>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
 
-// Offsets of the combined coordinate (column + 36 * row) that are tested around a tile at c.
-// Same layer, touching the left side: same row, the row above, the row below.
-constexpr std::array<int, 3> kLeftOffsets = {-2, -38, 34};
-// Same layer, touching the right side.
-constexpr std::array<int, 3> kRightOffsets = {2, -34, 38};
-// Any higher layer, overlapping the tile: one column right, one column left, the same column.
-constexpr std::array<int, 9> kCoverOffsets = {1, -35, 37, -1, -37, 35, 0, -36, 36};
+// Offsets of the combined coordinate (column + stride * row) that are tested around a tile at c.
+struct Offsets {
+    // Same layer, touching the left side: same row, the row above, the row below.
+    std::array<int, 3> left;
+    // Same layer, touching the right side.
+    std::array<int, 3> right;
+    // Any higher layer, overlapping the tile: one column right, one column left, the same column.
+    std::array<int, 9> cover;
+
+    explicit constexpr Offsets(int s)
+        : left{-2, -2 - s, -2 + s}, right{2, 2 - s, 2 + s}, cover{1, 1 - s, 1 + s, -1, -1 - s, -1 + s, 0, -s, s} {}
+};
 
 // Grid lines that make up each layer: layer L is lines kLayerEnd[L-1] (0 for L = 0) to kLayerEnd[L] - 1.
 constexpr std::array<int, BoardRules::kLayers> kLayerEnd = {16, 32, 48, 64, 80, 96, 112, 128, 144};
 
 // Every tile by layer and coordinate, in list order: a dense table over the coordinates in use, so that a
-// full board is indexed without a search tree.
+// full board is indexed without a search tree. A sparse set of tiles over a huge area (a hostile layout
+// file) is indexed by a hash table instead, to keep the memory bounded.
 class TileIndex {
 public:
-    explicit TileIndex(std::span<const TilePos> tiles) : next_(tiles.size(), -1) {
+    static constexpr size_t kMaxDenseSlots = size_t{1} << 18;
+
+    TileIndex(std::span<const TilePos> tiles, int stride) : stride_(stride), next_(tiles.size(), -1) {
         if (tiles.empty()) return;
         min_layer_ = max_layer_ = tiles[0].layer;
-        min_coord_ = max_coord_ = tiles[0].Coordinate();
+        min_coord_ = max_coord_ = tiles[0].Coordinate(stride_);
         for (const TilePos& t : tiles) {
             min_layer_ = std::min(min_layer_, t.layer);
             max_layer_ = std::max(max_layer_, t.layer);
-            min_coord_ = std::min(min_coord_, t.Coordinate());
-            max_coord_ = std::max(max_coord_, t.Coordinate());
+            min_coord_ = std::min(min_coord_, t.Coordinate(stride_));
+            max_coord_ = std::max(max_coord_, t.Coordinate(stride_));
         }
         width_ = max_coord_ - min_coord_ + 1;
-        head_.assign(static_cast<size_t>(max_layer_ - min_layer_ + 1) * width_, -1);
-        std::vector<int> tail(head_.size(), -1);
+        const size_t slots = static_cast<size_t>(max_layer_ - min_layer_ + 1) * width_;
+        dense_ = slots <= std::max(kMaxDenseSlots, tiles.size() * 4);
+        if (dense_) head_.assign(slots, -1);
+        std::vector<int> tail(dense_ ? slots : 0, -1);
+        std::unordered_map<size_t, int> sparseTail;
         for (int i = 0; i < static_cast<int>(tiles.size()); ++i) {
-            const size_t slot = Slot(tiles[i].layer, tiles[i].Coordinate());
-            if (head_[slot] < 0)
-                head_[slot] = i;
-            else
-                next_[tail[slot]] = i;
-            tail[slot] = i;
+            const size_t slot = Slot(tiles[i].layer, tiles[i].Coordinate(stride_));
+            if (dense_) {
+                if (head_[slot] < 0)
+                    head_[slot] = i;
+                else
+                    next_[tail[slot]] = i;
+                tail[slot] = i;
+            } else if (auto [it, added] = sparseTail.emplace(slot, i); added) {
+                sparse_.emplace(slot, i);
+            } else {
+                next_[it->second] = i;
+                it->second = i;
+            }
         }
     }
     // The first tile at the place, or -1; walk on with Next.
     int First(int layer, int coordinate) const {
-        if (head_.empty() || layer < min_layer_ || layer > max_layer_ || coordinate < min_coord_ ||
+        if (width_ == 0 || layer < min_layer_ || layer > max_layer_ || coordinate < min_coord_ ||
             coordinate > max_coord_)
             return -1;
-        return head_[Slot(layer, coordinate)];
+        if (dense_) return head_[Slot(layer, coordinate)];
+        const auto it = sparse_.find(Slot(layer, coordinate));
+        return it == sparse_.end() ? -1 : it->second;
     }
     int Next(int tile) const { return next_[tile]; }
+    // One past the highest layer that holds a tile: higher layers need no look.
+    int LayerEnd() const { return max_layer_ + 1; }
 
 private:
     size_t Slot(int layer, int coordinate) const {
         return static_cast<size_t>(layer - min_layer_) * width_ + (coordinate - min_coord_);
     }
+    int stride_;
     int min_layer_ = 0, max_layer_ = -1, min_coord_ = 0, max_coord_ = -1, width_ = 0;
+    bool dense_ = true;
     std::vector<int> head_;
+    std::unordered_map<size_t, int> sparse_;
     std::vector<int> next_;
 };
 
@@ -81,15 +110,17 @@ std::pair<int, int> DrawPair(std::vector<int>& list, const BoardRules::RandomSou
 
 }  // namespace
 
-BoardRules::BoardRules(std::vector<TilePos> tiles)
+BoardRules::BoardRules(std::vector<TilePos> tiles, Geometry geometry)
     : tiles_(std::move(tiles)),
+      geometry_(geometry),
       present_(tiles_.size(), 1),
       present_count_(static_cast<int>(tiles_.size())),
       left_(tiles_.size(), 0),
       right_(tiles_.size(), 0),
       cover_(tiles_.size(), 0),
       dependentStart_(tiles_.size() + 1, 0) {
-    const TileIndex index(tiles_);
+    const TileIndex index(tiles_, geometry_.stride);
+    const Offsets offsets(geometry_.stride);
     // Every (influencing tile, dependent tile, kind) link, then grouped by the influencing tile.
     struct Link3 {
         int other;
@@ -101,13 +132,14 @@ BoardRules::BoardRules(std::vector<TilePos> tiles)
         for (int other = index.First(layer, coordinate); other >= 0; other = index.Next(other))
             if (other != tile) links.push_back({other, {tile, kind}});
     };
+    const int layerEnd = std::min(geometry_.layers, index.LayerEnd());
     for (int i = 0; i < Size(); ++i) {
-        const int c = tiles_[i].Coordinate();
+        const int c = tiles_[i].Coordinate(geometry_.stride);
         const int layer = tiles_[i].layer;
-        for (int offset : kLeftOffsets) link(i, layer, c + offset, kLeft);
-        for (int offset : kRightOffsets) link(i, layer, c + offset, kRight);
-        for (int above = layer + 1; above < kLayers; ++above)
-            for (int offset : kCoverOffsets) link(i, above, c + offset, kCover);
+        for (int offset : offsets.left) link(i, layer, c + offset, kLeft);
+        for (int offset : offsets.right) link(i, layer, c + offset, kRight);
+        for (int above = layer + 1; above < layerEnd; ++above)
+            for (int offset : offsets.cover) link(i, above, c + offset, kCover);
     }
     for (const Link3& l : links) ++dependentStart_[l.other + 1];
     for (int i = 0; i < Size(); ++i) dependentStart_[i + 1] += dependentStart_[i];
@@ -176,9 +208,9 @@ std::vector<TilePos> BoardRules::BuildTiles(const Grid& grid) {
     return tiles;
 }
 
-std::vector<TileMask> BoardRules::CheckMask(std::span<const TilePos> tiles) {
+std::vector<TileMask> BoardRules::CheckMask(std::span<const TilePos> tiles, Geometry geometry) {
     std::vector<TileMark> marks;
-    CheckMask(tiles, marks);
+    CheckMask(tiles, marks, geometry);
     std::vector<TileMask> out(marks.size());
     for (size_t i = 0; i < marks.size(); ++i) {
         out[i].free = marks[i].free;
@@ -187,23 +219,26 @@ std::vector<TileMask> BoardRules::CheckMask(std::span<const TilePos> tiles) {
     return out;
 }
 
-void BoardRules::CheckMask(std::span<const TilePos> tiles, std::vector<TileMark>& marks) {
+void BoardRules::CheckMask(std::span<const TilePos> tiles, std::vector<TileMark>& marks, Geometry geometry) {
     marks.assign(tiles.size(), TileMark{});
     if (tiles.empty()) return;
-    const TileIndex index(tiles);
+    const int stride = geometry.stride;
+    const TileIndex index(tiles, stride);
+    const Offsets offsets(stride);
+    const int layerEnd = std::min(geometry.layers, index.LayerEnd());
     // Every tile by coordinate alone, in list order: the covering tile recorded is the first one in list
     // order at the matching coordinate on any higher layer.
-    int minCoord = tiles[0].Coordinate(), maxCoord = minCoord;
+    int minCoord = tiles[0].Coordinate(stride), maxCoord = minCoord;
     for (const TilePos& t : tiles) {
-        minCoord = std::min(minCoord, t.Coordinate());
-        maxCoord = std::max(maxCoord, t.Coordinate());
+        minCoord = std::min(minCoord, t.Coordinate(stride));
+        maxCoord = std::max(maxCoord, t.Coordinate(stride));
     }
     thread_local std::vector<int> coordHead, coordTail, coordNext;
     coordHead.assign(static_cast<size_t>(maxCoord - minCoord + 1), -1);
     coordTail.assign(coordHead.size(), -1);
     coordNext.assign(tiles.size(), -1);
     for (int i = 0; i < static_cast<int>(tiles.size()); ++i) {
-        const size_t slot = static_cast<size_t>(tiles[i].Coordinate() - minCoord);
+        const size_t slot = static_cast<size_t>(tiles[i].Coordinate(stride) - minCoord);
         if (coordHead[slot] < 0)
             coordHead[slot] = i;
         else
@@ -217,10 +252,10 @@ void BoardRules::CheckMask(std::span<const TilePos> tiles, std::vector<TileMark>
         return -1;
     };
     for (int i = 0; i < static_cast<int>(tiles.size()); ++i) {
-        const int c = tiles[i].Coordinate();
+        const int c = tiles[i].Coordinate(stride);
         const int layer = tiles[i].layer;
         TileMark& mark = marks[i];
-        for (const auto* side : {&kLeftOffsets, &kRightOffsets}) {
+        for (const auto* side : {&offsets.left, &offsets.right}) {
             for (int offset : *side) {
                 const int neighbour = index.First(layer, c + offset);
                 if (neighbour >= 0) {
@@ -232,8 +267,8 @@ void BoardRules::CheckMask(std::span<const TilePos> tiles, std::vector<TileMark>
         if (mark.count == 2) mark.free = false;
         // Higher layers are walked upward and not looked at after the first one that covers.
         bool covered = false;
-        for (int above = layer + 1; above < kLayers && !covered; ++above) {
-            for (int offset : kCoverOffsets) {
+        for (int above = layer + 1; above < layerEnd && !covered; ++above) {
+            for (int offset : offsets.cover) {
                 if (index.First(above, c + offset) < 0) continue;
                 const int j = firstAbove(c + offset, layer);
                 if (j >= 0) mark.blockers[mark.count++] = j;
@@ -252,13 +287,14 @@ int BoardRules::PairsPerPass(int freeTiles) {
     return half % 2 == 0 ? half / 2 : (half + 1) / 2;
 }
 
-DealAttempt BoardRules::DealOnce(std::span<const TilePos> tiles, const RandomSource& random) {
-    BoardRules rules(std::vector<TilePos>(tiles.begin(), tiles.end()));
+DealAttempt BoardRules::DealOnce(std::span<const TilePos> tiles, const RandomSource& random, Geometry geometry) {
+    BoardRules rules(std::vector<TilePos>(tiles.begin(), tiles.end()), geometry);
     return rules.DealOnce(random);
 }
 
-DealResult BoardRules::Deal(std::span<const TilePos> tiles, int& attemptsLeft, const RandomSource& random) {
-    BoardRules rules(std::vector<TilePos>(tiles.begin(), tiles.end()));
+DealResult BoardRules::Deal(std::span<const TilePos> tiles, int& attemptsLeft, const RandomSource& random,
+                            Geometry geometry) {
+    BoardRules rules(std::vector<TilePos>(tiles.begin(), tiles.end()), geometry);
     return rules.Deal(attemptsLeft, random);
 }
 
@@ -331,4 +367,85 @@ DealResult BoardRules::Deal(int& attemptsLeft, const RandomSource& random) {
             return result;
         }
     }
+}
+
+namespace {
+// The search of DealBySearch over one BoardRules, which it leaves as it found it.
+class DealSearch {
+public:
+    DealSearch(BoardRules& rules, const BoardRules::RandomSource& random, long budget)
+        : rules_(rules), budget_(budget), keys_(rules.Size()), tieRank_(rules.Size()) {
+        // Sets of taken tiles are told apart by a 64-bit key.
+        std::mt19937_64 stream(0x6465'616c);
+        for (auto& key : keys_) key = stream();
+        for (int& rank : tieRank_) rank = random(1 << 20);
+    }
+
+    bool Run(DealAttempt& attempt) { return Step(attempt); }
+
+private:
+    bool Step(DealAttempt& attempt) {
+        const int left = rules_.PresentCount();
+        if (left <= 1) {
+            if (left == 0) return true;
+            for (int t = 0; t < rules_.Size(); ++t)
+                if (rules_.IsPresent(t)) {
+                    if (!rules_.IsFree(t)) return false;
+                    attempt.oddTile = t;
+                    return true;
+                }
+        }
+        if (++states_ > budget_ || dead_.count(key_)) return false;
+        // Highest tiles first, then those that hold down the most others: taking them opens the board.
+        std::vector<std::pair<long, int>> ranked;
+        for (int tile : rules_.FreeTiles())
+            ranked.push_back({(static_cast<long>(rules_.Tile(tile).layer) * 64 + rules_.DependentCount(tile)) << 20 |
+                                  tieRank_[tile],
+                              tile});
+        std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (size_t i = 0; i < ranked.size(); ++i)
+            for (size_t j = i + 1; j < ranked.size(); ++j) {
+                const int a = ranked[i].second, b = ranked[j].second;
+                Take(a, b, true);
+                attempt.pairs.push_back({a, b});
+                if (Step(attempt)) return true;
+                attempt.pairs.pop_back();
+                Take(a, b, false);
+                if (states_ > budget_) return false;
+            }
+        dead_.insert(key_);
+        return false;
+    }
+
+    void Take(int a, int b, bool off) {
+        key_ ^= keys_[a] ^ keys_[b];
+        for (int t : {a, b}) off ? rules_.Remove(t) : rules_.Restore(t);
+    }
+
+    BoardRules& rules_;
+    long budget_;
+    long states_ = 0;
+    std::vector<std::uint64_t> keys_;
+    std::vector<int> tieRank_;
+    std::uint64_t key_ = 0;
+    std::unordered_set<std::uint64_t> dead_;
+};
+}  // namespace
+
+DealAttempt BoardRules::DealBySearch(const RandomSource& random, long stateBudget) {
+    for (int i = 0; i < Size(); ++i) Restore(i);
+    DealAttempt attempt;
+    if (Size() < 2) {
+        attempt.outcome = DealOutcome::Unfinished;
+        return attempt;
+    }
+    if (DealSearch(*this, random, stateBudget).Run(attempt)) {
+        attempt.outcome = attempt.oddTile >= 0 ? DealOutcome::OddTile : DealOutcome::Cleared;
+    } else {
+        attempt.outcome = DealOutcome::NoFreeTile;
+        attempt.pairs.clear();
+        attempt.oddTile = -1;
+    }
+    for (int i = 0; i < Size(); ++i) Restore(i);
+    return attempt;
 }

@@ -10,12 +10,14 @@
 
 // One tile's place on the board. A tile covers two columns and two rows of its layer.
 struct TilePos {
-    int layer = 0;   // 0 (bottom) to 8
+    int layer = 0;   // 0 (bottom) to 8 on the chapters' grid
     int row = 0;     // 0 to 15 within the layer
     int column = 0;  // 0 to 35 within the row
 
-    // The position within the layer that every neighbour test compares.
+    // The position within the layer that every neighbour test compares, on the chapters' grid.
     int Coordinate() const { return column + 36 * row; }
+    // The same with rows `stride` apart.
+    int Coordinate(int stride) const { return column + stride * row; }
     bool operator==(const TilePos&) const = default;
 };
 
@@ -61,6 +63,19 @@ struct DealResult {
     bool budgetSpent = false;  // the last attempt was a dead end and no attempt was left: restart the level
 };
 
+// How positions are compared: a neighbour is found at a fixed offset of column + stride * row, on the
+// layers below `layers`. The chapters' grid is 36 columns wide, so a tile at its right edge finds
+// neighbours at the start of the next row: that is their rule and stays so. A stride wider than the
+// layout never wraps, which is the plain rule of the genre (see Fitting).
+struct BoardGeometry {
+    int stride = 36;
+    int layers = 9;
+    // No wrap for tiles whose columns lie in 0 .. width - 2: a test moves at most two columns, which
+    // never reaches another row when rows are more than `width` apart.
+    static BoardGeometry Fitting(int width, int layers) { return {width + 2, layers}; }
+    bool operator==(const BoardGeometry&) const = default;
+};
+
 // The free-tile rules over one set of tiles, with tiles taken away and put back cheaply. The set is fixed at
 // construction; "removing" a tile only marks it absent, so indexes stay valid. Free flags are kept up to
 // date by counting the present neighbours of every tile, which is what makes the deal and the layout
@@ -75,8 +90,12 @@ public:
     static constexpr int kRowsPerLayer = 16;
     static constexpr int kColumns = 36;
     static constexpr int kDealAttempts = 10;
+    static_assert(BoardGeometry{}.stride == kColumns && BoardGeometry{}.layers == kLayers);
 
-    explicit BoardRules(std::vector<TilePos> tiles);
+    using Geometry = BoardGeometry;
+
+    explicit BoardRules(std::vector<TilePos> tiles, Geometry geometry = {});
+    const Geometry& Geom() const { return geometry_; }
 
     int Size() const { return static_cast<int>(tiles_.size()); }
     const TilePos& Tile(int index) const { return tiles_[index]; }
@@ -101,9 +120,9 @@ public:
 
     // Marks every tile of the set with only the set's tiles present: free or not, and its blockers (the
     // first left neighbour, the first right neighbour, then the first covering tile found).
-    static std::vector<TileMask> CheckMask(std::span<const TilePos> tiles);
+    static std::vector<TileMask> CheckMask(std::span<const TilePos> tiles, Geometry geometry = {});
     // The same marks into `marks` (resized to the set), reusing its storage.
-    static void CheckMask(std::span<const TilePos> tiles, std::vector<TileMark>& marks);
+    static void CheckMask(std::span<const TilePos> tiles, std::vector<TileMark>& marks, Geometry geometry = {});
 
     // Pairs dealt in a pass with this many free tiles: about half the free tiles.
     static int PairsPerPass(int freeTiles);
@@ -112,16 +131,25 @@ public:
     // are drawn from that pass's free list, the first tile uniformly, the second uniformly from the rest
     // (neighbours of the first are not avoided). Faces are the caller's: pair k gets face k, or the k-th
     // entry of a shuffle's face list.
-    static DealAttempt DealOnce(std::span<const TilePos> tiles, const RandomSource& random);
+    static DealAttempt DealOnce(std::span<const TilePos> tiles, const RandomSource& random, Geometry geometry = {});
 
     // Deals again after every dead end while attempts are left. `attemptsLeft` is the shared budget
     // (a level start sets it to kDealAttempts, shuffles use what is left) and is decreased by each dead end.
-    static DealResult Deal(std::span<const TilePos> tiles, int& attemptsLeft, const RandomSource& random);
+    static DealResult Deal(std::span<const TilePos> tiles, int& attemptsLeft, const RandomSource& random,
+                           Geometry geometry = {});
 
     // The same two over this object's whole set, which saves working out the neighbours again when one
     // set is dealt many times. Every tile is put back first and is present again afterwards.
     DealAttempt DealOnce(const RandomSource& random);
     DealResult Deal(int& attemptsLeft, const RandomSource& random);
+
+    // A deal found by search instead of drawn: pairs of tiles free together, taken depth first from
+    // the highest and most-blocking tiles, ties in the random source's order, remembering every set of
+    // taken tiles found to lead nowhere. Cleared (or OddTile: one free tile left, which leaves the board)
+    // when the set can be cleared at all within `stateBudget` positions; else NoFreeTile with no pairs.
+    // The backward deal's fallback: slower, but it cannot meet a dead end.
+    DealAttempt DealBySearch(const RandomSource& random, long stateBudget = kSearchBudget);
+    static constexpr long kSearchBudget = 200'000;
 
 private:
     enum Link : uint8_t { kLeft, kRight, kCover };
@@ -133,6 +161,7 @@ private:
     void Count(int index, int delta);
 
     std::vector<TilePos> tiles_;
+    Geometry geometry_;
     std::vector<uint8_t> present_;
     int present_count_ = 0;
     // Present neighbours of each tile, by kind.

@@ -73,7 +73,7 @@ private:
         std::vector<TilePos> positions;
         positions.reserve(board_.Tiles().size());
         for (int t : board_.Tiles()) positions.push_back(board_.Place(t));
-        BoardRules::CheckMask(positions, marks_);
+        BoardRules::CheckMask(positions, marks_, board_.Rules().Geom());
         blocks_.assign(board_.Size(), 0);
         for (const TileMark& mark : marks_)
             for (int k = 0; k < mark.count; ++k) ++blocks_[board_.Tiles()[mark.blockers[k]]];

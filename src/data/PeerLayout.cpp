@@ -37,3 +37,8 @@ std::string PeerLayout::CheckName(std::string_view text) {
         return "the name is longer than " + std::to_string(kMaxNameChars) + " characters";
     return "the name \"" + engine::Log::Outside(text, 60) + "\" holds a control character, a backslash or broken UTF-8";
 }
+
+std::string PeerLayout::OddCountLine() const {
+    return "Layout \"" + engine::Log::Outside(name, kMaxNameChars) + "\" (" + engine::Log::Outside(source.string(), 400) +
+           ") has " + std::to_string(TileCount()) + " tiles, an odd count: one tile leaves the board";
+}

@@ -45,6 +45,8 @@ public:
     int depth = 0;                     // layers: max z + 1
 
     int TileCount() const { return static_cast<int>(tiles.size()); }
+    // What the game logs before dealing a layout of an odd tile count, whose deal leaves one tile out.
+    std::string OddCountLine() const;
 
     // The whole text of a layout file: nullopt, with one log line, for a file that is missing, not a
     // regular file, unreadable or over kMaxFileBytes. A UTF-8 byte-order mark is dropped.

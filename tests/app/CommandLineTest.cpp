@@ -119,3 +119,17 @@ TEST(CommandLineTest, VerboseShowsEveryLogLineOnStandardError) {
     }
     std::filesystem::remove_all(dir);
 }
+
+// Layout files to open: --open FILE as often as wanted, or a file named alone (a file manager's %f).
+TEST(CommandLineTest, LayoutFilesAreOpenedByOptionOrByName) {
+    EXPECT_TRUE(Parse({})->open.empty());
+    EXPECT_EQ(Parse({"--open", "a.layout", "--headless", "/x/b.map", "--open", "-c.layout"})->open,
+              (std::vector<std::string>{"a.layout", "/x/b.map", "-c.layout"}));
+    std::string error;
+    EXPECT_FALSE(Parse({"--open", ""}, &error));
+    EXPECT_EQ(error, "tilestack: bad value for --open: empty");
+    EXPECT_FALSE(Parse({"--open"}, &error));
+    EXPECT_FALSE(Parse({"-x"}, &error));
+    EXPECT_EQ(error, "tilestack: unknown option -x");
+    EXPECT_EQ(Parse({"--autoplay", "file:/some/folder,with a comma"})->autoplay, "file:/some/folder,with a comma");
+}

@@ -4,6 +4,7 @@
 #include "data/DataBestTimes.h"
 #include "data/DataGuide.h"
 #include "data/DataLoginStreak.h"
+#include "data/DataMyLayouts.h"
 #include "engine/core/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "support/TestEnvironment.h"
@@ -13,6 +14,7 @@ struct PlayRecordsTest : ::testing::Test {
     TestEnvironment env;
     static DataBestTimes& Times() { return *DataBestTimes::Instance(); }
     static DataLoginStreak& Streak() { return *DataLoginStreak::Instance(); }
+    static DataMyLayouts& MyLayouts() { return *DataMyLayouts::Instance(); }
     static std::string Stored(const char* key) { return GameSaveData::Instance()->GetData(key); }
     static void Store(const char* key, const char* text) { engine::PreferenceStore::Shared().SetString(key, text); }
 };
@@ -123,4 +125,34 @@ TEST_F(PlayRecordsTest, TheGuidesClosedMarkIsKept) {
     env.Restart();
     EXPECT_TRUE(DataGuide::Instance()->ClosedOnce());
     EXPECT_EQ(Stored("GuideClosed"), R"({"closedOnce":true})");
+}
+
+// The other games' layouts keep their best times in a record of their own, apart from the chapters'.
+TEST_F(PlayRecordsTest, MyLayoutsKeepTheirBestTimesApartAndAreRepairedOnLoad) {
+    EXPECT_TRUE(MyLayouts().Offer("maps/cloud", 300).isNewBest);
+    EXPECT_TRUE(MyLayouts().Offer("Ünïcode stem", 95).isNewBest);
+    EXPECT_FALSE(MyLayouts().Offer("maps/cloud", 300).isNewBest);   // a tie is no new best
+    EXPECT_TRUE(MyLayouts().Offer("maps/cloud", 240).isNewBest);
+    for (const std::string& bad : {std::string(), std::string("a\nb"), std::string(DataMyLayouts::kMaxKeyBytes + 1, 'k')})
+        EXPECT_FALSE(MyLayouts().Offer(bad, 10).isNewBest) << bad;
+    EXPECT_FALSE(MyLayouts().Offer("maps/cloud", 0).isNewBest);
+    EXPECT_FALSE(MyLayouts().Offer("maps/cloud", DataBestTimes::kMaxSeconds + 1).isNewBest);
+    env.Restart();
+    EXPECT_EQ(MyLayouts().Best("maps/cloud"), 240);
+    EXPECT_EQ(MyLayouts().Best("Ünïcode stem"), 95);
+    EXPECT_EQ(MyLayouts().Best("pair"), std::nullopt);
+    EXPECT_EQ(Stored("MyLayouts"), R"({"times":[{"layout":"maps/cloud","seconds":240},{"layout":"Ünïcode stem","seconds":95}]})");
+    EXPECT_EQ(Stored("BestTimes"), "");   // the chapters' record is not touched
+
+    Store("MyLayouts", R"({"times":[{"layout":"pair","seconds":80},{"layout":"pair","seconds":60},)"
+                       R"({"layout":"","seconds":5},{"layout":"tower","seconds":0},{"layout":"well","seconds":33}]})");
+    engine::LogCapture log;
+    env.Restart();
+    EXPECT_EQ(MyLayouts().Best("pair"), 60);
+    EXPECT_EQ(MyLayouts().Best("well"), 33);
+    EXPECT_EQ(MyLayouts().Best("tower"), std::nullopt);
+    EXPECT_TRUE(log.Contains("MyLayouts repair: \"pair\" is stored twice, the faster kept"));
+    EXPECT_TRUE(log.Contains("MyLayouts repair: \"\" names no layout, dropped"));
+    EXPECT_TRUE(log.Contains("MyLayouts repair: \"tower\" time 0 is outside 1 to 356400, dropped"));
+    EXPECT_EQ(Stored("MyLayouts"), R"({"times":[{"layout":"pair","seconds":60},{"layout":"well","seconds":33}]})");
 }
