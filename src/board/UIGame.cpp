@@ -496,7 +496,6 @@ void UIGame::ShowLevelName() {
     } else {
         label->text = ModeCaption(mode) + "  -  Level " + std::to_string(control->mPresentLevelId);
     }
-    engine::GameObject::MarkChanged();
 }
 
 void UIGame::ReStartGame() {
@@ -779,7 +778,6 @@ void UIGame::AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn,
                                              kBoardCentreY - scale * ((top + bottom) * 0.5f + kCentreHeight * 0.5f), 0};
     }
     if (engine::GameObject* box = mBox.get()) box->transform.localScale = {scale, scale, scale};
-    engine::GameObject::MarkChanged();
 }
 
 void UIGame::StopShowSlides() {
@@ -1073,14 +1071,12 @@ void UIGame::PlaceFocusFrame() {
     const engine::Vec3 tile = {UIMahjong::kColumnStep * focus_->mColumnindex(), -UIMahjong::kRowStep * focus_->mRowindex(), 0};
     frame->transform.anchoredPosition = {layer.x + tile.x + kFaceLeft - kFocusMargin, layer.y + tile.y + kFocusMargin, 0};
     frame->SetActive(true);
-    engine::GameObject::MarkChanged();
 }
 
 void UIGame::HideFocus() {
     focus_ = nullptr;
     if (engine::GameObject* frame = mFocusFrame.get(); frame && frame->activeSelf()) {
         frame->SetActive(false);
-        engine::GameObject::MarkChanged();
     }
 }
 
@@ -1264,7 +1260,6 @@ void UIGame::updataHintsNum() {
     if (engine::Text* label = uiLevelTipNum.get()) label->text = std::to_string(hints);
     if (engine::GameObject* number = mTipNumber.get()) number->SetActive(hints > 0);
     if (engine::GameObject* add = mTipAdd.get()) add->SetActive(hints <= 0);
-    engine::GameObject::MarkChanged();
 }
 
 void UIGame::Shuffle() {

@@ -175,7 +175,6 @@ void UIMahjong::SetMjSuit(int suitid) {
     if (suit_ < 0 || suit_ >= n) return;
     if (engine::Image* image = mImage.get()) {
         image->sprite = mMahjongSuitList[suit_];
-        engine::GameObject::MarkChanged();
     }
 }
 

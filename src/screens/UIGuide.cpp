@@ -169,14 +169,12 @@ void UIGuide::DrawPicture() {
         }
         if (mFreeMarks[i]) mFreeMarks[i]->SetActive(free);
     }
-    engine::GameObject::MarkChanged();
 }
 
 void UIGuide::ShowPage(int page) {
     mPage = page < 0 || page >= kPages ? 0 : page;
     for (int i = 0; i < kPages; ++i)
         if (mPages[i]) mPages[i]->SetActive(i == mPage);
-    engine::GameObject::MarkChanged();
 }
 
 void UIGuide::DoClose() {

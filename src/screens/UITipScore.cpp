@@ -125,7 +125,6 @@ void UITipScore::BeforeShow() {
     const bool hasNext = level + 1 >= 1 && level + 1 <= static_cast<int>(mode.levels.size());
     if (engine::Text* next = mNextLevelBtn.get()) next->text = hasNext ? "Next" : "Menu";
     if (!hasNext && rest) rest->text = mode.gameModeName + " levels complete!";
-    engine::GameObject::MarkChanged();
 }
 
 void UITipScore::ClickToRetry() {
