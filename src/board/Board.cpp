@@ -148,6 +148,18 @@ std::vector<int> Board::Blockers(int tile) const {
     return blockers;
 }
 
+std::vector<std::vector<int>> Board::AllBlockers() const {
+    std::vector<TilePos> positions;
+    positions.reserve(order_.size());
+    for (int t : order_) positions.push_back(places_[t]);
+    thread_local std::vector<TileMark> marks;
+    BoardRules::CheckMask(positions, marks);
+    std::vector<std::vector<int>> blockers(places_.size());
+    for (size_t i = 0; i < order_.size(); ++i)
+        for (int k = 0; k < marks[i].count; ++k) blockers[order_[i]].push_back(order_[marks[i].blockers[k]]);
+    return blockers;
+}
+
 int Board::Selected() const {
     if (!history_.empty() && history_.back().size() == 1) return history_.back().front();
     return -1;
@@ -254,9 +266,7 @@ int Board::FreePairCount() const {
     return pairs;
 }
 
-std::optional<Board::DealReport> Board::Shuffle() {
-    if (shuffleUsed_) return std::nullopt;
-    shuffleUsed_ = true;
+std::vector<int> Board::ShuffleFaces() const {
     std::vector<int> faceList;
     std::vector<int> working = order_;
     const size_t pairs = order_.size() / 2;
@@ -265,6 +275,13 @@ std::optional<Board::DealReport> Board::Shuffle() {
         faceList.push_back(faces_[pair.front()]);
         for (int tile : pair) working.erase(std::find(working.begin(), working.end(), tile));
     }
+    return faceList;
+}
+
+std::optional<Board::DealReport> Board::Shuffle() {
+    if (shuffleUsed_) return std::nullopt;
+    shuffleUsed_ = true;
+    const std::vector<int> faceList = ShuffleFaces();
     // The faces move under the selection and the hints: both go.
     if (Selected() >= 0) history_.pop_back();
     std::fill(hinted_.begin(), hinted_.end(), 0);

@@ -114,6 +114,8 @@ public:
     // first left neighbour, the first right neighbour, then the first covering tile (a free tile may
     // still have one side neighbour). A view wobbles these.
     std::vector<int> Blockers(int tile) const;
+    // The same for every tile on the board at once, by tile number (empty for a tile not on the board).
+    std::vector<std::vector<int>> AllBlockers() const;
     // The rules over the layout's tiles, present exactly when on the board (for looking ahead: copy it).
     const BoardRules& Rules() const { return rules_; }
 
@@ -145,6 +147,8 @@ public:
     bool ShuffleUsed() const { return shuffleUsed_; }
     int RedealTimes() const { return redealTimes_; }
     std::optional<DealReport> Shuffle();
+    // The faces the shuffle would deal now, one per pair in board order.
+    std::vector<int> ShuffleFaces() const;
 
     // The stored form. `kind`, `mode` and `level` name the level the board is of.
     SavedBoard::Record ToRecord(Define::GameMode kind, int mode, int level) const;

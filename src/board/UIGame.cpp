@@ -82,6 +82,9 @@ constexpr const char* kMatchSound = "match";
 
 UIControl* Control() { return UIControl::gUIControl.get(); }
 
+// The model deals with the engine's seeded stream.
+int EngineRandom(int max) { return engine::Random::Range(0, max); }
+
 void PlaySound(const char* name) {
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio(name);
 }
@@ -354,7 +357,6 @@ void UIGame::StartNewGame() {
     winStored_ = false;
     winEnd_ = {};
     if (engine::Toggle* toggle = mBottomToggle.get()) toggle->SetIsOn(false);
-    redealTimes = kDealAttempts;
     mTotalLayers = 0;
     mScale = 1.f;
     mjList.clear();
@@ -376,44 +378,19 @@ void UIGame::StartNewGame() {
             resume.reset();
         }
     }
-    if (resume) {
-        CreatBoard(mjList, &*resume);
-        redealTimes = resume->redealTimes;
-    } else {
-        CreatBoard(mjList);
-    }
+    CreatBoard(mjList, resume ? &*resume : nullptr);
     updataHintsNum();
-    if (engine::GameObject* mask = mShuffleBtnMask.get()) mask->SetActive(resume && resume->shuffleCover);
-    boardLive_ = !uiMjList.empty();
+    if (engine::GameObject* mask = mShuffleBtnMask.get()) mask->SetActive(board_.ShuffleUsed());
+    boardLive_ = board_.TilesLeft() > 0;
     boardKind_ = control->gameMode;
     boardMode_ = mode.id;
     boardLevel_ = control->mPresentLevelId;
 }
 
 SavedBoard::Record UIGame::CaptureBoard() const {
-    SavedBoard::Record record;
-    // Kept from the start of the board: at quit the controller may be gone first.
-    record.kind = boardKind_;
-    record.mode = boardMode_;
-    record.level = boardLevel_;
-    auto tile = [](const UIMahjong* mj) {
-        return SavedBoard::Tile{mj->mLayer(), mj->mRowindex(), mj->mColumnindex(), mj->mSuit(), mj->mTip()};
-    };
-    for (const UIMahjong* mj : uiMjList) record.tiles.push_back(tile(mj));
-    for (const MjList& entry : mjPairList) {
-        std::vector<SavedBoard::Tile> e;
-        for (const UIMahjong* mj : entry) {
-            e.push_back(tile(mj));
-            e.back().hinted = false;
-        }
-        record.history.push_back(std::move(e));
-    }
-    record.redealTimes = redealTimes;
-    // From the confirmation until the new deal the board still shows the old faces: kept then, the
-    // shuffle is not spent yet.
-    engine::GameObject* mask = mShuffleBtnMask.get();
-    record.shuffleCover = mask && mask->activeSelf() && !shufflePending_;
-    return record;
+    // Kept from the start of the board: at quit the controller may be gone first. From the shuffle's
+    // confirmation until its deal the model has not dealt yet: the shuffle is not spent in the record.
+    return board_.ToRecord(boardKind_, boardMode_, boardLevel_);
 }
 
 void UIGame::SetBoardWritesHeld(bool held) {
@@ -423,7 +400,7 @@ void UIGame::SetBoardWritesHeld(bool held) {
 
 void UIGame::KeepBoard() {
     if (!boardLive_ || mWin || writesHeld_) return;
-    if (uiMjList.empty()) {
+    if (board_.TilesLeft() == 0) {
         SavedBoard::Clear();
         return;
     }
@@ -439,28 +416,22 @@ void UIGame::OnApplicationPause(bool paused) {
     if (paused) KeepBoard();
 }
 
-void UIGame::ApplyRecord(const SavedBoard::Record& record) {
-    std::map<std::tuple<int, int, int>, UIMahjong*> at;
-    for (UIMahjong* mj : uiMjList) at[{mj->mLayer(), mj->mRowindex(), mj->mColumnindex()}] = mj;
-    std::map<UIMahjong*, bool> kept;
-    auto place = [&](const SavedBoard::Tile& t) {
-        UIMahjong* mj = at.at({t.layer, t.row, t.col});   // the record was checked against this layout
-        mj->SetMjSuit(t.face);
-        kept[mj] = true;
-        return mj;
-    };
-    MjList board;
-    for (const SavedBoard::Tile& t : record.tiles) {
-        UIMahjong* mj = place(t);
-        mj->set_mTip(t.hinted);
-        board.push_back(mj);
+bool UIGame::ApplyRecord(const SavedBoard::Record& record, const BoardRules::Grid& layout) {
+    std::string why;
+    std::optional<Board> stored = Board::FromRecord(record, layout, EngineRandom, board_.FaceCount(), &why);
+    if (!stored) {
+        engine::Log::Warning("UIGame: the stored board does not fit the level (" + why + "); a fresh deal instead");
+        return false;
     }
-    mjPairList.clear();
-    for (const auto& entry : record.history) {
-        MjList e;
-        for (const SavedBoard::Tile& t : entry) e.push_back(place(t));
-        if (e.size() == 2)
-            for (UIMahjong* mj : e) {
+    board_ = std::move(*stored);
+    // The tile a deal of an odd count leaves out goes, as the deal takes it away.
+    for (int i = 0; i < board_.Size(); ++i)
+        if (board_.State(i) == Board::TileState::Gone) DropView(i);
+    SyncLists();
+    ShowFaces();
+    for (const MjList& entry : mjPairList_)
+        if (entry.size() == 2)
+            for (UIMahjong* mj : entry) {
                 // As a flown pair: an undo plays its path back down to its place.
                 const engine::Vec3 rest{UIMahjong::kColumnStep * mj->mColumnindex(), -UIMahjong::kRowStep * mj->mRowindex(), 0};
                 if (engine::TweenPath* path = mj->mAni.get()) {
@@ -473,16 +444,11 @@ void UIGame::ApplyRecord(const SavedBoard::Record& record) {
                 mj->gameObject()->transform.anchoredPosition = rest + engine::Vec3{0, kStoredAbove, 0};
                 mj->isMoving = true;
             }
-        mjPairList.push_back(std::move(e));
-    }
-    // The tile a deal of an odd count leaves out goes, as the deal takes it away.
-    for (UIMahjong* mj : uiMjList)
-        if (!kept.count(mj)) engine::GameObject::Destroy(mj->gameObject());
-    uiMjList = std::move(board);
-    CheckMask(uiMjList);
+    CheckMask(uiMjList_);
     if (UIMahjong* selected = Selected()) selected->SetColorMask(0);
-    engine::Log::Info("UIGame: continued a stored board of " + std::to_string(uiMjList.size()) + " tiles, " +
-                      std::to_string(mjPairList.size()) + " history entries");
+    engine::Log::Info("UIGame: continued a stored board of " + std::to_string(uiMjList_.size()) + " tiles, " +
+                      std::to_string(mjPairList_.size()) + " history entries");
+    return true;
 }
 
 void UIGame::ShowLevelName() {
@@ -610,13 +576,10 @@ void UIGame::ShowScore() {
 void UIGame::ChangeTheme() {
     ShowAndHideMenu();
     HideBoard([this] {
-        auto retheme = [](UIMahjong* mj) {
-            mj->ChangeTheme();
-            mj->SetMjSuit(mj->mSuit());
-        };
-        for (UIMahjong* mj : uiMjList) retheme(mj);
-        for (const MjList& entry : mjPairList)
-            for (UIMahjong* mj : entry) retheme(mj);
+        for (UIMahjong* mj : views_)
+            if (mj) mj->ChangeTheme();
+        if (UIMahjong* any = AnyView()) board_.SetFaceCount(static_cast<int>(any->mMahjongSuitList.size()));
+        ShowFaces();
         if (engine::Image* bg = mBg.get()) bg->sprite = mBgImgs[UserTheme() - 1];
         ShowBoard();
     });
@@ -644,15 +607,16 @@ void UIGame::DoClose() {
 }
 
 bool UIGame::AnotherDialogOpen() const {
+    // Every dialog is made directly under the canvas (UIDialog::Create with the canvas as parent): a look
+    // at its children, not a walk over the whole board's objects, on every tap and board key.
     engine::GameObject* canvas = engine::SceneManager::FindPath("Canvas");
     if (!canvas) return false;
-    int active = 0;
-    bool self = false;
-    for (UIDialog* dialog : canvas->GetComponentsInChildren<UIDialog>(false)) {
-        ++active;
-        if (dialog == this) self = true;
+    if (!canvas->activeInHierarchy()) return true;
+    for (const auto& child : canvas->children()) {
+        if (!child->activeSelf()) continue;
+        if (UIDialog* dialog = child->GetComponent<UIDialog>(); dialog && dialog != this) return true;
     }
-    return !(active == 1 && self);
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -713,15 +677,18 @@ void UIGame::CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record
         return;
     }
     std::array<bool, kLayers> used{};
+    // One tile object per tile of the layout, in the model's numbering (creation order).
     for (const TilePos& pos : BoardRules::BuildTiles(mjlist)) {
         UIMahjong* mj = UIMahjong::Create();
         if (!mj) {
             engine::Log::Error("UIGame CreatBoard: no tile template");
-            break;
+            RecycleAllMj();
+            return;
         }
         mj->SetData(mLayer[pos.layer].get(), pos.layer, pos.row, pos.column, [this](UIMahjong* m) { MjOnclick(m); });
         mj->ShowPosition();
-        uiMjList.push_back(mj);
+        tileOf_[mj] = static_cast<int>(views_.size());
+        views_.push_back(mj);
         beginrow = std::min(beginrow, pos.row);
         endrow = std::max(endrow, pos.row);
         begincolumn = std::min(begincolumn, pos.column);
@@ -730,16 +697,20 @@ void UIGame::CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record
     }
     for (bool u : used)
         if (u) ++mTotalLayers;
-    if (uiMjList.empty()) {
+    if (views_.empty()) {
         engine::Log::Error("UIGame CreatBoard: the level has no tiles; the board stays empty");
         return;
     }
-    if (resume) {
-        ApplyRecord(*resume);
+    // The model matches the faces the tiles show: as many as the theme has.
+    board_.SetFaceCount(static_cast<int>(views_.front()->mMahjongSuitList.size()));
+    if (resume && ApplyRecord(*resume, mjlist)) {
         ShowBoard();
     } else {
-        DealMj(uiMjList, {});
-        CheckMask(uiMjList);
+        const Board::DealReport report = board_.Start(mjlist);
+        SyncLists();
+        ShowFaces();
+        ShowDeal(report);
+        CheckMask(uiMjList_);
     }
     AutoScale(beginrow, endrow, begincolumn, endcolumn, 0, 0);
 }
@@ -834,125 +805,133 @@ engine::Routine UIGame::HideRoutine() {
 
 void UIGame::RecycleAllMj() {
     HideFocus();
-    for (MjList& entry : mjPairList)
+    // The history's tiles first, then the board's, as the lists hold them.
+    for (const MjList& entry : mjPairList_)
         for (UIMahjong* mj : entry)
             if (mj && !mj->IsDestroyed()) engine::GameObject::Destroy(mj->gameObject());
-    mjPairList.clear();
-    for (UIMahjong* mj : uiMjList)
+    for (UIMahjong* mj : views_)
         if (mj && !mj->IsDestroyed()) engine::GameObject::Destroy(mj->gameObject());
-    uiMjList.clear();
+    views_.clear();
+    tileOf_.clear();
+    board_ = Board(EngineRandom, board_.FaceCount());
+    SyncLists();
     flights_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Dealing
+// The model's board on the tile objects
 
-void UIGame::DealMj(MjList mjlist, std::vector<int> suits) {
-    ++dealCount_;
-    const MjList restartSet = mjlist;
-    const std::vector<int> suitsCopy = suits;
-    const int n = static_cast<int>(mjlist.size());
-    engine::Log::Info("looptimes = " + std::to_string(n / 2));
-    positions_.resize(mjlist.size());
-    for (size_t i = 0; i < mjlist.size(); ++i)
-        positions_[i] = {mjlist[i]->mLayer(), mjlist[i]->mRowindex(), mjlist[i]->mColumnindex()};
-    const DealAttempt attempt =
-        BoardRules::DealOnce(positions_, [](int max) { return engine::Random::Range(0, max); });
+UIMahjong* UIGame::View(int tile) const {
+    return tile >= 0 && tile < static_cast<int>(views_.size()) ? views_[tile] : nullptr;
+}
 
-    int a = 0;
-    for (const auto& [first, second] : attempt.pairs) {
-        int face = a;
-        if (!suits.empty()) {
-            if (a < static_cast<int>(suits.size())) {
-                face = suits[a];
-            } else {
-                engine::Log::Error("UIGame DealMj: the face list has " + std::to_string(suits.size()) +
-                                   " faces for more pairs; pair " + std::to_string(a) + " gets face " + std::to_string(a));
-            }
-        }
-        engine::Log::Info("suit = " + std::to_string(face));
-        mjlist[first]->SetMjSuit(face);
-        mjlist[second]->SetMjSuit(face);
-        ++a;
+int UIGame::TileOf(const UIMahjong* mj) const {
+    const auto it = tileOf_.find(mj);
+    return it == tileOf_.end() ? -1 : it->second;
+}
+
+void UIGame::DropView(int tile) {
+    UIMahjong* mj = View(tile);
+    if (!mj) return;
+    tileOf_.erase(mj);
+    views_[tile] = nullptr;
+    engine::GameObject::Destroy(mj->gameObject());
+}
+
+UIMahjong* UIGame::AnyView() const {
+    for (UIMahjong* mj : views_)
+        if (mj) return mj;
+    return nullptr;
+}
+
+void UIGame::SyncLists() {
+    uiMjList_.clear();
+    for (int tile : board_.Tiles())
+        if (UIMahjong* mj = View(tile)) uiMjList_.push_back(mj);
+    mjPairList_.clear();
+    for (const std::vector<int>& entry : board_.History()) {
+        MjList e;
+        for (int tile : entry)
+            if (UIMahjong* mj = View(tile)) e.push_back(mj);
+        mjPairList_.push_back(std::move(e));
     }
-    int left = n - 2 * a;
-    switch (attempt.outcome) {
-        case DealOutcome::NoFreeTile:
-            engine::Log::Info("nomaskmjlist.Count == 0");
-            break;
-        case DealOutcome::DeadEnd:
-            engine::Log::Info("Dead Way!!!");
-            --redealTimes;
-            if (redealTimes <= 0) {
-                ReStartGame();
-                engine::Log::Info("ReStartGame!");
-            } else {
-                DealMj(restartSet, suitsCopy);
-                engine::Log::Info("ReDealMahjong!");
-            }
-            break;
-        case DealOutcome::OddTile: {
-            UIMahjong* odd = mjlist[attempt.oddTile];
-            uiMjList.erase(std::remove(uiMjList.begin(), uiMjList.end(), odd), uiMjList.end());
-            engine::GameObject::Destroy(odd->gameObject());
-            break;
+    redealTimes_ = board_.RedealTimes();
+}
+
+void UIGame::ShowFaces() {
+    for (int i = 0; i < static_cast<int>(views_.size()); ++i)
+        if (UIMahjong* mj = views_[i]) {
+            mj->SetMjSuit(board_.Face(i));
+            mj->set_mTip(board_.OnBoard(i) && board_.Hinted(i));
         }
-        case DealOutcome::Cleared:
-        case DealOutcome::Unfinished:
-            break;
+}
+
+void UIGame::ShowDeal(const Board::DealReport& report) {
+    dealCount_ += static_cast<int>(report.attempts.size());
+    // The deal's lines in the game's order; a short face list's error stands before the pair it
+    // concerns, and the level starts over between the dead end's line and "ReStartGame!".
+    int attempt = -1, pair = 0;
+    for (const std::string& line : report.LogLines()) {
+        if (line.rfind("looptimes = ", 0) == 0) {
+            ++attempt;
+            pair = 0;
+        } else if (line.rfind("suit = ", 0) == 0) {
+            const Board::Attempt& a = report.attempts[attempt];
+            if (a.shortFaceList >= 0 && pair >= a.shortFaceList)
+                engine::Log::Error("UIGame DealMj: the face list has " + std::to_string(a.shortFaceList) +
+                                   " faces for more pairs; pair " + std::to_string(pair) + " gets face " +
+                                   std::to_string(pair));
+            ++pair;
+        } else if (line == "ReStartGame!") {
+            ReStartGame();
+        }
+        engine::Log::Info(line);
     }
-    if (left == 0)
-        engine::Log::Info("mjlist.Count == 0 ---> mjlist.Count = 0");
-    else
-        engine::Log::Info("mjlist.Count != 0 ---> mjlist.Count = " + std::to_string(left));
+    for (const Board::Attempt& a : report.attempts)
+        DropView(a.oddTile);
     ShowBoard();
 }
 
-// ---------------------------------------------------------------------------------------------------
-// Free tiles and pairs
-
 void UIGame::CheckMask(const MjList& mjlist) {
     if (mjlist.empty()) return;
-    positions_.resize(mjlist.size());
-    for (size_t i = 0; i < mjlist.size(); ++i)
-        positions_[i] = {mjlist[i]->mLayer(), mjlist[i]->mRowindex(), mjlist[i]->mColumnindex()};
-    thread_local std::vector<TileMark> marks;
-    BoardRules::CheckMask(positions_, marks);
-    std::vector<UIMahjong*> blockers;
-    for (size_t i = 0; i < mjlist.size(); ++i) {
-        UIMahjong* tile = mjlist[i];
-        tile->ResetColorMask();
-        if (!marks[i].free) tile->SetBlackMask();
-        blockers.clear();
-        for (int k = 0; k < marks[i].count; ++k) blockers.push_back(mjlist[marks[i].blockers[k]]);
-        tile->SetMjPartner(blockers);
+    const std::vector<std::vector<int>> blockers = board_.AllBlockers();
+    std::vector<UIMahjong*> partners;
+    for (UIMahjong* mj : mjlist) {
+        const int tile = TileOf(mj);
+        if (tile < 0 || !board_.OnBoard(tile)) continue;
+        mj->ResetColorMask();
+        if (!board_.IsFree(tile)) mj->SetBlackMask();
+        partners.clear();
+        for (int b : blockers[tile])
+            if (UIMahjong* p = View(b)) partners.push_back(p);
+        mj->SetMjPartner(partners);
     }
 }
 
+std::vector<int> UIGame::TilesOf(const MjList& list) const {
+    std::vector<int> tiles;
+    tiles.reserve(list.size());
+    for (const UIMahjong* mj : list)
+        if (const int t = TileOf(mj); t >= 0) tiles.push_back(t);
+    return tiles;
+}
+
 UIGame::MjList UIGame::GetPair(const MjList& list) {
-    for (size_t i = 0; i < list.size(); ++i)
-        for (size_t j = 0; j < list.size(); ++j)
-            if (list[i] != list[j] && list[i]->mSuit() == list[j]->mSuit()) return {list[i], list[j]};
+    if (auto pair = board_.GetPair(TilesOf(list))) return {View(pair->first), View(pair->second)};
     engine::Log::Info("No Pair Exist!");
     return {};
 }
 
 UIGame::MjList UIGame::FindOnePair(const MjList& list) {
-    if (list.empty()) return {};
-    MjList result{list[0]};
-    for (size_t j = 1; j < list.size(); ++j)
-        if (list[j]->mSuit() == list[0]->mSuit()) {
-            result.push_back(list[j]);
-            break;
-        }
+    MjList result;
+    for (int tile : board_.FindOnePair(TilesOf(list))) result.push_back(View(tile));
     return result;
 }
 
 bool UIGame::CheckDead() {
-    MjList free;
-    for (UIMahjong* mj : uiMjList)
-        if (mj->mCanMatch()) free.push_back(mj);
-    return GetPair(free).empty();
+    if (board_.FreePairCount() > 0) return false;
+    engine::Log::Info("No Pair Exist!");
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -990,10 +969,18 @@ bool UIGame::IsBoardSettled() const {
     return true;
 }
 
-UIMahjong* UIGame::TileAt(int layer, int row, int column) const {
-    for (UIMahjong* mj : uiMjList)
-        if (mj->mLayer() == layer && mj->mRowindex() == row && mj->mColumnindex() == column) return mj;
-    return nullptr;
+UIMahjong* UIGame::TileAt(int layer, int row, int column) const { return View(board_.TileAt(layer, row, column)); }
+
+void UIGame::FocusPlaces(MjList& free, std::vector<engine::Vec2>& places) const {
+    free.clear();
+    places.clear();
+    for (int tile : board_.Tiles()) {
+        UIMahjong* mj = View(tile);
+        if (!mj || mj->isMoving || !board_.IsFree(tile)) continue;
+        const TilePos& p = board_.Place(tile);
+        free.push_back(mj);
+        places.push_back(KeyboardFocus::ScreenPlace(p.layer, p.row, p.column));
+    }
 }
 
 UIMahjong* UIGame::Focused() const {
@@ -1009,6 +996,11 @@ void UIGame::Update() {
     using engine::Input;
     using engine::KeyCode;
     namespace Mod = engine::KeyMod;
+    // Whether the board takes keys needs a look over the open dialogs: asked only when a board key is down.
+    constexpr KeyCode kBoardKeys[] = {KeyCode::Left, KeyCode::Right, KeyCode::Up, KeyCode::Down, KeyCode::Return,
+                                      KeyCode::Space, KeyCode::H, KeyCode::S, KeyCode::Z};
+    if (std::none_of(std::begin(kBoardKeys), std::end(kBoardKeys), [](KeyCode k) { return Input::GetKeyDown(k); }))
+        return;
     if (!TakesKeys()) return;
     if (Input::GetKeyDown(KeyCode::Left, Mod::kNone)) MoveFocus(-1, 0);
     if (Input::GetKeyDown(KeyCode::Right, Mod::kNone)) MoveFocus(1, 0);
@@ -1025,11 +1017,7 @@ void UIGame::Update() {
 void UIGame::MoveFocus(int dx, int dy) {
     MjList free;
     std::vector<engine::Vec2> places;
-    for (UIMahjong* mj : uiMjList)
-        if (mj->mCanMatch() && !mj->isMoving) {
-            free.push_back(mj);
-            places.push_back(KeyboardFocus::ScreenPlace(mj->mLayer(), mj->mRowindex(), mj->mColumnindex()));
-        }
+    FocusPlaces(free, places);
     const int pick = Focused() ? KeyboardFocus::Nearest(places, focusPlace_, dx, dy) : KeyboardFocus::First(places);
     if (pick >= 0) {
         focus_ = free[pick];
@@ -1043,11 +1031,7 @@ void UIGame::RefreshFocus() {
     if (Focused() || !focus_) return;
     MjList free;
     std::vector<engine::Vec2> places;
-    for (UIMahjong* mj : uiMjList)
-        if (mj->mCanMatch() && !mj->isMoving) {
-            free.push_back(mj);
-            places.push_back(KeyboardFocus::ScreenPlace(mj->mLayer(), mj->mRowindex(), mj->mColumnindex()));
-        }
+    FocusPlaces(free, places);
     const int pick = KeyboardFocus::Closest(places, focusPlace_);
     if (pick < 0) {
         HideFocus();
@@ -1080,40 +1064,41 @@ void UIGame::HideFocus() {
     }
 }
 
-UIMahjong* UIGame::Selected() const {
-    if (!mjPairList.empty() && mjPairList.back().size() == 1) return mjPairList.back().front();
-    return nullptr;
-}
+UIMahjong* UIGame::Selected() const { return View(board_.Selected()); }
 
 void UIGame::MjOnclick(UIMahjong* mj) {
     if (!mj || !TakesTileTaps()) return;
+    const int tile = TileOf(mj);
+    if (tile < 0) return;
+    // A tile in flight takes no tap; a blocked one shows what blocks it.
+    if (!mj->isMoving && board_.OnBoard(tile) && !board_.IsFree(tile)) mj->WobblePartners();
+    if (!mj->isMoving && board_.OnBoard(tile) && board_.IsFree(tile)) Take(mj, tile);
+    PlaySound(UIMahjong::kPickupSound);
+}
+
+void UIGame::Take(UIMahjong* mj, int tile) {
     mj->SetColorMask(0);
     engine::Log::Info("MjOnclick suit = " + std::to_string(mj->mSuit()));
-    if (!mjPairList.empty() && mjPairList.back().size() == 1) {
-        MjList& entry = mjPairList.back();
-        UIMahjong* first = entry.front();
-        if (first == mj) return;
-        if (first->mSuit() == mj->mSuit()) {
-            // Asked before the pair leaves the board: when the focused tile is one of them, the focus
-            // moves on to the free tile nearest its place.
-            const bool focused = Focused() != nullptr;
-            entry.push_back(mj);
-            uiMjList.erase(std::remove_if(uiMjList.begin(), uiMjList.end(),
-                                          [&](UIMahjong* t) { return t == first || t == mj; }),
-                           uiMjList.end());
-            MovePair(first, mj);
-            CheckMask(uiMjList);
+    // Asked before the pair leaves the board: when the focused tile is one of them, the focus moves on
+    // to the free tile nearest its place.
+    const bool focused = Focused() != nullptr;
+    const Board::TapResult result = board_.Tap(tile);
+    SyncLists();
+    switch (result.outcome) {
+        case Board::TapOutcome::Selected:
+            if (UIMahjong* old = View(result.deselected)) old->ResetColorMask();
+            break;
+        case Board::TapOutcome::Matched:
+            MovePair(View(result.match.first), View(result.match.second));
+            CheckMask(uiMjList_);
             if (focused) RefreshFocus();
             // A cleared board is a won level from this moment, whatever stops the game during the flight.
-            if (uiMjList.empty()) StoreWin();
+            if (result.match.won()) StoreWin();
             KeepBoard();
-        } else {
-            first->ResetColorMask();
-            entry.clear();
-            entry.push_back(mj);
-        }
-    } else {
-        mjPairList.push_back({mj});
+            break;
+        case Board::TapOutcome::Unchanged:
+        case Board::TapOutcome::Refused:
+            break;
     }
 }
 
@@ -1189,20 +1174,17 @@ void UIGame::AttachToLayer(UIMahjong* mj) {
 
 void UIGame::BackStep() {
     if (!TakesBoardButtons()) return;
-    if (mjPairList.empty()) return;
-    if (mjPairList.back().size() == 1) {
-        // A selected tile is let go first; the pair before it, if any, is the one undone.
-        mjPairList.pop_back();
-        if (mjPairList.empty()) {
-            CheckMask(uiMjList);
-            KeepBoard();
-            return;
-        }
+    // A selected tile is let go first; the pair before it, if any, is the one undone.
+    const Board::UndoResult undo = board_.Undo();
+    if (!undo.changed()) return;
+    SyncLists();
+    if (undo.first < 0) {
+        CheckMask(uiMjList_);
+        KeepBoard();
+        return;
     }
-    MjList entry = mjPairList.back();
-    if (entry.size() != 2) return;
-    UIMahjong* a = entry[0];
-    UIMahjong* b = entry[1];
+    UIMahjong* a = View(undo.first);
+    UIMahjong* b = View(undo.second);
     auto flight = std::find_if(flights_.begin(), flights_.end(),
                                [&](const Flight& f) { return f.a == a && f.b == b; });
     const bool flying = flight != flights_.end();
@@ -1211,16 +1193,12 @@ void UIGame::BackStep() {
         a->StopFlight();
         b->StopFlight();
     }
-    a->MoveBack();
-    b->MoveBack();
-    AttachToLayer(a);
-    AttachToLayer(b);
-    a->isMoving = false;
-    b->isMoving = false;
-    uiMjList.push_back(a);
-    uiMjList.push_back(b);
-    mjPairList.pop_back();
-    CheckMask(uiMjList);
+    for (UIMahjong* mj : {a, b}) {
+        mj->MoveBack();
+        AttachToLayer(mj);
+        mj->isMoving = false;
+    }
+    CheckMask(uiMjList_);
     if (flying && flights_.empty()) LowerBarsAfterMatch();
     KeepBoard();
 }
@@ -1242,14 +1220,12 @@ void UIGame::HitTip() {
 }
 
 void UIGame::ShowPairTip() {
-    MjList candidates;
-    for (UIMahjong* mj : uiMjList)
-        if (mj->mCanMatch() && !mj->mTip()) candidates.push_back(mj);
-    MjList pair = GetPair(candidates);
-    if (pair.size() == 2) {
-        pair[0]->set_mTip(true);
-        pair[1]->set_mTip(true);
+    if (const auto pair = board_.Hint()) {
+        for (int tile : {pair->first, pair->second})
+            if (UIMahjong* mj = View(tile)) mj->set_mTip(true);
         if (DataGameUser* user = DataGameUser::Instance()) user->AddUserHints(-1);
+    } else {
+        engine::Log::Info("No Pair Exist!");
     }
     ShowAndHideMenu();
 }
@@ -1271,31 +1247,22 @@ void UIGame::Shuffle() {
         if (UIShuffle* dialog = control->uiShuffle.get()) dialog->Show(true, nullptr, nullptr);
 }
 
-void UIGame::ClearSelectionAndHints() {
-    if (!mjPairList.empty() && mjPairList.back().size() == 1) mjPairList.pop_back();
-    for (UIMahjong* mj : uiMjList) mj->set_mTip(false);
-}
-
 void UIGame::ReDealMj() {
     if (engine::GameObject* mask = mShuffleBtnMask.get()) mask->SetActive(true);
     shufflePending_ = true;
-    std::vector<int> suits;
-    MjList working = uiMjList;
-    const size_t pairs = uiMjList.size() / 2;
-    for (size_t k = 0; k < pairs && !working.empty(); ++k) {
-        MjList pair = FindOnePair(working);
-        suits.push_back(pair.front()->mSuit());
-        for (UIMahjong* mj : pair) working.erase(std::find(working.begin(), working.end(), mj));
-    }
-    MjList toDeal = uiMjList;
-    engine::Log::Info("restmjlist.Count = " + std::to_string(toDeal.size()) + "suitlist.Count = " +
-                      std::to_string(suits.size()));
-    HideBoard([this, toDeal, suits] {
-        // The faces move under the selection and the hints: both go.
-        ClearSelectionAndHints();
-        DealMj(toDeal, suits);
+    engine::Log::Info("restmjlist.Count = " + std::to_string(board_.TilesLeft()) + "suitlist.Count = " +
+                      std::to_string(board_.ShuffleFaces().size()));
+    HideBoard([this] {
+        // The model deals once the layers are out; the selection and the hints go with the old faces.
+        const std::optional<Board::DealReport> report = board_.Shuffle();
+        SyncLists();
+        ShowFaces();
+        if (report)
+            ShowDeal(*report);
+        else
+            engine::Log::Warning("UIGame ReDealMj: the shuffle of this level start is spent; the faces stay");
         shufflePending_ = false;
-        CheckMask(uiMjList);
+        CheckMask(uiMjList_);
         ShowBoard();
         KeepBoard();
     });

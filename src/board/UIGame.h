@@ -6,22 +6,27 @@
 // pair, the one shuffle per level start deals the tiles left again. The last pair wins the level: the
 // win is stored at once, then the gift, rating and result dialogs follow.
 //
-// The board rules (creation order, free tiles, the deal) are BoardRules'; this class applies them to
-// tile objects. Layers "out" (sliding out for a shuffle, a theme change, a restart or a win) take no
+// The board itself (tiles, free flags, selection, history, hints, the deal and its budget, the shuffle,
+// the stored record) is the Board model's: this class is its view. Every tap, button and key asks the
+// model and the tile objects show what it answers (face, free or blocked, selection, hint, the flight of
+// a pair). Layers "out" (sliding out for a shuffle, a theme change, a restart or a win) take no
 // hint, shuffle, undo or tile tap; neither does the board while another dialog is open above it.
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
+#include "board/Board.h"
 #include "board/BoardRules.h"
 #include "board/LevelEnd.h"
 #include "board/SavedBoard.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/TweenPosition.h"
@@ -62,12 +67,21 @@ public:
     // State.
     bool showTopAndBottom = false;
     bool mWin = false;
-    int redealTimes = kDealAttempts;
     int mTotalLayers = 0;
     float mScale = 1.f;
     BoardRules::Grid mjList;
-    MjList uiMjList;                 // the tiles on the board, in creation order (undone tiles appended)
-    std::vector<MjList> mjPairList;  // the history: matched pairs, the last entry possibly one selected tile
+    // The model's board as tile objects, refreshed after every change of the model (read only): the
+    // tiles on the board in board order (creation order, undone tiles appended), the history (matched
+    // pairs, the last entry possibly one selected tile) and the deal attempts left.
+    const MjList& uiMjList = uiMjList_;
+    const std::vector<MjList>& mjPairList = mjPairList_;
+    const int& redealTimes = redealTimes_;
+    // The board in play.
+    const Board& Model() const { return board_; }
+    // The tile object of a tile of the model, or null (a tile a deal left over has none).
+    UIMahjong* View(int tile) const;
+    // The tile of the model a tile object shows, or -1.
+    int TileOf(const UIMahjong* mj) const;
 
     static void RegisterTemplate();
 
@@ -108,24 +122,23 @@ public:
     void BottomDown();
     void ShowAndHideMenu();
 
-    // Board construction.
-    // With `resume`, the tiles take the stored board instead of a deal.
+    // Board construction: a tile object for each tile of the layout, then the model deals the board
+    // (with `resume`, the model takes the stored board instead).
     void CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record* resume = nullptr);
     void AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn, int endrowlayerindex, int endcollayerindex);
     void ShowBoard();
     void HideBoard(std::function<void()> cb);
     void RecycleAllMj();
 
-    // Dealing.
-    void DealMj(MjList mjlist, std::vector<int> suits);
-
-    // Free tiles and pairs.
+    // Free tiles and pairs, as the model has them. CheckMask shows the model's free flags and blockers
+    // on these tiles (and resets their selection colour); the searches are the model's over these tiles.
     void CheckMask(const MjList& mjlist);
     MjList GetPair(const MjList& list);
     MjList FindOnePair(const MjList& list);
     bool CheckDead();
 
-    // Moves.
+    // Moves. A tile's tap comes here, once: the model says what it did (refused, selected, matched) and
+    // the view shows it (a blocked tile wobbles its blockers).
     void MjOnclick(UIMahjong* mj);
     void MovePair(UIMahjong* mj0, UIMahjong* mj1);
     void BackStep();
@@ -153,12 +166,14 @@ public:
     bool IsBoardSettled() const;
     // Pairs whose end of match has not run yet.
     int PairsInFlight() const { return static_cast<int>(flights_.size()); }
-    // Deal attempts since the screen was made (every DealMj call, repeated deals included).
+    // Deal attempts since the screen was made (repeated deals included).
     int DealCount() const { return dealCount_; }
     // The tile at a place on the board (not in the history), or null.
     UIMahjong* TileAt(int layer, int row, int column) const;
     // The open selection, or null.
     UIMahjong* Selected() const;
+    // The tiles the keyboard focus can frame now (free, on the board, at rest) and their places on screen.
+    void FocusPlaces(MjList& free, std::vector<engine::Vec2>& places) const;
     // The tile the keyboard focus frames, or null while none is shown.
     UIMahjong* Focused() const;
     // An arrow key: (dx, dy) is one of (1, 0), (-1, 0), (0, 1) up, (0, -1) down. The first press
@@ -182,9 +197,20 @@ private:
     void StopShowSlides();
     void EndOfMatch(UIMahjong* mj0, UIMahjong* mj1, int restmj, int id);
     void LowerBarsAfterMatch();
-    void ClearSelectionAndHints();
+    // A tap the model takes (the tile is on the board and free): selection or match, shown.
+    void Take(UIMahjong* mj, int tile);
+    UIMahjong* AnyView() const;
+    // The tile object of a tile that left the layout for good (the odd tile of a deal) goes.
+    void DropView(int tile);
+    std::vector<int> TilesOf(const MjList& list) const;
     void AttachToLayer(UIMahjong* mj);
     bool AnotherDialogOpen() const;
+    // The model's answers shown: the lists above refreshed; every tile object's face and hint mark.
+    void SyncLists();
+    void ShowFaces();
+    // A deal the model made shown: its log lines, the odd tile's object gone, the level started over when
+    // the budget is spent, the layers brought in.
+    void ShowDeal(const Board::DealReport& report);
     bool TakesKeys() const;
     // After the focused tile left the board: the free tile nearest to where it stood.
     void RefreshFocus();
@@ -196,12 +222,18 @@ private:
     // next level opened and the win counted. Runs when the last pair leaves the board, so that a quit,
     // a kill or the back key during its flight keeps the win.
     void StoreWin();
-    // The level's tiles, just built, take the stored faces, marks and history.
-    void ApplyRecord(const SavedBoard::Record& record);
+    // The model takes the stored board over the level's layout and the tiles, just built, show it; false
+    // (with a log line, nothing changed) when the record does not fit.
+    bool ApplyRecord(const SavedBoard::Record& record, const BoardRules::Grid& layout);
     void EndBoard();
     void ShowLevelName();
 
-    std::vector<TilePos> positions_;   // scratch for the rules
+    Board board_{[](int max) { return engine::Random::Range(0, max); }};
+    std::vector<UIMahjong*> views_;   // by tile of the model; null once its object is gone
+    std::unordered_map<const UIMahjong*, int> tileOf_;
+    MjList uiMjList_;
+    std::vector<MjList> mjPairList_;
+    int redealTimes_ = kDealAttempts;
     std::vector<Flight> flights_;
     int nextFlightId_ = 0;
     std::vector<engine::RoutineId> showSlides_;

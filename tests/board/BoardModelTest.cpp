@@ -485,7 +485,6 @@ TEST(BoardModelAgainstGame, ASeededDealGivesTheGameScreensFacesAndLogLines) {
         engine::Random::Seed(c.seed);
         g.RecycleAllMj();
         g.mTotalLayers = 0;
-        g.redealTimes = UIGame::kDealAttempts;
         engine::LogCapture log;
         g.CreatBoard(c.layout);
         std::map<std::tuple<int, int, int>, int> shown;
@@ -513,7 +512,6 @@ TEST(BoardModelAgainstGame, ASpentBudgetLogsTheRestartAsTheGameDoes) {
     const BoardRules::Grid tower = Grid({{0, 5, 10}, {1, 5, 10}});
     g.RecycleAllMj();
     g.mTotalLayers = 0;
-    g.redealTimes = UIGame::kDealAttempts;
     engine::LogCapture log;
     g.CreatBoard(tower);
     const std::vector<std::string> shown = DealLines(log);
@@ -534,7 +532,6 @@ TEST(BoardModelAgainstGame, AShuffleDealsTheGameScreensFaces) {
     engine::Random::Seed(5);
     g.RecycleAllMj();
     g.mTotalLayers = 0;
-    g.redealTimes = UIGame::kDealAttempts;
     g.CreatBoard(layout);
     game.Settle();
     engine::Random::Seed(5);
