@@ -54,6 +54,7 @@ void Board::Build(const BoardRules::Grid& layout) {
     order_.resize(places_.size());
     for (int i = 0; i < Size(); ++i) order_[i] = i;
     history_.clear();
+    redo_.clear();
 }
 
 Board::DealReport Board::Start(const BoardRules::Grid& layout) {
@@ -174,6 +175,7 @@ Board::TapResult Board::Tap(int tile) {
         return result;
     }
     if (selected >= 0 && faces_[selected] == faces_[tile]) {
+        redo_.clear();   // a new match: what was undone is another line of play now
         const std::vector<bool> before = FreeFlags();
         history_.back().push_back(tile);
         TakeOff(selected, TileState::Taken);
@@ -219,10 +221,21 @@ Board::UndoResult Board::Undo() {
     history_.pop_back();
     PutBack(entry[0]);
     PutBack(entry[1]);
+    redo_.emplace_back(entry[0], entry[1]);
     result.first = entry[0];
     result.second = entry[1];
     for (int t : order_)
         if (t != entry[0] && t != entry[1] && before[t] && !rules_.IsFree(t)) result.blocked.push_back(t);
+    return result;
+}
+
+std::optional<Board::MatchResult> Board::Redo() {
+    if (redo_.empty()) return std::nullopt;
+    const auto [a, b] = redo_.back();
+    std::vector<std::pair<int, int>> rest(redo_.begin(), redo_.end() - 1);
+    // The undo put the pair back exactly as it was: free, of one face, on the board.
+    std::optional<MatchResult> result = Match(a, b);
+    redo_ = result ? std::move(rest) : std::vector<std::pair<int, int>>{};
     return result;
 }
 
@@ -282,8 +295,9 @@ std::optional<Board::DealReport> Board::Shuffle() {
     if (shuffleUsed_) return std::nullopt;
     shuffleUsed_ = true;
     const std::vector<int> faceList = ShuffleFaces();
-    // The faces move under the selection and the hints: both go.
+    // The faces move under the selection, the hints and what could be redone: all go.
     if (Selected() >= 0) history_.pop_back();
+    redo_.clear();
     std::fill(hinted_.begin(), hinted_.end(), 0);
     const std::vector<int> tiles = order_;
     return Deal(tiles, &faceList);

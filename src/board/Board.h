@@ -132,6 +132,11 @@ public:
     // Undoes the last match: an open selection is let go first, and the pair before it, if any, is put
     // back at the end of the board order. Nothing happens on an empty history.
     UndoResult Undo();
+    // Takes back the last undo: its pair leaves the board again (an open selection is let go first).
+    // Undos pile up and are redone last first; a new match or a shuffle forgets them, and so does a
+    // stored board. Nothing (and no change) when there is nothing to redo.
+    std::optional<MatchResult> Redo();
+    bool CanRedo() const { return !redo_.empty(); }
 
     // The first free pair of one face among the tiles on the board that are free and not hinted, in
     // board order, without marking it.
@@ -180,6 +185,7 @@ private:
     std::vector<char> hinted_;
     std::vector<int> order_;
     std::vector<std::vector<int>> history_;
+    std::vector<std::pair<int, int>> redo_;   // the pairs undone, the last undone last
     int redealTimes_ = kDealAttempts;
     bool shuffleUsed_ = false;
 };

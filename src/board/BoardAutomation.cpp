@@ -1,6 +1,7 @@
 #include "board/BoardAutomation.h"
 
 #include <array>
+#include <cmath>
 #include <deque>
 #include <sstream>
 
@@ -165,6 +166,27 @@ std::string BoardAutomation::PressUndo() {
     return "";
 }
 
+std::string BoardAutomation::PressRedo() {
+    UIGame* game = Game();
+    if (!game || !game->IsShow()) return "redo: the game screen is not up";
+    if (!UIGame::DesktopAdditions()) return "redo: only in a desktop window";
+    if (std::string why = game->KeyRefusal(); !why.empty()) return "redo: the board takes no redo now: " + why;
+    if (std::string why = game->ButtonRefusal(); !why.empty()) return "redo: the board takes no redo now: " + why;
+    if (!game->Model().CanRedo()) return "redo: there is no undo to take back";
+    game->Redo();
+    return "";
+}
+
+std::string BoardAutomation::PressRestart() {
+    UIGame* game = Game();
+    if (!game || !game->IsShow()) return "restart: the game screen is not up";
+    if (!UIGame::DesktopAdditions()) return "restart: only in a desktop window";
+    if (std::string why = game->KeyRefusal(); !why.empty()) return "restart: the board takes no restart now: " + why;
+    if (std::string why = game->ButtonRefusal(); !why.empty()) return "restart: the board takes no restart now: " + why;
+    game->RestartLevel();
+    return "";
+}
+
 std::string BoardAutomation::PressShuffle(bool yes) {
     UIGame* game = Game();
     UIControl* control = UIControl::gUIControl.get();
@@ -278,6 +300,10 @@ nlohmann::ordered_json BoardAutomation::Dump() {
     }
     doc["history"] = std::move(history);
     doc["redealTimes"] = board.RedealTimes();
+    doc["elapsed"] = std::floor(game->Elapsed() * 100) / 100;
+    doc["pairsLeft"] = game->PairsLeft();
+    const std::optional<int> best = game->BestTime();
+    doc["best"] = best ? nlohmann::ordered_json(*best) : nlohmann::ordered_json();
     doc["won"] = game->mWin;
     engine::Toggle* toggle = game->mBottomToggle.get();
     doc["bars"] = {{"toggle", toggle && toggle->isOn()}, {"shown", game->showTopAndBottom}};
@@ -326,6 +352,18 @@ void BoardAutomation::Register() {
     ScriptRunner::AddCommand("undo", [](ScriptRunner& runner, const std::string& args) -> std::string {
         if (args.find_first_not_of(" \t") != std::string::npos) return "usage: undo";
         std::string error = PressUndo();
+        if (error.empty()) runner.RunFrames(1);
+        return error;
+    });
+    ScriptRunner::AddCommand("redo", [](ScriptRunner& runner, const std::string& args) -> std::string {
+        if (args.find_first_not_of(" \t") != std::string::npos) return "usage: redo";
+        std::string error = PressRedo();
+        if (error.empty()) runner.RunFrames(1);
+        return error;
+    });
+    ScriptRunner::AddCommand("restart", [](ScriptRunner& runner, const std::string& args) -> std::string {
+        if (args.find_first_not_of(" \t") != std::string::npos) return "usage: restart";
+        std::string error = PressRestart();
         if (error.empty()) runner.RunFrames(1);
         return error;
     });

@@ -12,6 +12,7 @@
 #include "board/LevelEnd.h"
 #include "board/UIMahjong.h"
 #include "board/UIShuffle.h"
+#include "data/DataBestTimes.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameProgress.h"
 #include "data/DataGameUser.h"
@@ -20,11 +21,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/layout/Placement.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
+#include "platform/Device.h"
 #include "screens/RateController.h"
 #include "screens/UIGuide.h"
 #include "screens/UITipGetGift.h"
@@ -65,6 +68,12 @@ constexpr float kToggleX = 300.f;
 constexpr float kToggleY = 64.f;
 constexpr std::array<float, 3> kBarButtonX = {-250.f, -110.f, 30.f};   // hint, shuffle, undo
 constexpr float kBarButtonY = 76.f;
+constexpr float kRestartX = 165.f;   // the desktop's restart, between undo and the bars' switch
+// The desktop's status line under the level name, which moves up to make room for it.
+constexpr float kNameY = -4.f;
+constexpr float kNameDesktopY = 12.f;
+constexpr float kStatusY = -30.f;
+constexpr float kStatusSize = 22.f;
 constexpr engine::Color kMaskColor{0.25f, 0.25f, 0.28f, 0.85f};
 // The keyboard focus: a frame around the tile's face, in board units.
 constexpr float kFaceLeft = UIMahjong::kFaceLeft;
@@ -228,10 +237,14 @@ void UIGame::RegisterTemplate() {
         option->onClick.AddListener([ref = game.RefAs<UIGame>()] {
             if (UIGame* g = ref.get()) g->Option();
         });
-        auto* name = ui::MakeText(top->gameObject(), "LevelName", "", ui::Box::Center(0, -4, 440, 60), kCaptionSize);
+        auto* name = ui::MakeText(top->gameObject(), "LevelName", "", ui::Box::Center(0, kNameY, 440, 60), kCaptionSize);
         name->bold = true;
         name->shadow = true;
         game.uiLevelName = name->RefAs<engine::Text>();
+        auto* status = ui::MakeText(top->gameObject(), "Status", "", ui::Box::Center(0, kStatusY, 440, 30), kStatusSize);
+        status->shadow = true;
+        status->gameObject()->SetActive(false);
+        game.mStatus = status->RefAs<engine::Text>();
 
         // Bottom bar: hint, shuffle, undo.
         ui::Box bottomBox{{0, 0}, {1, 0}, {0, -kBottomBarHidden}, {0, kBottomBarHeight}, {0.5f, 0}};
@@ -283,6 +296,17 @@ void UIGame::RegisterTemplate() {
         undo->onClick.AddListener([ref = game.RefAs<UIGame>()] {
             if (UIGame* g = ref.get()) g->BackStep();
         });
+        // The restart, with its caption, under one object that a phone never shows.
+        engine::GameObject* restartGroup = ui::MakeObject(bottom->gameObject(), "RestartGroup", ui::Box::Fill());
+        auto* restart = roundButton(restartGroup, "Restart", "blue", "icon_undo",
+                                    ui::Box::Bottom(kRestartX, kBarButtonY, kRoundButton, kRoundButton));
+        ui::MakeText(restartGroup, "RestartCaption", "Restart", ui::Box::Bottom(kRestartX, 18, 130, 26), kButtonCaptionSize)
+            ->shadow = true;
+        restart->onClick.AddListener([ref = game.RefAs<UIGame>()] {
+            if (UIGame* g = ref.get()) g->RestartLevel();
+        });
+        restartGroup->SetActive(false);
+        game.mRestartBtn = engine::Ref<engine::GameObject>::FromRaw(restartGroup);
 
         // The bars' switch stays in the corner whether they are up or down.
         auto* toggle = ui::MakeToggle(root, "BarToggle", ui::Box::Bottom(kToggleX, kToggleY, 88, 88),
@@ -326,6 +350,11 @@ void UIGame::OnDisable() {
 
 void UIGame::BeforeShow() {
     leaving_ = false;
+    appPaused_ = false;
+    const bool desktop = DesktopAdditions();
+    if (engine::Text* status = mStatus.get()) status->gameObject()->SetActive(desktop);
+    if (engine::GameObject* restart = mRestartBtn.get()) restart->SetActive(desktop);
+    if (engine::Text* name = uiLevelName.get()) name->gameObject()->transform.anchoredPosition.y = desktop ? kNameDesktopY : kNameY;
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayMusicPlay();
     if (engine::Image* bg = mBg.get()) bg->sprite = mBgImgs[UserTheme() - 1];
     StartNewGame();
@@ -379,6 +408,11 @@ void UIGame::StartNewGame() {
         }
     }
     CreatBoard(mjList, resume ? &*resume : nullptr);
+    // A continued board's clock goes on from where it stopped (the record was checked against the level).
+    elapsed_ = resume ? SavedBoard::ReadElapsed(*resume).value_or(0.0) : 0.0;
+    winSeconds_ = 0;
+    winNewBest_ = false;
+    statusShown_.clear();
     updataHintsNum();
     if (engine::GameObject* mask = mShuffleBtnMask.get()) mask->SetActive(board_.ShuffleUsed());
     boardLive_ = board_.TilesLeft() > 0;
@@ -404,7 +438,39 @@ void UIGame::KeepBoard() {
         SavedBoard::Clear();
         return;
     }
-    SavedBoard::Write(CaptureBoard());
+    const SavedBoard::Record record = CaptureBoard();
+    SavedBoard::Write(record);
+    if (DesktopAdditions()) SavedBoard::WriteElapsed(record, elapsed_);
+}
+
+bool UIGame::DesktopAdditions() { return !platform::Device::Current().IsPhone(); }
+
+bool UIGame::ClockRuns() const {
+    return DesktopAdditions() && IsShow() && boardLive_ && !mWin && !winStored_ && !appPaused_ && !hidePending_ &&
+           !layersOut_ && !AnotherDialogOpen();
+}
+
+std::optional<int> UIGame::BestTime() const {
+    const DataBestTimes* times = DataBestTimes::Instance();
+    if (!times) return std::nullopt;
+    return times->Best(DataBestTimes::LevelKey(boardKind_, boardMode_, boardLevel_));
+}
+
+std::string UIGame::StatusText() const {
+    const std::string clock = DataBestTimes::FormatTime(static_cast<int>(elapsed_));
+    const int pairs = PairsLeft();
+    if (pairs == 0 && board_.TilesLeft() > 0)
+        return clock + "  -  no free pair: " + (board_.ShuffleUsed() ? "Restart (Ctrl+R)" : "Shuffle (S)");
+    return clock + "  -  " + std::to_string(pairs) + (pairs == 1 ? " pair" : " pairs");
+}
+
+void UIGame::RefreshStatus() {
+    engine::Text* status = mStatus.get();
+    if (!status || !status->gameObject()->activeSelf()) return;
+    std::string text = StatusText();
+    if (text == statusShown_) return;
+    statusShown_ = text;
+    status->text = std::move(text);
 }
 
 void UIGame::EndBoard() {
@@ -413,6 +479,7 @@ void UIGame::EndBoard() {
 }
 
 void UIGame::OnApplicationPause(bool paused) {
+    appPaused_ = paused;
     if (paused) KeepBoard();
 }
 
@@ -510,6 +577,11 @@ void UIGame::StoreWin() {
             case LevelEnd::DailyTask::none: break;
         }
     if (DataStatistics* stats = DataStatistics::Instance()) stats->WinBattle(name);
+    if (DesktopAdditions())
+        if (DataBestTimes* times = DataBestTimes::Instance()) {
+            winSeconds_ = std::max(1, static_cast<int>(elapsed_));
+            winNewBest_ = times->Offer(DataBestTimes::LevelKey(boardKind_, boardMode_, boardLevel_), winSeconds_).isNewBest;
+        }
     EndBoard();
 }
 
@@ -599,7 +671,13 @@ void UIGame::DoClose() {
     PlaySound(kClickSound);
     if (engine::Toggle* toggle = mBottomToggle.get(); toggle && toggle->isOn()) toggle->SetIsOn(false);
     leaving_ = true;
-    EndBoard();
+    // A desktop keeps the board in progress for Continue; the phone's back gives it up.
+    if (DesktopAdditions()) {
+        KeepBoard();
+        boardLive_ = false;
+    } else {
+        EndBoard();
+    }
     HideBoard([this] {
         RecycleAllMj();
         Close(true, true, nullptr);
@@ -996,9 +1074,11 @@ void UIGame::Update() {
     using engine::Input;
     using engine::KeyCode;
     namespace Mod = engine::KeyMod;
+    if (ClockRuns()) elapsed_ += engine::Time::deltaTimeExact();
+    RefreshStatus();
     // Whether the board takes keys needs a look over the open dialogs: asked only when a board key is down.
     constexpr KeyCode kBoardKeys[] = {KeyCode::Left, KeyCode::Right, KeyCode::Up, KeyCode::Down, KeyCode::Return,
-                                      KeyCode::Space, KeyCode::H, KeyCode::S, KeyCode::Z};
+                                      KeyCode::Space, KeyCode::H, KeyCode::S, KeyCode::Z, KeyCode::Y, KeyCode::R};
     if (std::none_of(std::begin(kBoardKeys), std::end(kBoardKeys), [](KeyCode k) { return Input::GetKeyDown(k); }))
         return;
     if (!TakesKeys()) return;
@@ -1012,6 +1092,10 @@ void UIGame::Update() {
     if (Input::GetKeyDown(KeyCode::H, Mod::kNone) && TakesKeys()) HitTip();
     if (Input::GetKeyDown(KeyCode::S, Mod::kNone) && TakesKeys()) Shuffle();
     if (Input::GetKeyDown(KeyCode::Z, Mod::kCtrl) && TakesKeys()) BackStep();
+    if (!DesktopAdditions()) return;
+    const bool redo = Input::GetKeyDown(KeyCode::Y, Mod::kCtrl) || Input::GetKeyDown(KeyCode::Z, Mod::kCtrl | Mod::kShift);
+    if (redo && TakesKeys()) Redo();
+    if (Input::GetKeyDown(KeyCode::R, Mod::kCtrl) && TakesKeys()) RestartLevel();
 }
 
 void UIGame::MoveFocus(int dx, int dy) {
@@ -1089,17 +1173,41 @@ void UIGame::Take(UIMahjong* mj, int tile) {
             if (UIMahjong* old = View(result.deselected)) old->ResetColorMask();
             break;
         case Board::TapOutcome::Matched:
-            MovePair(View(result.match.first), View(result.match.second));
-            CheckMask(uiMjList_);
-            if (focused) RefreshFocus();
-            // A cleared board is a won level from this moment, whatever stops the game during the flight.
-            if (result.match.won()) StoreWin();
-            KeepBoard();
+            ShowMatch(result.match, focused);
             break;
         case Board::TapOutcome::Unchanged:
         case Board::TapOutcome::Refused:
             break;
     }
+}
+
+void UIGame::ShowMatch(const Board::MatchResult& match, bool focused) {
+    MovePair(View(match.first), View(match.second));
+    CheckMask(uiMjList_);
+    if (focused) RefreshFocus();
+    // A cleared board is a won level from this moment, whatever stops the game during the flight.
+    if (match.won()) StoreWin();
+    KeepBoard();
+}
+
+void UIGame::Redo() {
+    if (!DesktopAdditions() || !TakesBoardButtons()) return;
+    const bool focused = Focused() != nullptr;
+    const std::optional<Board::MatchResult> match = board_.Redo();
+    if (!match) return;
+    PlaySound(kClickSound);
+    SyncLists();
+    // The pair back on its layer may still be flying down from its undo: it leaves from where it is.
+    for (UIMahjong* mj : {View(match->first), View(match->second)})
+        if (mj) mj->StopFlight();
+    ShowMatch(*match, focused);
+}
+
+void UIGame::RestartLevel() {
+    if (!DesktopAdditions() || !TakesBoardButtons()) return;
+    PlaySound(kClickSound);
+    // As the restart of a spent deal budget: the layers go out, the level starts again (counted there).
+    ReStartGame();
 }
 
 void UIGame::MovePair(UIMahjong* mj0, UIMahjong* mj1) {

@@ -62,6 +62,10 @@ public:
     engine::Ref<engine::GameObject> mShuffleBtnMask;
     engine::Ref<engine::Image> mBg;
     engine::Ref<engine::GameObject> mFocusFrame;   // the keyboard focus, above every layer
+    // In a desktop window only: the clock and the pairs that can be taken now (top bar), the restart
+    // button (bottom bar).
+    engine::Ref<engine::Text> mStatus;
+    engine::Ref<engine::GameObject> mRestartBtn;
     std::array<std::shared_ptr<engine::Sprite>, 3> mBgImgs;
 
     // State.
@@ -142,6 +146,28 @@ public:
     void MjOnclick(UIMahjong* mj);
     void MovePair(UIMahjong* mj0, UIMahjong* mj1);
     void BackStep();
+    // Takes back the last undo (desktop: Ctrl+Y, Ctrl+Shift+Z): the pair flies off again.
+    void Redo();
+    // The player's restart of the level (desktop: the Restart button, Ctrl+R): the same layout dealt
+    // afresh, a new start as the level start counts one.
+    void RestartLevel();
+    // Whether the desktop's additions (clock, pairs left, restart, redo, keeping a left board) are on:
+    // not on a phone, whose flow stays as it is.
+    static bool DesktopAdditions();
+
+    // The time played on this board, in seconds: it runs while the board is up and in play, not while
+    // the window is paused or unfocused, a dialog covers the board or the layers are out, and it is kept
+    // with the saved board.
+    double Elapsed() const { return elapsed_; }
+    // Pairs that can be taken now.
+    int PairsLeft() const { return board_.FreePairCount(); }
+    // The best time of the level in play, in seconds, if it has one.
+    std::optional<int> BestTime() const;
+    // The last win's time and what it did to the best time.
+    int WinSeconds() const { return winSeconds_; }
+    bool WinIsNewBest() const { return winNewBest_; }
+    // The top bar's status line: "2:31 - 5 pairs", or what to do when no pair is left.
+    std::string StatusText() const;
 
     // Hints and shuffle.
     void HitTip();
@@ -227,8 +253,17 @@ private:
     bool ApplyRecord(const SavedBoard::Record& record, const BoardRules::Grid& layout);
     void EndBoard();
     void ShowLevelName();
+    bool ClockRuns() const;
+    void RefreshStatus();
+    // A pair taken (a tap or a redo) shown: the flight, the marking, the focus, the win, the record.
+    void ShowMatch(const Board::MatchResult& match, bool focused);
 
     Board board_{[](int max) { return engine::Random::Range(0, max); }};
+    double elapsed_ = 0;
+    bool appPaused_ = false;
+    int winSeconds_ = 0;
+    bool winNewBest_ = false;
+    std::string statusShown_;
     std::vector<UIMahjong*> views_;   // by tile of the model; null once its object is gone
     std::unordered_map<const UIMahjong*, int> tileOf_;
     MjList uiMjList_;
