@@ -73,10 +73,18 @@ Board::DealReport Board::Restart() {
 // dead end or the budget is spent, each attempt's faces given as it deals them. Every attempt is kept
 // (BoardRules::Deal keeps only the last) so that a view can tell each one, as the game's log does.
 Board::DealReport Board::Deal(const std::vector<int>& tiles, const std::vector<int>* faceList) {
-    std::vector<TilePos> positions;
-    positions.reserve(tiles.size());
-    for (int tile : tiles) positions.push_back(places_[tile]);
-    BoardRules dealt(std::move(positions));
+    // A level start deals every tile in creation order: the board's own rules serve (a deal puts every
+    // tile back before and after), which saves working out the neighbours again.
+    bool whole = tiles.size() == places_.size();
+    for (size_t i = 0; whole && i < tiles.size(); ++i) whole = tiles[i] == static_cast<int>(i);
+    std::optional<BoardRules> own;
+    if (!whole) {
+        std::vector<TilePos> positions;
+        positions.reserve(tiles.size());
+        for (int tile : tiles) positions.push_back(places_[tile]);
+        own.emplace(std::move(positions));
+    }
+    BoardRules& dealt = whole ? rules_ : *own;
     DealReport report;
     for (;;) {
         const DealAttempt once = dealt.DealOnce(random_);
@@ -138,27 +146,17 @@ int Board::TileAt(int layer, int row, int column) const {
 std::vector<int> Board::Blockers(int tile) const {
     const auto at = std::find(order_.begin(), order_.end(), tile);
     if (at == order_.end()) return {};
-    std::vector<TilePos> positions;
-    positions.reserve(order_.size());
-    for (int t : order_) positions.push_back(places_[t]);
-    thread_local std::vector<TileMark> marks;
-    BoardRules::CheckMask(positions, marks);
-    const TileMark& mark = marks[at - order_.begin()];
+    const TileMark& mark = Marks()[at - order_.begin()];
     std::vector<int> blockers;
     for (int k = 0; k < mark.count; ++k) blockers.push_back(order_[mark.blockers[k]]);
     return blockers;
 }
 
-std::vector<std::vector<int>> Board::AllBlockers() const {
-    std::vector<TilePos> positions;
-    positions.reserve(order_.size());
-    for (int t : order_) positions.push_back(places_[t]);
-    thread_local std::vector<TileMark> marks;
-    BoardRules::CheckMask(positions, marks);
-    std::vector<std::vector<int>> blockers(places_.size());
-    for (size_t i = 0; i < order_.size(); ++i)
-        for (int k = 0; k < marks[i].count; ++k) blockers[order_[i]].push_back(order_[marks[i].blockers[k]]);
-    return blockers;
+const std::vector<TileMark>& Board::Marks() const {
+    markPlaces_.clear();
+    for (int t : order_) markPlaces_.push_back(places_[t]);
+    BoardRules::CheckMask(markPlaces_, marks_);
+    return marks_;
 }
 
 int Board::Selected() const {

@@ -114,8 +114,9 @@ public:
     // first left neighbour, the first right neighbour, then the first covering tile (a free tile may
     // still have one side neighbour). A view wobbles these.
     std::vector<int> Blockers(int tile) const;
-    // The same for every tile on the board at once, by tile number (empty for a tile not on the board).
-    std::vector<std::vector<int>> AllBlockers() const;
+    // The marking of the whole board, one mark per tile of Tiles() in that order: free or not, and its
+    // blockers as positions in Tiles(). Valid until the board changes.
+    const std::vector<TileMark>& Marks() const;
     // The rules over the layout's tiles, present exactly when on the board (for looking ahead: copy it).
     const BoardRules& Rules() const { return rules_; }
 
@@ -188,4 +189,6 @@ private:
     std::vector<std::pair<int, int>> redo_;   // the pairs undone, the last undone last
     int redealTimes_ = kDealAttempts;
     bool shuffleUsed_ = false;
+    mutable std::vector<TilePos> markPlaces_;   // scratch of Marks
+    mutable std::vector<TileMark> marks_;
 };

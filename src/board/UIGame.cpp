@@ -972,17 +972,26 @@ void UIGame::ShowDeal(const Board::DealReport& report) {
 
 void UIGame::CheckMask(const MjList& mjlist) {
     if (mjlist.empty()) return;
-    const std::vector<std::vector<int>> blockers = board_.AllBlockers();
-    std::vector<UIMahjong*> partners;
-    for (UIMahjong* mj : mjlist) {
-        const int tile = TileOf(mj);
-        if (tile < 0 || !board_.OnBoard(tile)) continue;
+    const std::vector<TileMark>& marks = board_.Marks();
+    const std::vector<int>& order = board_.Tiles();
+    // The board's own list is the board order, tile for tile; any other list is looked up.
+    const bool board = &mjlist == &uiMjList_ && uiMjList_.size() == order.size();
+    if (!board) {
+        markOf_.assign(views_.size(), -1);
+        for (size_t i = 0; i < order.size(); ++i) markOf_[order[i]] = static_cast<int>(i);
+    }
+    for (size_t i = 0; i < mjlist.size(); ++i) {
+        UIMahjong* mj = mjlist[i];
+        const int tile = board ? order[i] : TileOf(mj);
+        const int at = board ? static_cast<int>(i) : tile < 0 ? -1 : markOf_[tile];
+        if (at < 0) continue;
+        const TileMark& mark = marks[at];
         mj->ResetColorMask();
-        if (!board_.IsFree(tile)) mj->SetBlackMask();
-        partners.clear();
-        for (int b : blockers[tile])
-            if (UIMahjong* p = View(b)) partners.push_back(p);
-        mj->SetMjPartner(partners);
+        if (!mark.free) mj->SetBlackMask();
+        partners_.clear();
+        for (int k = 0; k < mark.count; ++k)
+            if (UIMahjong* p = View(order[mark.blockers[k]])) partners_.push_back(p);
+        mj->SetMjPartner(partners_);
     }
 }
 

@@ -266,6 +266,8 @@ private:
     std::string statusShown_;
     std::vector<UIMahjong*> views_;   // by tile of the model; null once its object is gone
     std::unordered_map<const UIMahjong*, int> tileOf_;
+    std::vector<int> markOf_;            // scratch of CheckMask: a tile's place in the board order
+    std::vector<UIMahjong*> partners_;   // scratch of CheckMask
     MjList uiMjList_;
     std::vector<MjList> mjPairList_;
     int redealTimes_ = kDealAttempts;
