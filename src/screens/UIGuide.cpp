@@ -64,6 +64,8 @@ const std::vector<UIGuide::KeyRow>& UIGuide::Keys() {
         {"H", "hint"},
         {"S", "shuffle"},
         {"Ctrl+Z", "undo"},
+        {"Ctrl+Y", "redo"},
+        {"Ctrl+R", "restart the level"},
         {"F1", "this guide"},
         {"F11", "full screen on or off"},
         {"Ctrl+Q", "quit"},
