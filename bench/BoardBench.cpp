@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "BenchEngine.h"
@@ -45,22 +46,25 @@ UIGame& FullBoard() {
 
 std::vector<TilePos> Positions(const UIGame& game) {
     std::vector<TilePos> out;
-    for (const UIMahjong* mj : game.uiMjList) out.push_back({mj->mLayer(), mj->mRowindex(), mj->mColumnindex()});
+    for (int tile : game.Model().Tiles()) out.push_back(game.Model().Place(tile));
     return out;
+}
+
+// The game's deal: the model's attempts over the level (repeated deals after dead ends included) and the
+// log lines the game screen writes for them.
+void DealAndLog(Board& board) {
+    for (const std::string& line : board.Restart().LogLines()) engine::Log::Info(line);
 }
 
 void CheckFull(benchmark::State& state, const UIGame& game) {
     if (game.uiMjList.size() != 144) state.SkipWithError("the board is not full");
 }
 
-// The game's deal: faces on the tile objects, repeated deals after dead ends included.
 void BM_DealMj144(benchmark::State& state) {
     UIGame& game = FullBoard();
     CheckFull(state, game);
-    for (auto _ : state) {
-        game.redealTimes = UIGame::kDealAttempts;
-        game.DealMj(game.uiMjList, {});
-    }
+    Board board = game.Model();
+    for (auto _ : state) DealAndLog(board);
 }
 BENCHMARK(BM_DealMj144)->Unit(benchmark::kMicrosecond);
 
@@ -69,10 +73,8 @@ void BM_DealMj144NoLogFile(benchmark::State& state) {
     UIGame& game = FullBoard();
     CheckFull(state, game);
     engine::Log::SetFile({});
-    for (auto _ : state) {
-        game.redealTimes = UIGame::kDealAttempts;
-        game.DealMj(game.uiMjList, {});
-    }
+    Board board = game.Model();
+    for (auto _ : state) DealAndLog(board);
     engine::Log::SetFile(engine::Application::config().dataDir / engine::Application::kLogFileName);
 }
 BENCHMARK(BM_DealMj144NoLogFile)->Unit(benchmark::kMicrosecond);
@@ -110,18 +112,13 @@ BENCHMARK(BM_CheckMask144)->Unit(benchmark::kMicrosecond);
 void BM_FrameFullBoardWithHint(benchmark::State& state) {
     UIGame& game = FullBoard();
     CheckFull(state, game);
-    // A free pair to point at, whatever the last deal left (the function runs more than once).
-    std::vector<UIMahjong*> free;
-    for (UIMahjong* mj : game.uiMjList) {
-        mj->set_mTip(false);
-        if (mj->mCanMatch()) free.push_back(mj);
-    }
-    if (free.size() >= 2) free[1]->SetMjSuit(free[0]->mSuit());
-    game.ShowPairTip();
+    // A free pair to point at (the function runs more than once: the first run's hint is kept).
+    const std::vector<int>& tiles = game.Model().Tiles();
+    if (std::none_of(tiles.begin(), tiles.end(), [&](int t) { return game.Model().Hinted(t); })) game.ShowPairTip();
     for (int i = 0; i < 60; ++i) engine::Application::RunFrame();   // the bars have settled
     for (auto _ : state) engine::Application::RunFrame();
     int hinted = 0;
-    for (UIMahjong* mj : game.uiMjList) hinted += mj->mTip() ? 1 : 0;
+    for (UIMahjong* mj : game.uiMjList) hinted += mj->mTip() ? 1 : 0;   // shown by the tile objects
     if (hinted != 2) state.SkipWithError("no hint on the board");
 }
 BENCHMARK(BM_FrameFullBoardWithHint)->Unit(benchmark::kMicrosecond);

@@ -127,5 +127,4 @@ engine::Routine SelfAdInterstitial::LoadPicture(engine::Ref<engine::Image> image
         co_return;
     }
     image->sprite = engine::Sprite::Create(decoded, texture);
-    engine::GameObject::MarkChanged();
 }

@@ -112,7 +112,6 @@ void UIMoreListItem::ShowState(std::shared_ptr<AdRewardSave> rewardsave) {
     const bool download = mRewardsave->state == APP_STATE_NOT_INTALL;
     if (mBtnDownload) mBtnDownload->SetActive(download);
     if (mBtnCollect) mBtnCollect->SetActive(!download);
-    engine::GameObject::MarkChanged();
 }
 
 void UIMoreListItem::RefreshState() { ShowState(mRewardsave); }

@@ -72,7 +72,6 @@ void UILoadingScene::Start() { StartCoroutine(LoadRoutine()); }
 void UILoadingScene::SetLabel(const std::string& text) {
     if (!uiLoading) return;
     uiLoading->text = text;
-    engine::GameObject::MarkChanged();
     if (uiBarFill) {
         int percent = std::clamp(std::atoi(text.c_str()), 0, 100);
         uiBarFill->gameObject()->transform.sizeDelta.x = kBarWidth * static_cast<float>(percent) / 100.f;

@@ -243,7 +243,6 @@ engine::Routine Utils::SetTextureRoutine(engine::Ref<engine::Image> uiImage, std
         co_return;
     }
     uiImage->sprite = engine::Sprite::Create(texture, url);
-    engine::GameObject::MarkChanged();
 }
 
 std::vector<std::string> Utils::GetAllPackages() {

@@ -1,10 +1,10 @@
 #pragma once
-// Plays the board of the game screen to its end through the tiles' own taps, as a player would: it
-// takes only pairs of free tiles with equal faces, one move a frame, and backtracks with the undo
-// button, depth first, remembering every position that led nowhere. Pairs that cannot spoil the board
-// (every tile left of that face is free) are taken without trying others. Only when the search runs
-// out of its undo budget does it use the level's one shuffle, and after that restart the level; both
-// are counted.
+// Plays the board of the game screen to its end: the solver (BoardSolver) clears a copy of the board's
+// model, depth first with undos, and the moves it found are played on the board through the tiles' own
+// taps, all in one frame, so the pairs fly together and the level ends as a player's would. Only when
+// the search runs out of its undo budget does it use the level's one shuffle, and after that restart
+// the level, through the game screen's buttons; both are counted, and so are the solver's undos and
+// dead ends.
 #include <cstdint>
 #include <functional>
 
@@ -15,7 +15,6 @@ public:
     struct Options {
         int undoBudget = 2000;     // undos before the shuffle, and again before each restart
         int maxRestarts = 3;
-        long maxFrames = 200000;   // a board that takes longer is given up
     };
     struct Stats {
         int tiles = 0;        // on the board when solving began
@@ -28,8 +27,9 @@ public:
         bool cleared = false;
     };
 
-    // Runs frames (with `frame`, one at a time) until the board is empty or given up; returns at once
-    // when the screen is not up.
+    // Runs frames (with `frame`, one at a time) while the layers come in and after a shuffle or a
+    // restart, until the board's last pair is taken or the search is given up; returns at once when the
+    // screen is not up.
     static Stats Solve(UIGame& game, const std::function<void()>& frame, Options options);
     static Stats Solve(UIGame& game, const std::function<void()>& frame) { return Solve(game, frame, Options{}); }
 

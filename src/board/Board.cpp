@@ -56,6 +56,7 @@ void Board::Build(const BoardRules::Grid& layout) {
     order_.resize(places_.size());
     for (int i = 0; i < Size(); ++i) order_[i] = i;
     history_.clear();
+    redo_.clear();
 }
 
 Board::DealReport Board::Start(const BoardRules::Grid& layout) {
@@ -96,10 +97,18 @@ Board::DealReport Board::StartPeerLayout(const PeerLayout& layout) {
 // dead end or the budget is spent, each attempt's faces given as it deals them. Every attempt is kept
 // (BoardRules::Deal keeps only the last) so that a view can tell each one, as the game's log does.
 Board::DealReport Board::Deal(const std::vector<int>& tiles, const std::vector<int>* faceList) {
-    std::vector<TilePos> positions;
-    positions.reserve(tiles.size());
-    for (int tile : tiles) positions.push_back(places_[tile]);
-    BoardRules dealt(std::move(positions), geometry_);
+    // A level start deals every tile in creation order: the board's own rules serve (a deal puts every
+    // tile back before and after), which saves working out the neighbours again.
+    bool whole = tiles.size() == places_.size();
+    for (size_t i = 0; whole && i < tiles.size(); ++i) whole = tiles[i] == static_cast<int>(i);
+    std::optional<BoardRules> own;
+    if (!whole) {
+        std::vector<TilePos> positions;
+        positions.reserve(tiles.size());
+        for (int tile : tiles) positions.push_back(places_[tile]);
+        own.emplace(std::move(positions), geometry_);
+    }
+    BoardRules& dealt = whole ? rules_ : *own;
     DealReport report;
     bool search = false;
     for (;;) {
@@ -172,15 +181,17 @@ int Board::TileAt(int layer, int row, int column) const {
 std::vector<int> Board::Blockers(int tile) const {
     const auto at = std::find(order_.begin(), order_.end(), tile);
     if (at == order_.end()) return {};
-    std::vector<TilePos> positions;
-    positions.reserve(order_.size());
-    for (int t : order_) positions.push_back(places_[t]);
-    thread_local std::vector<TileMark> marks;
-    BoardRules::CheckMask(positions, marks, geometry_);
-    const TileMark& mark = marks[at - order_.begin()];
+    const TileMark& mark = Marks()[at - order_.begin()];
     std::vector<int> blockers;
     for (int k = 0; k < mark.count; ++k) blockers.push_back(order_[mark.blockers[k]]);
     return blockers;
+}
+
+const std::vector<TileMark>& Board::Marks() const {
+    markPlaces_.clear();
+    for (int t : order_) markPlaces_.push_back(places_[t]);
+    BoardRules::CheckMask(markPlaces_, marks_, geometry_);
+    return marks_;
 }
 
 int Board::Selected() const {
@@ -197,6 +208,7 @@ Board::TapResult Board::Tap(int tile) {
         return result;
     }
     if (selected >= 0 && faces_[selected] == faces_[tile]) {
+        redo_.clear();   // a new match: what was undone is another line of play now
         const std::vector<bool> before = FreeFlags();
         history_.back().push_back(tile);
         TakeOff(selected, TileState::Taken);
@@ -242,10 +254,21 @@ Board::UndoResult Board::Undo() {
     history_.pop_back();
     PutBack(entry[0]);
     PutBack(entry[1]);
+    redo_.emplace_back(entry[0], entry[1]);
     result.first = entry[0];
     result.second = entry[1];
     for (int t : order_)
         if (t != entry[0] && t != entry[1] && before[t] && !rules_.IsFree(t)) result.blocked.push_back(t);
+    return result;
+}
+
+std::optional<Board::MatchResult> Board::Redo() {
+    if (redo_.empty()) return std::nullopt;
+    const auto [a, b] = redo_.back();
+    std::vector<std::pair<int, int>> rest(redo_.begin(), redo_.end() - 1);
+    // The undo put the pair back exactly as it was: free, of one face, on the board.
+    std::optional<MatchResult> result = Match(a, b);
+    redo_ = result ? std::move(rest) : std::vector<std::pair<int, int>>{};
     return result;
 }
 
@@ -289,9 +312,7 @@ int Board::FreePairCount() const {
     return pairs;
 }
 
-std::optional<Board::DealReport> Board::Shuffle() {
-    if (shuffleUsed_) return std::nullopt;
-    shuffleUsed_ = true;
+std::vector<int> Board::ShuffleFaces() const {
     std::vector<int> faceList;
     std::vector<int> working = order_;
     const size_t pairs = order_.size() / 2;
@@ -300,8 +321,16 @@ std::optional<Board::DealReport> Board::Shuffle() {
         faceList.push_back(faces_[pair.front()]);
         for (int tile : pair) working.erase(std::find(working.begin(), working.end(), tile));
     }
-    // The faces move under the selection and the hints: both go.
+    return faceList;
+}
+
+std::optional<Board::DealReport> Board::Shuffle() {
+    if (shuffleUsed_) return std::nullopt;
+    shuffleUsed_ = true;
+    const std::vector<int> faceList = ShuffleFaces();
+    // The faces move under the selection, the hints and what could be redone: all go.
     if (Selected() >= 0) history_.pop_back();
+    redo_.clear();
     std::fill(hinted_.begin(), hinted_.end(), 0);
     const std::vector<int> tiles = order_;
     return Deal(tiles, &faceList);

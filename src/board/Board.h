@@ -126,6 +126,9 @@ public:
     // first left neighbour, the first right neighbour, then the first covering tile (a free tile may
     // still have one side neighbour). A view wobbles these.
     std::vector<int> Blockers(int tile) const;
+    // The marking of the whole board, one mark per tile of Tiles() in that order: free or not, and its
+    // blockers as positions in Tiles(). Valid until the board changes.
+    const std::vector<TileMark>& Marks() const;
     // The rules over the layout's tiles, present exactly when on the board (for looking ahead: copy it).
     const BoardRules& Rules() const { return rules_; }
 
@@ -142,6 +145,11 @@ public:
     // Undoes the last match: an open selection is let go first, and the pair before it, if any, is put
     // back at the end of the board order. Nothing happens on an empty history.
     UndoResult Undo();
+    // Takes back the last undo: its pair leaves the board again (an open selection is let go first).
+    // Undos pile up and are redone last first; a new match or a shuffle forgets them, and so does a
+    // stored board. Nothing (and no change) when there is nothing to redo.
+    std::optional<MatchResult> Redo();
+    bool CanRedo() const { return !redo_.empty(); }
 
     // The first free pair of one face among the tiles on the board that are free and not hinted, in
     // board order, without marking it.
@@ -157,6 +165,8 @@ public:
     bool ShuffleUsed() const { return shuffleUsed_; }
     int RedealTimes() const { return redealTimes_; }
     std::optional<DealReport> Shuffle();
+    // The faces the shuffle would deal now, one per pair in board order.
+    std::vector<int> ShuffleFaces() const;
 
     // The stored form. `kind`, `mode` and `level` name the level the board is of.
     SavedBoard::Record ToRecord(Define::GameMode kind, int mode, int level) const;
@@ -190,6 +200,9 @@ private:
     std::vector<char> hinted_;
     std::vector<int> order_;
     std::vector<std::vector<int>> history_;
+    std::vector<std::pair<int, int>> redo_;   // the pairs undone, the last undone last
     int redealTimes_ = kDealAttempts;
     bool shuffleUsed_ = false;
+    mutable std::vector<TilePos> markPlaces_;   // scratch of Marks
+    mutable std::vector<TileMark> marks_;
 };

@@ -1,6 +1,7 @@
 #include "board/BoardAutomation.h"
 
 #include <array>
+#include <cmath>
 #include <deque>
 #include <sstream>
 
@@ -56,9 +57,7 @@ bool ReadInts(const std::string& args, int* out, int count) {
     return !(in >> extra);
 }
 
-nlohmann::ordered_json Place(const UIMahjong* mj) {
-    return nlohmann::ordered_json::array({mj->mLayer(), mj->mRowindex(), mj->mColumnindex()});
-}
+nlohmann::ordered_json Place(const TilePos& p) { return nlohmann::ordered_json::array({p.layer, p.row, p.column}); }
 
 // Whether the game screen's button is in sight and takes a tap at its middle: wholly on the canvas,
 // and the topmost target there is the button or a part of it.
@@ -79,8 +78,10 @@ bool Tappable(engine::GameObject* button) {
 // and whether hint, shuffle and undo can be tapped.
 void AddWindowPlaces(UIGame& game, nlohmann::ordered_json& doc) {
     nlohmann::ordered_json& tiles = doc["tiles"];
-    for (size_t i = 0; i < game.uiMjList.size() && i < tiles.size(); ++i)
-        tiles[i]["rect"] = engine::Canvas::OutputRect(engine::Placement::Of(game.uiMjList[i]->gameObject()).CanvasBounds());
+    const std::vector<int>& order = game.Model().Tiles();
+    for (size_t i = 0; i < order.size() && i < tiles.size(); ++i)
+        if (const UIMahjong* mj = game.View(order[i]))
+            tiles[i]["rect"] = engine::Canvas::OutputRect(engine::Placement::Of(mj->gameObject()).CanvasBounds());
     doc["area"] = engine::Canvas::OutputRect(UIGame::BoardArea());
     bool toolbar = game.IsShow();
     for (const char* name : {"BottomBar/Hint", "BottomBar/Shuffle", "BottomBar/Undo"})
@@ -147,11 +148,14 @@ std::string BoardAutomation::TapTile(int layer, int row, int column) {
     if (!game || !game->IsShow()) return "tap-tile: the game screen is not up";
     const std::string where =
         "layer " + std::to_string(layer) + " row " + std::to_string(row) + " column " + std::to_string(column);
-    UIMahjong* mj = game->TileAt(layer, row, column);
-    if (!mj)   // a tile in the history (flying or flown) answers its tap too
-        for (auto& entry : game->mjPairList)
-            for (UIMahjong* t : entry)
-                if (t->mLayer() == layer && t->mRowindex() == row && t->mColumnindex() == column && t->isMoving) mj = t;
+    // A tile on the board, or one in the history (flying or flown): that one answers its tap too.
+    const Board& board = game->Model();
+    UIMahjong* mj = nullptr;
+    for (int t = 0; t < board.Size() && !mj; ++t)
+        if (board.Place(t) == TilePos{layer, row, column} && board.State(t) != Board::TileState::Gone) {
+            UIMahjong* view = game->View(t);
+            if (view && (board.OnBoard(t) || view->isMoving)) mj = view;
+        }
     if (!mj) return "tap-tile: no tile at " + where;
     if (std::string why = game->TapRefusal(); !why.empty()) return "tap-tile: the board takes no tap now: " + why;
     // A real tap, where the pointer would reach this tile's face on the screen now.
@@ -193,6 +197,27 @@ std::string BoardAutomation::PressUndo() {
     return "";
 }
 
+std::string BoardAutomation::PressRedo() {
+    UIGame* game = Game();
+    if (!game || !game->IsShow()) return "redo: the game screen is not up";
+    if (!UIGame::DesktopAdditions()) return "redo: only in a desktop window";
+    if (std::string why = game->KeyRefusal(); !why.empty()) return "redo: the board takes no redo now: " + why;
+    if (std::string why = game->ButtonRefusal(); !why.empty()) return "redo: the board takes no redo now: " + why;
+    if (!game->Model().CanRedo()) return "redo: there is no undo to take back";
+    game->Redo();
+    return "";
+}
+
+std::string BoardAutomation::PressRestart() {
+    UIGame* game = Game();
+    if (!game || !game->IsShow()) return "restart: the game screen is not up";
+    if (!UIGame::DesktopAdditions()) return "restart: only in a desktop window";
+    if (std::string why = game->KeyRefusal(); !why.empty()) return "restart: the board takes no restart now: " + why;
+    if (std::string why = game->ButtonRefusal(); !why.empty()) return "restart: the board takes no restart now: " + why;
+    game->RestartLevel();
+    return "";
+}
+
 std::string BoardAutomation::PressShuffle(bool yes) {
     UIGame* game = Game();
     UIControl* control = UIControl::gUIControl.get();
@@ -222,11 +247,7 @@ std::string BoardAutomation::FocusOn(int layer, int row, int column) {
     if (std::string why = game->KeyRefusal(); !why.empty()) return "focus: the board takes no key now: " + why;
     std::vector<UIMahjong*> free;
     std::vector<engine::Vec2> places;
-    for (UIMahjong* mj : game->uiMjList)
-        if (mj->mCanMatch() && !mj->isMoving) {
-            free.push_back(mj);
-            places.push_back(KeyboardFocus::ScreenPlace(mj->mLayer(), mj->mRowindex(), mj->mColumnindex()));
-        }
+    game->FocusPlaces(free, places);
     UIMahjong* target = game->TileAt(layer, row, column);
     const auto goal = std::find(free.begin(), free.end(), target);
     if (!target || goal == free.end())
@@ -284,30 +305,36 @@ nlohmann::ordered_json BoardAutomation::Dump() {
     doc["kind"] = GameModeName(control->gameMode);
     doc["mode"] = control->mPresentMode ? control->mPresentMode->id : 0;
     doc["level"] = control->mPresentLevelId;
-    const UIMahjong* selected = game->Selected();
+    const Board& board = game->Model();
     nlohmann::ordered_json tiles = nlohmann::ordered_json::array();
-    for (const UIMahjong* mj : game->uiMjList) {
+    for (int tile : board.Tiles()) {
+        const TilePos& p = board.Place(tile);
+        const UIMahjong* mj = game->View(tile);
         nlohmann::ordered_json t;
-        t["layer"] = mj->mLayer();
-        t["row"] = mj->mRowindex();
-        t["col"] = mj->mColumnindex();
-        t["coordinate"] = mj->mCoordinate();
-        t["face"] = mj->mSuit();
-        t["free"] = mj->mCanMatch();
-        t["hinted"] = mj->mTip();
-        t["selected"] = mj == selected;
-        t["moving"] = mj->isMoving;
+        t["layer"] = p.layer;
+        t["row"] = p.row;
+        t["col"] = p.column;
+        t["coordinate"] = p.column + p.row * UIMahjong::kCoordinateRow;
+        t["face"] = board.Face(tile);
+        t["free"] = board.IsFree(tile);
+        t["hinted"] = board.Hinted(tile);
+        t["selected"] = tile == board.Selected();
+        t["moving"] = mj && mj->isMoving;
         tiles.push_back(std::move(t));
     }
     doc["tiles"] = std::move(tiles);
     nlohmann::ordered_json history = nlohmann::ordered_json::array();
-    for (const auto& entry : game->mjPairList) {
+    for (const auto& entry : board.History()) {
         nlohmann::ordered_json e = nlohmann::ordered_json::array();
-        for (const UIMahjong* mj : entry) e.push_back(Place(mj));
+        for (int tile : entry) e.push_back(Place(board.Place(tile)));
         history.push_back(std::move(e));
     }
     doc["history"] = std::move(history);
-    doc["redealTimes"] = game->redealTimes;
+    doc["redealTimes"] = board.RedealTimes();
+    doc["elapsed"] = std::floor(game->Elapsed() * 100) / 100;
+    doc["pairsLeft"] = game->PairsLeft();
+    const std::optional<int> best = game->BestTime();
+    doc["best"] = best ? nlohmann::ordered_json(*best) : nlohmann::ordered_json();
     doc["won"] = game->mWin;
     engine::Toggle* toggle = game->mBottomToggle.get();
     doc["bars"] = {{"toggle", toggle && toggle->isOn()}, {"shown", game->showTopAndBottom}};
@@ -317,7 +344,7 @@ nlohmann::ordered_json BoardAutomation::Dump() {
     doc["hints"] = user ? user->GetDataGameUser().Hints : 0;
     doc["settled"] = game->IsBoardSettled();
     const UIMahjong* focused = game->Focused();
-    doc["focus"] = focused ? Place(focused) : nlohmann::ordered_json();
+    doc["focus"] = focused ? Place(board.Place(game->TileOf(focused))) : nlohmann::ordered_json();
     AddWindowPlaces(*game, doc);
     return doc;
 }
@@ -357,6 +384,18 @@ void BoardAutomation::Register() {
     ScriptRunner::AddCommand("undo", [](ScriptRunner& runner, const std::string& args) -> std::string {
         if (args.find_first_not_of(" \t") != std::string::npos) return "usage: undo";
         std::string error = PressUndo();
+        if (error.empty()) runner.RunFrames(1);
+        return error;
+    });
+    ScriptRunner::AddCommand("redo", [](ScriptRunner& runner, const std::string& args) -> std::string {
+        if (args.find_first_not_of(" \t") != std::string::npos) return "usage: redo";
+        std::string error = PressRedo();
+        if (error.empty()) runner.RunFrames(1);
+        return error;
+    });
+    ScriptRunner::AddCommand("restart", [](ScriptRunner& runner, const std::string& args) -> std::string {
+        if (args.find_first_not_of(" \t") != std::string::npos) return "usage: restart";
+        std::string error = PressRestart();
         if (error.empty()) runner.RunFrames(1);
         return error;
     });

@@ -26,6 +26,9 @@ public:
     static std::string PressHint();
     static std::string PressUndo();
     static std::string PressShuffle(bool yes);
+    // The desktop's redo and restart, as their keys (refused on a phone).
+    static std::string PressRedo();
+    static std::string PressRestart();
     // Presses arrow keys, one a frame, along the shortest way the focus can go to the free tile at that
     // place (planned with the focus's own rule, then pressed for real). Fails when no arrow path leads
     // there or the focus did not land on it.

@@ -15,6 +15,16 @@ TS_JSON_RECORD(SavedBoard::Tile, layer, row, col, face, hinted)
 TS_JSON_RECORD(SavedBoard::Record, kind, mode, level, tiles, history, redealTimes, shuffleCover)
 
 namespace {
+// The time played, with the level it belongs to.
+struct BoardTime {
+    Define::GameMode kind = Define::GameMode::normal;
+    int mode = 0;
+    int level = 0;
+    double seconds = 0;
+};
+TS_JSON_RECORD(BoardTime, kind, mode, level, seconds)
+constexpr double kMaxSeconds = 99 * 3600.0;
+
 constexpr int kModes = 20;
 constexpr int kModeLevels = 60;
 constexpr int kDailyKinds = 3;
@@ -39,8 +49,26 @@ bool SavedBoard::Write(const Record& record) { return GameSaveData::Instance()->
 
 void SavedBoard::Clear() {
     GameSaveData* store = GameSaveData::Instance();
-    if (store->IsHeld(kSaveName) || !store->Exist(kSaveName)) return;
-    engine::PreferenceStore::Shared().DeleteKey(kSaveName);
+    for (const char* key : {kSaveName, kTimeName})
+        if (!store->IsHeld(key) && store->Exist(key)) engine::PreferenceStore::Shared().DeleteKey(key);
+}
+
+bool SavedBoard::WriteElapsed(const Record& record, double seconds) {
+    return GameSaveData::Instance()->Save(kTimeName, BoardTime{record.kind, record.mode, record.level, seconds});
+}
+
+std::optional<double> SavedBoard::ReadElapsed(const Record& record) {
+    GameSaveData* store = GameSaveData::Instance();
+    if (!store->Exist(kTimeName)) return std::nullopt;
+    std::string error;
+    const auto time = store->Load<BoardTime>(kTimeName, &error);
+    if (!time || time->kind != record.kind || time->mode != record.mode || time->level != record.level)
+        return std::nullopt;
+    if (!(time->seconds >= 0 && time->seconds <= kMaxSeconds)) {
+        engine::Log::Warning("SavedBoard: the stored time of the board is out of range; the clock starts at 0");
+        return std::nullopt;
+    }
+    return time->seconds;
 }
 
 std::optional<SavedBoard::Record> SavedBoard::Read() {

@@ -18,6 +18,8 @@
 class SavedBoard {
 public:
     static constexpr const char* kSaveName = "SavedBoard";
+    // The time played on the board in progress, beside its record (whose shape stays as it is).
+    static constexpr const char* kTimeName = "SavedBoardTime";
 
     struct Tile {
         int layer = 0;
@@ -25,6 +27,7 @@ public:
         int col = 0;
         int face = 0;
         bool hinted = false;
+        bool operator==(const Tile&) const = default;
     };
     struct Record {
         Define::GameMode kind = Define::GameMode::normal;
@@ -38,7 +41,12 @@ public:
 
     // One small transaction; false (logged by the store) when it did not reach the disk.
     static bool Write(const Record& record);
+    // Clears the record and its time.
     static void Clear();
+    // The time played on the board of `record` (its level names it); nothing when none is kept for that
+    // level, or the kept one is out of range.
+    static bool WriteElapsed(const Record& record, double seconds);
+    static std::optional<double> ReadElapsed(const Record& record);
     // The stored record as it reads (an unreadable text is kept aside and logged by the save store).
     static std::optional<Record> Read();
     // Whether the record fits the level's layout: every place a tile of the layout, none twice, every

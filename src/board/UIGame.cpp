@@ -12,6 +12,7 @@
 #include "board/LevelEnd.h"
 #include "board/UIMahjong.h"
 #include "board/UIShuffle.h"
+#include "data/DataBestTimes.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameProgress.h"
 #include "data/DataGameUser.h"
@@ -20,12 +21,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/layout/Placement.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
+#include "platform/Device.h"
 #include "screens/RateController.h"
 #include "screens/UIGuide.h"
 #include "screens/UITipGetGift.h"
@@ -67,6 +70,12 @@ constexpr float kToggleX = 300.f;
 constexpr float kToggleY = 64.f;
 constexpr std::array<float, 3> kBarButtonX = {-250.f, -110.f, 30.f};   // hint, shuffle, undo
 constexpr float kBarButtonY = 76.f;
+constexpr float kRestartX = 165.f;   // the desktop's restart, between undo and the bars' switch
+// The desktop's status line under the level name, which moves up to make room for it.
+constexpr float kNameY = -4.f;
+constexpr float kNameDesktopY = 12.f;
+constexpr float kStatusY = -30.f;
+constexpr float kStatusSize = 22.f;
 constexpr engine::Color kMaskColor{0.25f, 0.25f, 0.28f, 0.85f};
 // The keyboard focus: a frame around the tile's face, in board units.
 constexpr float kFaceLeft = UIMahjong::kFaceLeft;
@@ -83,6 +92,9 @@ constexpr const char* kClickSound = "se_btnclick";
 constexpr const char* kMatchSound = "match";
 
 UIControl* Control() { return UIControl::gUIControl.get(); }
+
+// The model deals with the engine's seeded stream.
+int EngineRandom(int max) { return engine::Random::Range(0, max); }
 
 void PlaySound(const char* name) {
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio(name);
@@ -228,10 +240,14 @@ void UIGame::RegisterTemplate() {
         option->onClick.AddListener([ref = game.RefAs<UIGame>()] {
             if (UIGame* g = ref.get()) g->Option();
         });
-        auto* name = ui::MakeText(top->gameObject(), "LevelName", "", ui::Box::Center(0, -4, 440, 60), kCaptionSize);
+        auto* name = ui::MakeText(top->gameObject(), "LevelName", "", ui::Box::Center(0, kNameY, 440, 60), kCaptionSize);
         name->bold = true;
         name->shadow = true;
         game.uiLevelName = name->RefAs<engine::Text>();
+        auto* status = ui::MakeText(top->gameObject(), "Status", "", ui::Box::Center(0, kStatusY, 440, 30), kStatusSize);
+        status->shadow = true;
+        status->gameObject()->SetActive(false);
+        game.mStatus = status->RefAs<engine::Text>();
 
         // Bottom bar: hint, shuffle, undo.
         ui::Box bottomBox{{0, 0}, {1, 0}, {0, -kBottomBarHidden}, {0, kBottomBarHeight}, {0.5f, 0}};
@@ -283,6 +299,17 @@ void UIGame::RegisterTemplate() {
         undo->onClick.AddListener([ref = game.RefAs<UIGame>()] {
             if (UIGame* g = ref.get()) g->BackStep();
         });
+        // The restart, with its caption, under one object that a phone never shows.
+        engine::GameObject* restartGroup = ui::MakeObject(bottom->gameObject(), "RestartGroup", ui::Box::Fill());
+        auto* restart = roundButton(restartGroup, "Restart", "blue", "icon_undo",
+                                    ui::Box::Bottom(kRestartX, kBarButtonY, kRoundButton, kRoundButton));
+        ui::MakeText(restartGroup, "RestartCaption", "Restart", ui::Box::Bottom(kRestartX, 18, 130, 26), kButtonCaptionSize)
+            ->shadow = true;
+        restart->onClick.AddListener([ref = game.RefAs<UIGame>()] {
+            if (UIGame* g = ref.get()) g->RestartLevel();
+        });
+        restartGroup->SetActive(false);
+        game.mRestartBtn = engine::Ref<engine::GameObject>::FromRaw(restartGroup);
 
         // The bars' switch stays in the corner whether they are up or down.
         auto* toggle = ui::MakeToggle(root, "BarToggle", ui::Box::Bottom(kToggleX, kToggleY, 88, 88),
@@ -330,6 +357,11 @@ void UIGame::OnDisable() {
 
 void UIGame::BeforeShow() {
     leaving_ = false;
+    appPaused_ = false;
+    const bool desktop = DesktopAdditions();
+    if (engine::Text* status = mStatus.get()) status->gameObject()->SetActive(desktop);
+    if (engine::GameObject* restart = mRestartBtn.get()) restart->SetActive(desktop);
+    if (engine::Text* name = uiLevelName.get()) name->gameObject()->transform.anchoredPosition.y = desktop ? kNameDesktopY : kNameY;
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayMusicPlay();
     if (engine::Image* bg = mBg.get()) bg->sprite = mBgImgs[UserTheme() - 1];
     StartNewGame();
@@ -361,7 +393,6 @@ void UIGame::StartNewGame() {
     winStored_ = false;
     winEnd_ = {};
     if (engine::Toggle* toggle = mBottomToggle.get()) toggle->SetIsOn(false);
-    redealTimes = kDealAttempts;
     mTotalLayers = 0;
     mScale = 1.f;
     mjList.clear();
@@ -383,44 +414,24 @@ void UIGame::StartNewGame() {
             resume.reset();
         }
     }
-    if (resume) {
-        CreatBoard(mjList, &*resume);
-        redealTimes = resume->redealTimes;
-    } else {
-        CreatBoard(mjList);
-    }
+    CreatBoard(mjList, resume ? &*resume : nullptr);
+    // A continued board's clock goes on from where it stopped (the record was checked against the level).
+    elapsed_ = resume ? SavedBoard::ReadElapsed(*resume).value_or(0.0) : 0.0;
+    winSeconds_ = 0;
+    winNewBest_ = false;
+    statusShown_.clear();
     updataHintsNum();
-    if (engine::GameObject* mask = mShuffleBtnMask.get()) mask->SetActive(resume && resume->shuffleCover);
-    boardLive_ = !uiMjList.empty();
+    if (engine::GameObject* mask = mShuffleBtnMask.get()) mask->SetActive(board_.ShuffleUsed());
+    boardLive_ = board_.TilesLeft() > 0;
     boardKind_ = control->gameMode;
     boardMode_ = mode.id;
     boardLevel_ = control->mPresentLevelId;
 }
 
 SavedBoard::Record UIGame::CaptureBoard() const {
-    SavedBoard::Record record;
-    // Kept from the start of the board: at quit the controller may be gone first.
-    record.kind = boardKind_;
-    record.mode = boardMode_;
-    record.level = boardLevel_;
-    auto tile = [](const UIMahjong* mj) {
-        return SavedBoard::Tile{mj->mLayer(), mj->mRowindex(), mj->mColumnindex(), mj->mSuit(), mj->mTip()};
-    };
-    for (const UIMahjong* mj : uiMjList) record.tiles.push_back(tile(mj));
-    for (const MjList& entry : mjPairList) {
-        std::vector<SavedBoard::Tile> e;
-        for (const UIMahjong* mj : entry) {
-            e.push_back(tile(mj));
-            e.back().hinted = false;
-        }
-        record.history.push_back(std::move(e));
-    }
-    record.redealTimes = redealTimes;
-    // From the confirmation until the new deal the board still shows the old faces: kept then, the
-    // shuffle is not spent yet.
-    engine::GameObject* mask = mShuffleBtnMask.get();
-    record.shuffleCover = mask && mask->activeSelf() && !shufflePending_;
-    return record;
+    // Kept from the start of the board: at quit the controller may be gone first. From the shuffle's
+    // confirmation until its deal the model has not dealt yet: the shuffle is not spent in the record.
+    return board_.ToRecord(boardKind_, boardMode_, boardLevel_);
 }
 
 void UIGame::SetBoardWritesHeld(bool held) {
@@ -430,11 +441,43 @@ void UIGame::SetBoardWritesHeld(bool held) {
 
 void UIGame::KeepBoard() {
     if (!boardLive_ || mWin || writesHeld_) return;
-    if (uiMjList.empty()) {
+    if (board_.TilesLeft() == 0) {
         SavedBoard::Clear();
         return;
     }
-    SavedBoard::Write(CaptureBoard());
+    const SavedBoard::Record record = CaptureBoard();
+    SavedBoard::Write(record);
+    if (DesktopAdditions()) SavedBoard::WriteElapsed(record, elapsed_);
+}
+
+bool UIGame::DesktopAdditions() { return !platform::Device::Current().IsPhone(); }
+
+bool UIGame::ClockRuns() const {
+    return DesktopAdditions() && IsShow() && boardLive_ && !mWin && !winStored_ && !appPaused_ && !hidePending_ &&
+           !layersOut_ && !AnotherDialogOpen();
+}
+
+std::optional<int> UIGame::BestTime() const {
+    const DataBestTimes* times = DataBestTimes::Instance();
+    if (!times) return std::nullopt;
+    return times->Best(DataBestTimes::LevelKey(boardKind_, boardMode_, boardLevel_));
+}
+
+std::string UIGame::StatusText() const {
+    const std::string clock = DataBestTimes::FormatTime(static_cast<int>(elapsed_));
+    const int pairs = PairsLeft();
+    if (pairs == 0 && board_.TilesLeft() > 0)
+        return clock + "  -  no free pair: " + (board_.ShuffleUsed() ? "Restart (Ctrl+R)" : "Shuffle (S)");
+    return clock + "  -  " + std::to_string(pairs) + (pairs == 1 ? " pair" : " pairs");
+}
+
+void UIGame::RefreshStatus() {
+    engine::Text* status = mStatus.get();
+    if (!status || !status->gameObject()->activeSelf()) return;
+    std::string text = StatusText();
+    if (text == statusShown_) return;
+    statusShown_ = text;
+    status->text = std::move(text);
 }
 
 void UIGame::EndBoard() {
@@ -443,31 +486,26 @@ void UIGame::EndBoard() {
 }
 
 void UIGame::OnApplicationPause(bool paused) {
+    appPaused_ = paused;
     if (paused) KeepBoard();
 }
 
-void UIGame::ApplyRecord(const SavedBoard::Record& record) {
-    std::map<std::tuple<int, int, int>, UIMahjong*> at;
-    for (UIMahjong* mj : uiMjList) at[{mj->mLayer(), mj->mRowindex(), mj->mColumnindex()}] = mj;
-    std::map<UIMahjong*, bool> kept;
-    auto place = [&](const SavedBoard::Tile& t) {
-        UIMahjong* mj = at.at({t.layer, t.row, t.col});   // the record was checked against this layout
-        mj->SetMjSuit(t.face);
-        kept[mj] = true;
-        return mj;
-    };
-    MjList board;
-    for (const SavedBoard::Tile& t : record.tiles) {
-        UIMahjong* mj = place(t);
-        mj->set_mTip(t.hinted);
-        board.push_back(mj);
+bool UIGame::ApplyRecord(const SavedBoard::Record& record, const BoardRules::Grid& layout) {
+    std::string why;
+    std::optional<Board> stored = Board::FromRecord(record, layout, EngineRandom, board_.FaceCount(), &why);
+    if (!stored) {
+        engine::Log::Warning("UIGame: the stored board does not fit the level (" + why + "); a fresh deal instead");
+        return false;
     }
-    mjPairList.clear();
-    for (const auto& entry : record.history) {
-        MjList e;
-        for (const SavedBoard::Tile& t : entry) e.push_back(place(t));
-        if (e.size() == 2)
-            for (UIMahjong* mj : e) {
+    board_ = std::move(*stored);
+    // The tile a deal of an odd count leaves out goes, as the deal takes it away.
+    for (int i = 0; i < board_.Size(); ++i)
+        if (board_.State(i) == Board::TileState::Gone) DropView(i);
+    SyncLists();
+    ShowFaces();
+    for (const MjList& entry : mjPairList_)
+        if (entry.size() == 2)
+            for (UIMahjong* mj : entry) {
                 // As a flown pair: an undo plays its path back down to its place.
                 const engine::Vec3 rest{UIMahjong::kColumnStep * mj->mColumnindex(), -UIMahjong::kRowStep * mj->mRowindex(), 0};
                 if (engine::TweenPath* path = mj->mAni.get()) {
@@ -480,16 +518,11 @@ void UIGame::ApplyRecord(const SavedBoard::Record& record) {
                 mj->gameObject()->transform.anchoredPosition = rest + engine::Vec3{0, kStoredAbove, 0};
                 mj->isMoving = true;
             }
-        mjPairList.push_back(std::move(e));
-    }
-    // The tile a deal of an odd count leaves out goes, as the deal takes it away.
-    for (UIMahjong* mj : uiMjList)
-        if (!kept.count(mj)) engine::GameObject::Destroy(mj->gameObject());
-    uiMjList = std::move(board);
-    CheckMask(uiMjList);
+    CheckMask(uiMjList_);
     if (UIMahjong* selected = Selected()) selected->SetColorMask(0);
-    engine::Log::Info("UIGame: continued a stored board of " + std::to_string(uiMjList.size()) + " tiles, " +
-                      std::to_string(mjPairList.size()) + " history entries");
+    engine::Log::Info("UIGame: continued a stored board of " + std::to_string(uiMjList_.size()) + " tiles, " +
+                      std::to_string(mjPairList_.size()) + " history entries");
+    return true;
 }
 
 void UIGame::ShowLevelName() {
@@ -503,7 +536,6 @@ void UIGame::ShowLevelName() {
     } else {
         label->text = ModeCaption(mode) + "  -  Level " + std::to_string(control->mPresentLevelId);
     }
-    engine::GameObject::MarkChanged();
 }
 
 void UIGame::ReStartGame() {
@@ -552,6 +584,11 @@ void UIGame::StoreWin() {
             case LevelEnd::DailyTask::none: break;
         }
     if (DataStatistics* stats = DataStatistics::Instance()) stats->WinBattle(name);
+    if (DesktopAdditions())
+        if (DataBestTimes* times = DataBestTimes::Instance()) {
+            winSeconds_ = std::max(1, static_cast<int>(elapsed_));
+            winNewBest_ = times->Offer(DataBestTimes::LevelKey(boardKind_, boardMode_, boardLevel_), winSeconds_).isNewBest;
+        }
     EndBoard();
 }
 
@@ -618,13 +655,10 @@ void UIGame::ShowScore() {
 void UIGame::ChangeTheme() {
     ShowAndHideMenu();
     HideBoard([this] {
-        auto retheme = [](UIMahjong* mj) {
-            mj->ChangeTheme();
-            mj->SetMjSuit(mj->mSuit());
-        };
-        for (UIMahjong* mj : uiMjList) retheme(mj);
-        for (const MjList& entry : mjPairList)
-            for (UIMahjong* mj : entry) retheme(mj);
+        for (UIMahjong* mj : views_)
+            if (mj) mj->ChangeTheme();
+        if (UIMahjong* any = AnyView()) board_.SetFaceCount(static_cast<int>(any->mMahjongSuitList.size()));
+        ShowFaces();
         if (engine::Image* bg = mBg.get()) bg->sprite = mBgImgs[UserTheme() - 1];
         ShowBoard();
     });
@@ -644,7 +678,13 @@ void UIGame::DoClose() {
     PlaySound(kClickSound);
     if (engine::Toggle* toggle = mBottomToggle.get(); toggle && toggle->isOn()) toggle->SetIsOn(false);
     leaving_ = true;
-    EndBoard();
+    // A desktop keeps the board in progress for Continue; the phone's back gives it up.
+    if (DesktopAdditions()) {
+        KeepBoard();
+        boardLive_ = false;
+    } else {
+        EndBoard();
+    }
     HideBoard([this] {
         RecycleAllMj();
         Close(true, true, nullptr);
@@ -652,15 +692,16 @@ void UIGame::DoClose() {
 }
 
 bool UIGame::AnotherDialogOpen() const {
+    // Every dialog is made directly under the canvas (UIDialog::Create with the canvas as parent): a look
+    // at its children, not a walk over the whole board's objects, on every tap and board key.
     engine::GameObject* canvas = engine::SceneManager::FindPath("Canvas");
     if (!canvas) return false;
-    int active = 0;
-    bool self = false;
-    for (UIDialog* dialog : canvas->GetComponentsInChildren<UIDialog>(false)) {
-        ++active;
-        if (dialog == this) self = true;
+    if (!canvas->activeInHierarchy()) return true;
+    for (const auto& child : canvas->children()) {
+        if (!child->activeSelf()) continue;
+        if (UIDialog* dialog = child->GetComponent<UIDialog>(); dialog && dialog != this) return true;
     }
-    return !(active == 1 && self);
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -742,15 +783,18 @@ void UIGame::CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record
         return;
     }
     std::array<bool, kLayers> used{};
+    // One tile object per tile of the layout, in the model's numbering (creation order).
     for (const TilePos& pos : BoardRules::BuildTiles(mjlist)) {
         UIMahjong* mj = UIMahjong::Create();
         if (!mj) {
             engine::Log::Error("UIGame CreatBoard: no tile template");
-            break;
+            RecycleAllMj();
+            return;
         }
         mj->SetData(mLayer[pos.layer].get(), pos.layer, pos.row, pos.column, [this](UIMahjong* m) { MjOnclick(m); });
         mj->ShowPosition();
-        uiMjList.push_back(mj);
+        tileOf_[mj] = static_cast<int>(views_.size());
+        views_.push_back(mj);
         beginrow = std::min(beginrow, pos.row);
         endrow = std::max(endrow, pos.row);
         begincolumn = std::min(begincolumn, pos.column);
@@ -759,16 +803,20 @@ void UIGame::CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record
     }
     for (bool u : used)
         if (u) ++mTotalLayers;
-    if (uiMjList.empty()) {
+    if (views_.empty()) {
         engine::Log::Error("UIGame CreatBoard: the level has no tiles; the board stays empty");
         return;
     }
-    if (resume) {
-        ApplyRecord(*resume);
+    // The model matches the faces the tiles show: as many as the theme has.
+    board_.SetFaceCount(static_cast<int>(views_.front()->mMahjongSuitList.size()));
+    if (resume && ApplyRecord(*resume, mjlist)) {
         ShowBoard();
     } else {
-        DealMj(uiMjList, {});
-        CheckMask(uiMjList);
+        const Board::DealReport report = board_.Start(mjlist);
+        SyncLists();
+        ShowFaces();
+        ShowDeal(report);
+        CheckMask(uiMjList_);
     }
     AutoScale(beginrow, endrow, begincolumn, endcolumn, 0, 0);
 }
@@ -831,7 +879,6 @@ void UIGame::ApplyFit() {
                                              areaY - scale * ((fit.top + fit.bottom) * 0.5f + kCentreHeight * 0.5f), 0};
     }
     if (engine::GameObject* box = mBox.get()) box->transform.localScale = {scale, scale, scale};
-    engine::GameObject::MarkChanged();
 }
 
 engine::Rect UIGame::BoardArea() {
@@ -896,125 +943,142 @@ engine::Routine UIGame::HideRoutine() {
 
 void UIGame::RecycleAllMj() {
     HideFocus();
-    for (MjList& entry : mjPairList)
+    // The history's tiles first, then the board's, as the lists hold them.
+    for (const MjList& entry : mjPairList_)
         for (UIMahjong* mj : entry)
             if (mj && !mj->IsDestroyed()) engine::GameObject::Destroy(mj->gameObject());
-    mjPairList.clear();
-    for (UIMahjong* mj : uiMjList)
+    for (UIMahjong* mj : views_)
         if (mj && !mj->IsDestroyed()) engine::GameObject::Destroy(mj->gameObject());
-    uiMjList.clear();
+    views_.clear();
+    tileOf_.clear();
+    board_ = Board(EngineRandom, board_.FaceCount());
+    SyncLists();
     flights_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Dealing
+// The model's board on the tile objects
 
-void UIGame::DealMj(MjList mjlist, std::vector<int> suits) {
-    ++dealCount_;
-    const MjList restartSet = mjlist;
-    const std::vector<int> suitsCopy = suits;
-    const int n = static_cast<int>(mjlist.size());
-    engine::Log::Info("looptimes = " + std::to_string(n / 2));
-    positions_.resize(mjlist.size());
-    for (size_t i = 0; i < mjlist.size(); ++i)
-        positions_[i] = {mjlist[i]->mLayer(), mjlist[i]->mRowindex(), mjlist[i]->mColumnindex()};
-    const DealAttempt attempt =
-        BoardRules::DealOnce(positions_, [](int max) { return engine::Random::Range(0, max); });
+UIMahjong* UIGame::View(int tile) const {
+    return tile >= 0 && tile < static_cast<int>(views_.size()) ? views_[tile] : nullptr;
+}
 
-    int a = 0;
-    for (const auto& [first, second] : attempt.pairs) {
-        int face = a;
-        if (!suits.empty()) {
-            if (a < static_cast<int>(suits.size())) {
-                face = suits[a];
-            } else {
-                engine::Log::Error("UIGame DealMj: the face list has " + std::to_string(suits.size()) +
-                                   " faces for more pairs; pair " + std::to_string(a) + " gets face " + std::to_string(a));
-            }
-        }
-        engine::Log::Info("suit = " + std::to_string(face));
-        mjlist[first]->SetMjSuit(face);
-        mjlist[second]->SetMjSuit(face);
-        ++a;
+int UIGame::TileOf(const UIMahjong* mj) const {
+    const auto it = tileOf_.find(mj);
+    return it == tileOf_.end() ? -1 : it->second;
+}
+
+void UIGame::DropView(int tile) {
+    UIMahjong* mj = View(tile);
+    if (!mj) return;
+    tileOf_.erase(mj);
+    views_[tile] = nullptr;
+    engine::GameObject::Destroy(mj->gameObject());
+}
+
+UIMahjong* UIGame::AnyView() const {
+    for (UIMahjong* mj : views_)
+        if (mj) return mj;
+    return nullptr;
+}
+
+void UIGame::SyncLists() {
+    uiMjList_.clear();
+    for (int tile : board_.Tiles())
+        if (UIMahjong* mj = View(tile)) uiMjList_.push_back(mj);
+    mjPairList_.clear();
+    for (const std::vector<int>& entry : board_.History()) {
+        MjList e;
+        for (int tile : entry)
+            if (UIMahjong* mj = View(tile)) e.push_back(mj);
+        mjPairList_.push_back(std::move(e));
     }
-    int left = n - 2 * a;
-    switch (attempt.outcome) {
-        case DealOutcome::NoFreeTile:
-            engine::Log::Info("nomaskmjlist.Count == 0");
-            break;
-        case DealOutcome::DeadEnd:
-            engine::Log::Info("Dead Way!!!");
-            --redealTimes;
-            if (redealTimes <= 0) {
-                ReStartGame();
-                engine::Log::Info("ReStartGame!");
-            } else {
-                DealMj(restartSet, suitsCopy);
-                engine::Log::Info("ReDealMahjong!");
-            }
-            break;
-        case DealOutcome::OddTile: {
-            UIMahjong* odd = mjlist[attempt.oddTile];
-            uiMjList.erase(std::remove(uiMjList.begin(), uiMjList.end(), odd), uiMjList.end());
-            engine::GameObject::Destroy(odd->gameObject());
-            break;
+    redealTimes_ = board_.RedealTimes();
+}
+
+void UIGame::ShowFaces() {
+    for (int i = 0; i < static_cast<int>(views_.size()); ++i)
+        if (UIMahjong* mj = views_[i]) {
+            mj->SetMjSuit(board_.Face(i));
+            mj->set_mTip(board_.OnBoard(i) && board_.Hinted(i));
         }
-        case DealOutcome::Cleared:
-        case DealOutcome::Unfinished:
-            break;
+}
+
+void UIGame::ShowDeal(const Board::DealReport& report) {
+    dealCount_ += static_cast<int>(report.attempts.size());
+    // The deal's lines in the game's order; a short face list's error stands before the pair it
+    // concerns, and the level starts over between the dead end's line and "ReStartGame!".
+    int attempt = -1, pair = 0;
+    for (const std::string& line : report.LogLines()) {
+        if (line.rfind("looptimes = ", 0) == 0) {
+            ++attempt;
+            pair = 0;
+        } else if (line.rfind("suit = ", 0) == 0) {
+            const Board::Attempt& a = report.attempts[attempt];
+            if (a.shortFaceList >= 0 && pair >= a.shortFaceList)
+                engine::Log::Error("UIGame DealMj: the face list has " + std::to_string(a.shortFaceList) +
+                                   " faces for more pairs; pair " + std::to_string(pair) + " gets face " +
+                                   std::to_string(pair));
+            ++pair;
+        } else if (line == "ReStartGame!") {
+            ReStartGame();
+        }
+        engine::Log::Info(line);
     }
-    if (left == 0)
-        engine::Log::Info("mjlist.Count == 0 ---> mjlist.Count = 0");
-    else
-        engine::Log::Info("mjlist.Count != 0 ---> mjlist.Count = " + std::to_string(left));
+    for (const Board::Attempt& a : report.attempts)
+        DropView(a.oddTile);
     ShowBoard();
 }
 
-// ---------------------------------------------------------------------------------------------------
-// Free tiles and pairs
-
 void UIGame::CheckMask(const MjList& mjlist) {
     if (mjlist.empty()) return;
-    positions_.resize(mjlist.size());
-    for (size_t i = 0; i < mjlist.size(); ++i)
-        positions_[i] = {mjlist[i]->mLayer(), mjlist[i]->mRowindex(), mjlist[i]->mColumnindex()};
-    thread_local std::vector<TileMark> marks;
-    BoardRules::CheckMask(positions_, marks);
-    std::vector<UIMahjong*> blockers;
+    const std::vector<TileMark>& marks = board_.Marks();
+    const std::vector<int>& order = board_.Tiles();
+    // The board's own list is the board order, tile for tile; any other list is looked up.
+    const bool board = &mjlist == &uiMjList_ && uiMjList_.size() == order.size();
+    if (!board) {
+        markOf_.assign(views_.size(), -1);
+        for (size_t i = 0; i < order.size(); ++i) markOf_[order[i]] = static_cast<int>(i);
+    }
     for (size_t i = 0; i < mjlist.size(); ++i) {
-        UIMahjong* tile = mjlist[i];
-        tile->ResetColorMask();
-        if (!marks[i].free) tile->SetBlackMask();
-        blockers.clear();
-        for (int k = 0; k < marks[i].count; ++k) blockers.push_back(mjlist[marks[i].blockers[k]]);
-        tile->SetMjPartner(blockers);
+        UIMahjong* mj = mjlist[i];
+        const int tile = board ? order[i] : TileOf(mj);
+        const int at = board ? static_cast<int>(i) : tile < 0 ? -1 : markOf_[tile];
+        if (at < 0) continue;
+        const TileMark& mark = marks[at];
+        mj->ResetColorMask();
+        if (!mark.free) mj->SetBlackMask();
+        partners_.clear();
+        for (int k = 0; k < mark.count; ++k)
+            if (UIMahjong* p = View(order[mark.blockers[k]])) partners_.push_back(p);
+        mj->SetMjPartner(partners_);
     }
 }
 
+std::vector<int> UIGame::TilesOf(const MjList& list) const {
+    std::vector<int> tiles;
+    tiles.reserve(list.size());
+    for (const UIMahjong* mj : list)
+        if (const int t = TileOf(mj); t >= 0) tiles.push_back(t);
+    return tiles;
+}
+
 UIGame::MjList UIGame::GetPair(const MjList& list) {
-    for (size_t i = 0; i < list.size(); ++i)
-        for (size_t j = 0; j < list.size(); ++j)
-            if (list[i] != list[j] && list[i]->mSuit() == list[j]->mSuit()) return {list[i], list[j]};
+    if (auto pair = board_.GetPair(TilesOf(list))) return {View(pair->first), View(pair->second)};
     engine::Log::Info("No Pair Exist!");
     return {};
 }
 
 UIGame::MjList UIGame::FindOnePair(const MjList& list) {
-    if (list.empty()) return {};
-    MjList result{list[0]};
-    for (size_t j = 1; j < list.size(); ++j)
-        if (list[j]->mSuit() == list[0]->mSuit()) {
-            result.push_back(list[j]);
-            break;
-        }
+    MjList result;
+    for (int tile : board_.FindOnePair(TilesOf(list))) result.push_back(View(tile));
     return result;
 }
 
 bool UIGame::CheckDead() {
-    MjList free;
-    for (UIMahjong* mj : uiMjList)
-        if (mj->mCanMatch()) free.push_back(mj);
-    return GetPair(free).empty();
+    if (board_.FreePairCount() > 0) return false;
+    engine::Log::Info("No Pair Exist!");
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1052,10 +1116,18 @@ bool UIGame::IsBoardSettled() const {
     return true;
 }
 
-UIMahjong* UIGame::TileAt(int layer, int row, int column) const {
-    for (UIMahjong* mj : uiMjList)
-        if (mj->mLayer() == layer && mj->mRowindex() == row && mj->mColumnindex() == column) return mj;
-    return nullptr;
+UIMahjong* UIGame::TileAt(int layer, int row, int column) const { return View(board_.TileAt(layer, row, column)); }
+
+void UIGame::FocusPlaces(MjList& free, std::vector<engine::Vec2>& places) const {
+    free.clear();
+    places.clear();
+    for (int tile : board_.Tiles()) {
+        UIMahjong* mj = View(tile);
+        if (!mj || mj->isMoving || !board_.IsFree(tile)) continue;
+        const TilePos& p = board_.Place(tile);
+        free.push_back(mj);
+        places.push_back(KeyboardFocus::ScreenPlace(p.layer, p.row, p.column));
+    }
 }
 
 UIMahjong* UIGame::Focused() const {
@@ -1071,6 +1143,13 @@ void UIGame::Update() {
     using engine::Input;
     using engine::KeyCode;
     namespace Mod = engine::KeyMod;
+    if (ClockRuns()) elapsed_ += engine::Time::deltaTimeExact();
+    RefreshStatus();
+    // Whether the board takes keys needs a look over the open dialogs: asked only when a board key is down.
+    constexpr KeyCode kBoardKeys[] = {KeyCode::Left, KeyCode::Right, KeyCode::Up, KeyCode::Down, KeyCode::Return,
+                                      KeyCode::Space, KeyCode::H, KeyCode::S, KeyCode::Z, KeyCode::Y, KeyCode::R};
+    if (std::none_of(std::begin(kBoardKeys), std::end(kBoardKeys), [](KeyCode k) { return Input::GetKeyDown(k); }))
+        return;
     if (!TakesKeys()) return;
     if (Input::GetKeyDown(KeyCode::Left, Mod::kNone)) MoveFocus(-1, 0);
     if (Input::GetKeyDown(KeyCode::Right, Mod::kNone)) MoveFocus(1, 0);
@@ -1082,16 +1161,16 @@ void UIGame::Update() {
     if (Input::GetKeyDown(KeyCode::H, Mod::kNone) && TakesKeys()) HitTip();
     if (Input::GetKeyDown(KeyCode::S, Mod::kNone) && TakesKeys()) Shuffle();
     if (Input::GetKeyDown(KeyCode::Z, Mod::kCtrl) && TakesKeys()) BackStep();
+    if (!DesktopAdditions()) return;
+    const bool redo = Input::GetKeyDown(KeyCode::Y, Mod::kCtrl) || Input::GetKeyDown(KeyCode::Z, Mod::kCtrl | Mod::kShift);
+    if (redo && TakesKeys()) Redo();
+    if (Input::GetKeyDown(KeyCode::R, Mod::kCtrl) && TakesKeys()) RestartLevel();
 }
 
 void UIGame::MoveFocus(int dx, int dy) {
     MjList free;
     std::vector<engine::Vec2> places;
-    for (UIMahjong* mj : uiMjList)
-        if (mj->mCanMatch() && !mj->isMoving) {
-            free.push_back(mj);
-            places.push_back(KeyboardFocus::ScreenPlace(mj->mLayer(), mj->mRowindex(), mj->mColumnindex()));
-        }
+    FocusPlaces(free, places);
     const int pick = Focused() ? KeyboardFocus::Nearest(places, focusPlace_, dx, dy) : KeyboardFocus::First(places);
     if (pick >= 0) {
         focus_ = free[pick];
@@ -1105,11 +1184,7 @@ void UIGame::RefreshFocus() {
     if (Focused() || !focus_) return;
     MjList free;
     std::vector<engine::Vec2> places;
-    for (UIMahjong* mj : uiMjList)
-        if (mj->mCanMatch() && !mj->isMoving) {
-            free.push_back(mj);
-            places.push_back(KeyboardFocus::ScreenPlace(mj->mLayer(), mj->mRowindex(), mj->mColumnindex()));
-        }
+    FocusPlaces(free, places);
     const int pick = KeyboardFocus::Closest(places, focusPlace_);
     if (pick < 0) {
         HideFocus();
@@ -1133,52 +1208,75 @@ void UIGame::PlaceFocusFrame() {
     const engine::Vec3 tile = {UIMahjong::kColumnStep * focus_->mColumnindex(), -UIMahjong::kRowStep * focus_->mRowindex(), 0};
     frame->transform.anchoredPosition = {layer.x + tile.x + kFaceLeft - kFocusMargin, layer.y + tile.y + kFocusMargin, 0};
     frame->SetActive(true);
-    engine::GameObject::MarkChanged();
 }
 
 void UIGame::HideFocus() {
     focus_ = nullptr;
     if (engine::GameObject* frame = mFocusFrame.get(); frame && frame->activeSelf()) {
         frame->SetActive(false);
-        engine::GameObject::MarkChanged();
     }
 }
 
-UIMahjong* UIGame::Selected() const {
-    if (!mjPairList.empty() && mjPairList.back().size() == 1) return mjPairList.back().front();
-    return nullptr;
-}
+UIMahjong* UIGame::Selected() const { return View(board_.Selected()); }
 
 void UIGame::MjOnclick(UIMahjong* mj) {
     if (!mj || !TakesTileTaps()) return;
+    const int tile = TileOf(mj);
+    if (tile < 0) return;
+    // A tile in flight takes no tap; a blocked one shows what blocks it.
+    if (!mj->isMoving && board_.OnBoard(tile) && !board_.IsFree(tile)) mj->WobblePartners();
+    if (!mj->isMoving && board_.OnBoard(tile) && board_.IsFree(tile)) Take(mj, tile);
+    PlaySound(UIMahjong::kPickupSound);
+}
+
+void UIGame::Take(UIMahjong* mj, int tile) {
     mj->SetColorMask(0);
     engine::Log::Info("MjOnclick suit = " + std::to_string(mj->mSuit()));
-    if (!mjPairList.empty() && mjPairList.back().size() == 1) {
-        MjList& entry = mjPairList.back();
-        UIMahjong* first = entry.front();
-        if (first == mj) return;
-        if (first->mSuit() == mj->mSuit()) {
-            // Asked before the pair leaves the board: when the focused tile is one of them, the focus
-            // moves on to the free tile nearest its place.
-            const bool focused = Focused() != nullptr;
-            entry.push_back(mj);
-            uiMjList.erase(std::remove_if(uiMjList.begin(), uiMjList.end(),
-                                          [&](UIMahjong* t) { return t == first || t == mj; }),
-                           uiMjList.end());
-            MovePair(first, mj);
-            CheckMask(uiMjList);
-            if (focused) RefreshFocus();
-            // A cleared board is a won level from this moment, whatever stops the game during the flight.
-            if (uiMjList.empty()) StoreWin();
-            KeepBoard();
-        } else {
-            first->ResetColorMask();
-            entry.clear();
-            entry.push_back(mj);
-        }
-    } else {
-        mjPairList.push_back({mj});
+    // Asked before the pair leaves the board: when the focused tile is one of them, the focus moves on
+    // to the free tile nearest its place.
+    const bool focused = Focused() != nullptr;
+    const Board::TapResult result = board_.Tap(tile);
+    SyncLists();
+    switch (result.outcome) {
+        case Board::TapOutcome::Selected:
+            if (UIMahjong* old = View(result.deselected)) old->ResetColorMask();
+            break;
+        case Board::TapOutcome::Matched:
+            ShowMatch(result.match, focused);
+            break;
+        case Board::TapOutcome::Unchanged:
+        case Board::TapOutcome::Refused:
+            break;
     }
+}
+
+void UIGame::ShowMatch(const Board::MatchResult& match, bool focused) {
+    MovePair(View(match.first), View(match.second));
+    CheckMask(uiMjList_);
+    if (focused) RefreshFocus();
+    // A cleared board is a won level from this moment, whatever stops the game during the flight.
+    if (match.won()) StoreWin();
+    KeepBoard();
+}
+
+void UIGame::Redo() {
+    if (!DesktopAdditions() || !TakesBoardButtons()) return;
+    const bool focused = Focused() != nullptr;
+    const std::optional<Board::MatchResult> match = board_.Redo();
+    if (!match) return;
+    PlaySound(kClickSound);
+    SyncLists();
+    // The pair back on its layer may still be flying down from its undo: it leaves from where it is.
+    for (UIMahjong* mj : {View(match->first), View(match->second)})
+        if (mj) mj->StopFlight();
+    ShowMatch(*match, focused);
+}
+
+void UIGame::RestartLevel() {
+    if (!DesktopAdditions() || !TakesBoardButtons()) return;
+    PlaySound(kClickSound);
+    // As the restart of a spent deal budget: the layers go out, the level starts again (counted there).
+    ReStartGame();
 }
 
 void UIGame::MovePair(UIMahjong* mj0, UIMahjong* mj1) {
@@ -1253,20 +1351,17 @@ void UIGame::AttachToLayer(UIMahjong* mj) {
 
 void UIGame::BackStep() {
     if (!TakesBoardButtons()) return;
-    if (mjPairList.empty()) return;
-    if (mjPairList.back().size() == 1) {
-        // A selected tile is let go first; the pair before it, if any, is the one undone.
-        mjPairList.pop_back();
-        if (mjPairList.empty()) {
-            CheckMask(uiMjList);
-            KeepBoard();
-            return;
-        }
+    // A selected tile is let go first; the pair before it, if any, is the one undone.
+    const Board::UndoResult undo = board_.Undo();
+    if (!undo.changed()) return;
+    SyncLists();
+    if (undo.first < 0) {
+        CheckMask(uiMjList_);
+        KeepBoard();
+        return;
     }
-    MjList entry = mjPairList.back();
-    if (entry.size() != 2) return;
-    UIMahjong* a = entry[0];
-    UIMahjong* b = entry[1];
+    UIMahjong* a = View(undo.first);
+    UIMahjong* b = View(undo.second);
     auto flight = std::find_if(flights_.begin(), flights_.end(),
                                [&](const Flight& f) { return f.a == a && f.b == b; });
     const bool flying = flight != flights_.end();
@@ -1275,16 +1370,12 @@ void UIGame::BackStep() {
         a->StopFlight();
         b->StopFlight();
     }
-    a->MoveBack();
-    b->MoveBack();
-    AttachToLayer(a);
-    AttachToLayer(b);
-    a->isMoving = false;
-    b->isMoving = false;
-    uiMjList.push_back(a);
-    uiMjList.push_back(b);
-    mjPairList.pop_back();
-    CheckMask(uiMjList);
+    for (UIMahjong* mj : {a, b}) {
+        mj->MoveBack();
+        AttachToLayer(mj);
+        mj->isMoving = false;
+    }
+    CheckMask(uiMjList_);
     if (flying && flights_.empty()) LowerBarsAfterMatch();
     KeepBoard();
 }
@@ -1306,14 +1397,12 @@ void UIGame::HitTip() {
 }
 
 void UIGame::ShowPairTip() {
-    MjList candidates;
-    for (UIMahjong* mj : uiMjList)
-        if (mj->mCanMatch() && !mj->mTip()) candidates.push_back(mj);
-    MjList pair = GetPair(candidates);
-    if (pair.size() == 2) {
-        pair[0]->set_mTip(true);
-        pair[1]->set_mTip(true);
+    if (const auto pair = board_.Hint()) {
+        for (int tile : {pair->first, pair->second})
+            if (UIMahjong* mj = View(tile)) mj->set_mTip(true);
         if (DataGameUser* user = DataGameUser::Instance()) user->AddUserHints(-1);
+    } else {
+        engine::Log::Info("No Pair Exist!");
     }
     ShowAndHideMenu();
 }
@@ -1324,7 +1413,6 @@ void UIGame::updataHintsNum() {
     if (engine::Text* label = uiLevelTipNum.get()) label->text = std::to_string(hints);
     if (engine::GameObject* number = mTipNumber.get()) number->SetActive(hints > 0);
     if (engine::GameObject* add = mTipAdd.get()) add->SetActive(hints <= 0);
-    engine::GameObject::MarkChanged();
 }
 
 void UIGame::Shuffle() {
@@ -1336,31 +1424,22 @@ void UIGame::Shuffle() {
         if (UIShuffle* dialog = control->uiShuffle.get()) dialog->Show(true, nullptr, nullptr);
 }
 
-void UIGame::ClearSelectionAndHints() {
-    if (!mjPairList.empty() && mjPairList.back().size() == 1) mjPairList.pop_back();
-    for (UIMahjong* mj : uiMjList) mj->set_mTip(false);
-}
-
 void UIGame::ReDealMj() {
     if (engine::GameObject* mask = mShuffleBtnMask.get()) mask->SetActive(true);
     shufflePending_ = true;
-    std::vector<int> suits;
-    MjList working = uiMjList;
-    const size_t pairs = uiMjList.size() / 2;
-    for (size_t k = 0; k < pairs && !working.empty(); ++k) {
-        MjList pair = FindOnePair(working);
-        suits.push_back(pair.front()->mSuit());
-        for (UIMahjong* mj : pair) working.erase(std::find(working.begin(), working.end(), mj));
-    }
-    MjList toDeal = uiMjList;
-    engine::Log::Info("restmjlist.Count = " + std::to_string(toDeal.size()) + "suitlist.Count = " +
-                      std::to_string(suits.size()));
-    HideBoard([this, toDeal, suits] {
-        // The faces move under the selection and the hints: both go.
-        ClearSelectionAndHints();
-        DealMj(toDeal, suits);
+    engine::Log::Info("restmjlist.Count = " + std::to_string(board_.TilesLeft()) + "suitlist.Count = " +
+                      std::to_string(board_.ShuffleFaces().size()));
+    HideBoard([this] {
+        // The model deals once the layers are out; the selection and the hints go with the old faces.
+        const std::optional<Board::DealReport> report = board_.Shuffle();
+        SyncLists();
+        ShowFaces();
+        if (report)
+            ShowDeal(*report);
+        else
+            engine::Log::Warning("UIGame ReDealMj: the shuffle of this level start is spent; the faces stay");
         shufflePending_ = false;
-        CheckMask(uiMjList);
+        CheckMask(uiMjList_);
         ShowBoard();
         KeepBoard();
     });

@@ -6,22 +6,27 @@
 // pair, the one shuffle per level start deals the tiles left again. The last pair wins the level: the
 // win is stored at once, then the gift, rating and result dialogs follow.
 //
-// The board rules (creation order, free tiles, the deal) are BoardRules'; this class applies them to
-// tile objects. Layers "out" (sliding out for a shuffle, a theme change, a restart or a win) take no
+// The board itself (tiles, free flags, selection, history, hints, the deal and its budget, the shuffle,
+// the stored record) is the Board model's: this class is its view. Every tap, button and key asks the
+// model and the tile objects show what it answers (face, free or blocked, selection, hint, the flight of
+// a pair). Layers "out" (sliding out for a shuffle, a theme change, a restart or a win) take no
 // hint, shuffle, undo or tile tap; neither does the board while another dialog is open above it.
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
+#include "board/Board.h"
 #include "board/BoardRules.h"
 #include "board/LevelEnd.h"
 #include "board/SavedBoard.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/TweenPosition.h"
@@ -57,17 +62,30 @@ public:
     engine::Ref<engine::GameObject> mShuffleBtnMask;
     engine::Ref<engine::Image> mBg;
     engine::Ref<engine::GameObject> mFocusFrame;   // the keyboard focus, above every layer
+    // In a desktop window only: the clock and the pairs that can be taken now (top bar), the restart
+    // button (bottom bar).
+    engine::Ref<engine::Text> mStatus;
+    engine::Ref<engine::GameObject> mRestartBtn;
     std::array<std::shared_ptr<engine::Sprite>, 3> mBgImgs;
 
     // State.
     bool showTopAndBottom = false;
     bool mWin = false;
-    int redealTimes = kDealAttempts;
     int mTotalLayers = 0;
     float mScale = 1.f;
     BoardRules::Grid mjList;
-    MjList uiMjList;                 // the tiles on the board, in creation order (undone tiles appended)
-    std::vector<MjList> mjPairList;  // the history: matched pairs, the last entry possibly one selected tile
+    // The model's board as tile objects, refreshed after every change of the model (read only): the
+    // tiles on the board in board order (creation order, undone tiles appended), the history (matched
+    // pairs, the last entry possibly one selected tile) and the deal attempts left.
+    const MjList& uiMjList = uiMjList_;
+    const std::vector<MjList>& mjPairList = mjPairList_;
+    const int& redealTimes = redealTimes_;
+    // The board in play.
+    const Board& Model() const { return board_; }
+    // The tile object of a tile of the model, or null (a tile a deal left over has none).
+    UIMahjong* View(int tile) const;
+    // The tile of the model a tile object shows, or -1.
+    int TileOf(const UIMahjong* mj) const;
 
     static void RegisterTemplate();
 
@@ -111,8 +129,8 @@ public:
     void BottomDown();
     void ShowAndHideMenu();
 
-    // Board construction.
-    // With `resume`, the tiles take the stored board instead of a deal.
+    // Board construction: a tile object for each tile of the layout, then the model deals the board
+    // (with `resume`, the model takes the stored board instead).
     void CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record* resume = nullptr);
     void AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn, int endrowlayerindex, int endcollayerindex);
     // Where the board is fitted, in canvas units: 720 x 1000 about the middle of a portrait canvas, the
@@ -122,19 +140,40 @@ public:
     void HideBoard(std::function<void()> cb);
     void RecycleAllMj();
 
-    // Dealing.
-    void DealMj(MjList mjlist, std::vector<int> suits);
-
-    // Free tiles and pairs.
+    // Free tiles and pairs, as the model has them. CheckMask shows the model's free flags and blockers
+    // on these tiles (and resets their selection colour); the searches are the model's over these tiles.
     void CheckMask(const MjList& mjlist);
     MjList GetPair(const MjList& list);
     MjList FindOnePair(const MjList& list);
     bool CheckDead();
 
-    // Moves.
+    // Moves. A tile's tap comes here, once: the model says what it did (refused, selected, matched) and
+    // the view shows it (a blocked tile wobbles its blockers).
     void MjOnclick(UIMahjong* mj);
     void MovePair(UIMahjong* mj0, UIMahjong* mj1);
     void BackStep();
+    // Takes back the last undo (desktop: Ctrl+Y, Ctrl+Shift+Z): the pair flies off again.
+    void Redo();
+    // The player's restart of the level (desktop: the Restart button, Ctrl+R): the same layout dealt
+    // afresh, a new start as the level start counts one.
+    void RestartLevel();
+    // Whether the desktop's additions (clock, pairs left, restart, redo, keeping a left board) are on:
+    // not on a phone, whose flow stays as it is.
+    static bool DesktopAdditions();
+
+    // The time played on this board, in seconds: it runs while the board is up and in play, not while
+    // the window is paused or unfocused, a dialog covers the board or the layers are out, and it is kept
+    // with the saved board.
+    double Elapsed() const { return elapsed_; }
+    // Pairs that can be taken now.
+    int PairsLeft() const { return board_.FreePairCount(); }
+    // The best time of the level in play, in seconds, if it has one.
+    std::optional<int> BestTime() const;
+    // The last win's time and what it did to the best time.
+    int WinSeconds() const { return winSeconds_; }
+    bool WinIsNewBest() const { return winNewBest_; }
+    // The top bar's status line: "2:31 - 5 pairs", or what to do when no pair is left.
+    std::string StatusText() const;
 
     // Hints and shuffle.
     void HitTip();
@@ -159,12 +198,14 @@ public:
     bool IsBoardSettled() const;
     // Pairs whose end of match has not run yet.
     int PairsInFlight() const { return static_cast<int>(flights_.size()); }
-    // Deal attempts since the screen was made (every DealMj call, repeated deals included).
+    // Deal attempts since the screen was made (repeated deals included).
     int DealCount() const { return dealCount_; }
     // The tile at a place on the board (not in the history), or null.
     UIMahjong* TileAt(int layer, int row, int column) const;
     // The open selection, or null.
     UIMahjong* Selected() const;
+    // The tiles the keyboard focus can frame now (free, on the board, at rest) and their places on screen.
+    void FocusPlaces(MjList& free, std::vector<engine::Vec2>& places) const;
     // The tile the keyboard focus frames, or null while none is shown.
     UIMahjong* Focused() const;
     // An arrow key: (dx, dy) is one of (1, 0), (-1, 0), (0, 1) up, (0, -1) down. The first press
@@ -202,9 +243,20 @@ private:
     void StopShowSlides();
     void EndOfMatch(UIMahjong* mj0, UIMahjong* mj1, int restmj, int id);
     void LowerBarsAfterMatch();
-    void ClearSelectionAndHints();
+    // A tap the model takes (the tile is on the board and free): selection or match, shown.
+    void Take(UIMahjong* mj, int tile);
+    UIMahjong* AnyView() const;
+    // The tile object of a tile that left the layout for good (the odd tile of a deal) goes.
+    void DropView(int tile);
+    std::vector<int> TilesOf(const MjList& list) const;
     void AttachToLayer(UIMahjong* mj);
     bool AnotherDialogOpen() const;
+    // The model's answers shown: the lists above refreshed; every tile object's face and hint mark.
+    void SyncLists();
+    void ShowFaces();
+    // A deal the model made shown: its log lines, the odd tile's object gone, the level started over when
+    // the budget is spent, the layers brought in.
+    void ShowDeal(const Board::DealReport& report);
     bool TakesKeys() const;
     // After the focused tile left the board: the free tile nearest to where it stood.
     void RefreshFocus();
@@ -216,12 +268,29 @@ private:
     // next level opened and the win counted. Runs when the last pair leaves the board, so that a quit,
     // a kill or the back key during its flight keeps the win.
     void StoreWin();
-    // The level's tiles, just built, take the stored faces, marks and history.
-    void ApplyRecord(const SavedBoard::Record& record);
+    // The model takes the stored board over the level's layout and the tiles, just built, show it; false
+    // (with a log line, nothing changed) when the record does not fit.
+    bool ApplyRecord(const SavedBoard::Record& record, const BoardRules::Grid& layout);
     void EndBoard();
     void ShowLevelName();
+    bool ClockRuns() const;
+    void RefreshStatus();
+    // A pair taken (a tap or a redo) shown: the flight, the marking, the focus, the win, the record.
+    void ShowMatch(const Board::MatchResult& match, bool focused);
 
-    std::vector<TilePos> positions_;   // scratch for the rules
+    Board board_{[](int max) { return engine::Random::Range(0, max); }};
+    double elapsed_ = 0;
+    bool appPaused_ = false;
+    int winSeconds_ = 0;
+    bool winNewBest_ = false;
+    std::string statusShown_;
+    std::vector<UIMahjong*> views_;   // by tile of the model; null once its object is gone
+    std::unordered_map<const UIMahjong*, int> tileOf_;
+    std::vector<int> markOf_;            // scratch of CheckMask: a tile's place in the board order
+    std::vector<UIMahjong*> partners_;   // scratch of CheckMask
+    MjList uiMjList_;
+    std::vector<MjList> mjPairList_;
+    int redealTimes_ = kDealAttempts;
     std::vector<Flight> flights_;
     int nextFlightId_ = 0;
     std::vector<engine::RoutineId> showSlides_;

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/UIControl.h"
-#include "board/UIGame.h"
 #include "data/DataGameUser.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
@@ -11,7 +10,6 @@
 #include "engine/render/SpriteCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
-#include "services/Speaker.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -35,7 +33,6 @@ constexpr float kBlockedGrey = 135.f / 255.f;
 constexpr float kTintRed = 60.f;
 constexpr float kTintGreen = 160.f;
 constexpr int kDefaultTheme = 1;
-constexpr const char* kPickupSound = "pickup";
 
 std::string ThemeSet(int theme) { return "mj0" + std::to_string(theme); }
 
@@ -95,12 +92,6 @@ engine::GameObject* BuildTile(engine::GameObject* parent) {
     });
     tile->SetActive(true);
     return tile;
-}
-
-// The board screen, when there is one: it says whether taps reach the tiles.
-UIGame* Board() {
-    UIControl* control = UIControl::gUIControl.get();
-    return control ? control->uigame.get() : nullptr;
 }
 }  // namespace
 
@@ -175,7 +166,6 @@ void UIMahjong::SetMjSuit(int suitid) {
     if (suit_ < 0 || suit_ >= n) return;
     if (engine::Image* image = mImage.get()) {
         image->sprite = mMahjongSuitList[suit_];
-        engine::GameObject::MarkChanged();
     }
 }
 
@@ -205,14 +195,12 @@ void UIMahjong::SetMjPartner(const std::vector<UIMahjong*>& list) {
 }
 
 void UIMahjong::Onclick() {
-    if (UIGame* board = Board(); board && !board->TakesTileTaps()) return;
-    if (!uiMjPartner_.empty() && !canMatch_ && !isMoving) {
-        for (UIMahjong* partner : std::vector<UIMahjong*>(uiMjPartner_))
-            if (partner && !partner->IsDestroyed()) Wobble(partner);
-    } else if (callback && canMatch_ && !isMoving) {
-        callback(this);
-    }
-    if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio(kPickupSound);
+    if (callback) callback(this);
+}
+
+void UIMahjong::WobblePartners() {
+    for (UIMahjong* partner : std::vector<UIMahjong*>(uiMjPartner_))
+        if (partner && !partner->IsDestroyed()) Wobble(partner);
 }
 
 void UIMahjong::Wobble(UIMahjong* partner) {

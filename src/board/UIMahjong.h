@@ -37,6 +37,7 @@ public:
     static constexpr float kRowStep = 54.f;
     static constexpr int kCoordinateRow = 36;
     static constexpr const char* kBlankFace = "g_bg_medium";
+    static constexpr const char* kPickupSound = "pickup";   // every tap the board takes
 
     using Callback = std::function<void(UIMahjong*)>;
 
@@ -73,8 +74,10 @@ public:
     void SetMjPartner(const std::vector<UIMahjong*>& list);
     void ReSetMjPartner() { uiMjPartner_.clear(); }
 
-    // The tile's tap.
+    // The tile's tap: handed to the board (`callback`), which decides what it does.
     void Onclick();
+    // A blocked tile's answer to a tap: its blockers (and itself) wobble.
+    void WobblePartners();
 
     void MoveToTop(bool isleft, engine::Vec3 gopos, engine::Vec3 companypos, engine::Vec3 endpos,
                    std::function<void()> cb);

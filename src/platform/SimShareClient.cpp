@@ -106,13 +106,11 @@ void SimShareClient::ShowSheet() {
     root_->SetActive(true);
     // Over everything else under the device's root.
     root_->SetAsLastSibling();
-    engine::GameObject::MarkChanged();
 }
 
 void SimShareClient::HideSheet() {
     if (!root_) return;
     root_->SetActive(false);
-    engine::GameObject::MarkChanged();
 }
 
 void SimShareClient::Append(const std::string& url, const std::string& title, const std::string& description,

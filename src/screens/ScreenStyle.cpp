@@ -41,7 +41,6 @@ engine::Text* ScreenStyle::Label(engine::GameObject* parent, const std::string& 
 void ScreenStyle::SetText(engine::Text* label, const std::string& text) {
     if (!label || label->text == text) return;
     label->text = text;
-    engine::GameObject::MarkChanged();
 }
 
 void ScreenStyle::SetText(const engine::Ref<engine::Text>& label, const std::string& text) { SetText(label.get(), text); }

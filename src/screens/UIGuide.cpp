@@ -64,6 +64,8 @@ const std::vector<UIGuide::KeyRow>& UIGuide::Keys() {
         {"H", "hint"},
         {"S", "shuffle"},
         {"Ctrl+Z", "undo"},
+        {"Ctrl+Y", "redo"},
+        {"Ctrl+R", "restart the level"},
         {"F1", "this guide"},
         {"F11", "full screen on or off"},
         {"Ctrl+Q", "quit"},
@@ -169,14 +171,12 @@ void UIGuide::DrawPicture() {
         }
         if (mFreeMarks[i]) mFreeMarks[i]->SetActive(free);
     }
-    engine::GameObject::MarkChanged();
 }
 
 void UIGuide::ShowPage(int page) {
     mPage = page < 0 || page >= kPages ? 0 : page;
     for (int i = 0; i < kPages; ++i)
         if (mPages[i]) mPages[i]->SetActive(i == mPage);
-    engine::GameObject::MarkChanged();
 }
 
 void UIGuide::DoClose() {

@@ -129,7 +129,6 @@ void UIOption::UpdateThemeImg() {
     const int theme = user ? user->GetDataGameUser().Theme : 1;
     if (theme < 1 || theme > kThemes || !mTheme) return;
     mTheme->sprite = mThemeImg[theme - 1];
-    engine::GameObject::MarkChanged();
 }
 
 void UIOption::ClickToggleSound(bool isOn) {

@@ -104,7 +104,6 @@ void UIScrollRectController::SetPageNum(int num) {
         if (hiding_) StopCoroutine(hiding_);
         hiding_ = StartCoroutine(DoSetPageItemsVisible());
     }
-    engine::GameObject::MarkChanged();
 }
 
 void UIScrollRectController::MoveToPageIndex(int index) {
@@ -267,5 +266,4 @@ void UIScrollRectController::SetHorizontalPosition(float position) {
     float hidden = strip->transform.sizeDelta.x - engine::Placement::Of(mScrollRect->viewport()).size.x;
     strip->transform.anchoredPosition.x = hidden > 0 ? -position * hidden : 0;
     if (mScrollRect->content() == strip) mScrollRect->StopMovement();
-    engine::GameObject::MarkChanged();
 }

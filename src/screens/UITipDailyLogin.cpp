@@ -90,7 +90,6 @@ void UITipDailyLogin::SetDate(int date) {
         if (mGot[i]) mGot[i]->SetActive(true);
     for (int i = 0; i < kDays; ++i)
         if (mDayCards[i]) mDayCards[i]->sprite = S::Sprite(i == date - 1 ? "card_login_day_today" : "card_login_day");
-    engine::GameObject::MarkChanged();
 }
 
 int UITipDailyLogin::RewardHints(int date) { return ValidDay(date) ? kRewardHints[date - 1] : 0; }

@@ -50,7 +50,6 @@ void UITipGetGift::SetGift(Define::GiftType type, int giftnum, const std::string
     }
     onClickCallback = nullptr;
     if (!credited) Credit(giftType, tipsNum);
-    engine::GameObject::MarkChanged();
 }
 
 void UITipGetGift::Credit(Define::GiftType type, int giftnum) {

@@ -6,6 +6,7 @@
 #include "ads/UIMore.h"
 #include "app/UIControl.h"
 #include "board/UIGame.h"
+#include "data/DataBestTimes.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameUser.h"
 #include "engine/render/SpriteCache.h"
@@ -22,6 +23,7 @@ constexpr float kBarHeight = 28.f;
 constexpr float kBarY = 70.f;
 constexpr float kStarSize = 110.f;
 constexpr float kSparkSize = 90.f;
+constexpr float kBestY = 22.f;
 constexpr std::array<engine::Vec2, 3> kSparks = {engine::Vec2{-85, 220}, engine::Vec2{80, 250}, engine::Vec2{60, 170}};
 
 void Click() {
@@ -55,6 +57,10 @@ void UITipScore::RegisterTemplate() {
         auto* fill = ui::MakePanel(panel, "BarFill", SpriteCache::Get("UI/progress_fill"), fillBox);
         auto* progress = TipPanel::Label(panel, "StarProgress", "0/60", ui::Box::Center(140, kBarY, 110, 40), 28);
         auto* rest = TipPanel::Label(panel, "RestInfo", "", ui::Box::Center(0, -35, kPanelWidth - 90, 120), 28);
+        auto* best = TipPanel::Label(panel, "BestTime", "", ui::Box::Center(0, kBestY, kPanelWidth - 90, 36), 28);
+        best->bold = true;
+        best->gameObject()->SetActive(false);
+        dialog.mBestTime = best->RefAs<engine::Text>();
 
         auto ref = dialog.RefAs<UITipScore>();
         auto* retry = TipPanel::Button(panel, "Retry", "blue", "Retry", ui::Box::Bottom(-120, 150, 210, 88));
@@ -109,6 +115,12 @@ void UITipScore::BeforeShow() {
     if (engine::GameObject* trophy = mTrophy.get()) trophy->SetActive(ads && ads->IsShowRewardBoard());
     UIControl* control = UIControl::gUIControl.get();
     if (!control || !control->mPresentMode) return;
+    if (engine::Text* line = mBestTime.get()) {
+        const UIGame* game = control->uigame.get();
+        const int seconds = game ? game->WinSeconds() : 0;
+        line->text = game ? BestTimeText(seconds, game->WinIsNewBest(), game->BestTime().value_or(0)) : "";
+        line->gameObject()->SetActive(!line->text.empty());
+    }
     const DataGameModeSave& mode = *control->mPresentMode;
     const int level = control->mPresentLevelId;
     int m = control->GetGameModeLevelStar(mode.gameModeName);
@@ -125,7 +137,13 @@ void UITipScore::BeforeShow() {
     const bool hasNext = level + 1 >= 1 && level + 1 <= static_cast<int>(mode.levels.size());
     if (engine::Text* next = mNextLevelBtn.get()) next->text = hasNext ? "Next" : "Menu";
     if (!hasNext && rest) rest->text = mode.gameModeName + " levels complete!";
-    engine::GameObject::MarkChanged();
+}
+
+std::string UITipScore::BestTimeText(int seconds, bool isNewBest, int best) {
+    if (seconds <= 0) return "";
+    const std::string time = DataBestTimes::FormatTime(seconds);
+    if (isNewBest || best <= 0) return time + "  new best";
+    return time + "  best " + DataBestTimes::FormatTime(best);
 }
 
 void UITipScore::ClickToRetry() {

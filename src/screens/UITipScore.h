@@ -23,6 +23,7 @@ public:
     engine::Ref<engine::Text> mNextLevelBtn;
     engine::Ref<engine::GameObject> mCanShare;
     engine::Ref<engine::GameObject> mTrophy;
+    engine::Ref<engine::Text> mBestTime;   // a desktop win's time: "2:48  best 2:31" or "2:31  new best"
 
     void OpenStar(int count);
     void CloseAllStar();
@@ -31,6 +32,8 @@ public:
     void OnTrophyBtn();
     void FBShare();
     void UpdateBtnState();
+    // The line under the stars for a win of `seconds` (0: none is shown) and its best time.
+    static std::string BestTimeText(int seconds, bool isNewBest, int best);
     void DoClose() override {}
     static void RegisterTemplate();
 

@@ -32,7 +32,6 @@ void UITipTop::RegisterTemplate() {
 
 void UITipTop::SetDesc(const std::string& modename) {
     if (engine::Text* desc = mDesc.get()) desc->text = modename + "! Open Up!";
-    engine::GameObject::MarkChanged();
 }
 
 void UITipTop::BeforeShow() {

@@ -79,10 +79,13 @@ TEST_F(BoardGeometryTest, PairSearchesTakeTheEarliestTiles) {
     auto one = g.FindOnePair(g.uiMjList);
     EXPECT_EQ(one, (UIGame::MjList{g.uiMjList[0], g.uiMjList[2]}));
 
-    game.SetFaces({5, 7, 8, 9});
+    game.SetFaces({5, 7, 7, 5});
     engine::LogCapture log;
-    EXPECT_TRUE(g.GetPair(g.uiMjList).empty());
+    EXPECT_TRUE(g.GetPair({g.uiMjList[0], g.uiMjList[1]}).empty());
     EXPECT_TRUE(log.Contains("No Pair Exist!"));
+    EXPECT_FALSE(g.CheckDead());
+    // A row of four, created from the right: the free ends show faces 1 and 2, no free pair.
+    game.SetBoard({{0, 4, 2}, {0, 4, 4}, {0, 4, 6}, {0, 4, 8}}, {1, 2, 1, 2});
     EXPECT_TRUE(g.CheckDead());
 }
 

@@ -423,6 +423,53 @@ TEST_F(Chapters, EveryLevelDealsEveryTileAndClearsByTheDealsPairs) {
     RecordProperty("oddLayouts", odd);
 }
 
+// Redo takes back undos, last undone first, to the exact board; a match or the shuffle forgets them.
+TEST_F(Chapters, RedoRestoresTheExactBoardAndANewMatchForgetsIt) {
+    for (int chapter : {1, 9, 17}) {
+        SCOPED_TRACE("chapter " + std::to_string(chapter));
+        Board b(Seeded(chapter), kFaces);
+        b.Start(Layout("normal", chapter, 30));
+        std::vector<SavedBoard::Record> after;   // the board after each match
+        for (int k = 0; k < 3; ++k) {
+            const auto pair = b.FindHint();
+            ASSERT_TRUE(pair);
+            ASSERT_TRUE(b.Match(pair->first, pair->second));
+            after.push_back(b.ToRecord(Define::GameMode::normal, chapter, 30));
+        }
+        EXPECT_FALSE(b.CanRedo());
+        EXPECT_FALSE(b.Redo());
+        b.Undo();
+        b.Undo();
+        // A selection does not stand in the way: the redo lets it go.
+        b.Tap(b.FindHint()->first);
+        ASSERT_TRUE(b.Redo());
+        ExpectFreeAgreesWithMarking(b);
+        // The same tiles with the same faces and marks (an undone pair came back at the end of the order).
+        auto places = [](std::vector<SavedBoard::Tile> tiles) {
+            std::vector<std::tuple<int, int, int, int, bool>> out;
+            for (const auto& t : tiles) out.emplace_back(t.layer, t.row, t.col, t.face, t.hinted);
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        EXPECT_TRUE(places(b.ToRecord(Define::GameMode::normal, chapter, 30).tiles) == places(after[1].tiles));
+        EXPECT_EQ(b.ToRecord(Define::GameMode::normal, chapter, 30).history, after[1].history);
+        ASSERT_TRUE(b.Redo());
+        EXPECT_EQ(b.ToRecord(Define::GameMode::normal, chapter, 30).history, after[2].history);
+        EXPECT_FALSE(b.CanRedo());
+        // An undo, then a different match: there is nothing to redo any more.
+        b.Undo();
+        ASSERT_TRUE(b.CanRedo());
+        const auto pair = b.FindHint();
+        ASSERT_TRUE(pair);
+        ASSERT_TRUE(b.Match(pair->first, pair->second));
+        EXPECT_FALSE(b.CanRedo());
+        // The shuffle moves the faces: an undo before it is forgotten too.
+        b.Undo();
+        ASSERT_TRUE(b.Shuffle());
+        EXPECT_FALSE(b.CanRedo());
+    }
+}
+
 TEST_F(Chapters, UndoAndTheFreeTileRuleAgreeThroughRandomPlay) {
     std::mt19937 pick(12);
     std::vector<std::tuple<const char*, int, int>> boards;
@@ -445,6 +492,8 @@ TEST_F(Chapters, UndoAndTheFreeTileRuleAgreeThroughRandomPlay) {
                 for (int t : b.Tiles())
                     if (!wasFree.at(t) && b.IsFree(t)) freed.push_back(t);
                 ASSERT_EQ(m->freed, freed);
+            } else if (pick() % 2 == 0 && b.CanRedo()) {
+                ASSERT_TRUE(b.Redo());
             } else {
                 b.Undo();
             }
@@ -485,7 +534,6 @@ TEST(BoardModelAgainstGame, ASeededDealGivesTheGameScreensFacesAndLogLines) {
         engine::Random::Seed(c.seed);
         g.RecycleAllMj();
         g.mTotalLayers = 0;
-        g.redealTimes = UIGame::kDealAttempts;
         engine::LogCapture log;
         g.CreatBoard(c.layout);
         std::map<std::tuple<int, int, int>, int> shown;
@@ -513,7 +561,6 @@ TEST(BoardModelAgainstGame, ASpentBudgetLogsTheRestartAsTheGameDoes) {
     const BoardRules::Grid tower = Grid({{0, 5, 10}, {1, 5, 10}});
     g.RecycleAllMj();
     g.mTotalLayers = 0;
-    g.redealTimes = UIGame::kDealAttempts;
     engine::LogCapture log;
     g.CreatBoard(tower);
     const std::vector<std::string> shown = DealLines(log);
@@ -534,7 +581,6 @@ TEST(BoardModelAgainstGame, AShuffleDealsTheGameScreensFaces) {
     engine::Random::Seed(5);
     g.RecycleAllMj();
     g.mTotalLayers = 0;
-    g.redealTimes = UIGame::kDealAttempts;
     g.CreatBoard(layout);
     game.Settle();
     engine::Random::Seed(5);

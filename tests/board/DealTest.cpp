@@ -6,13 +6,16 @@
 
 #include "DealLog.h"
 #include "app/UIControl.h"
+#include "board/Board.h"
 #include "board/BoardRules.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
+#include "data/DataLevelCsv.h"
 #include "data/DataStatistics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "support/GameHarness.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 constexpr Define::GameMode kNormal = Define::GameMode::normal;
@@ -49,7 +52,6 @@ TEST_F(DealTest, ATowerMeetsADeadEndEveryTimeAndTheTenthRestartsTheLevel) {
     UIGame& g = board();
     g.RecycleAllMj();
     g.mTotalLayers = 0;
-    g.redealTimes = UIGame::kDealAttempts;
     g.CreatBoard(GameHarness::Grid({{0, 5, 10}, {1, 5, 10}}));
     EXPECT_EQ(log.Count("Dead Way!!!"), 10u);
     EXPECT_EQ(log.Count("ReDealMahjong!"), 9u);
@@ -92,10 +94,13 @@ TEST_F(DealTest, ATowerWithTwoLooseTilesSometimesDealsAgain) {
 }
 
 TEST_F(DealTest, AShuffleFaceListIsUsedPairByPairInDealOrder) {
-    game.SetBoard({{0, 0, 0}, {0, 0, 4}, {0, 0, 8}, {0, 0, 12}, {0, 0, 16}, {0, 0, 20}});
+    // Faces 4 9 4 9 4 4 in board order give the face list 4 9 4.
+    game.SetBoard({{0, 0, 0}, {0, 0, 4}, {0, 0, 8}, {0, 0, 12}, {0, 0, 16}, {0, 0, 20}}, {4, 9, 4, 9, 4, 4});
     engine::LogCapture log;
     UIGame& g = board();
-    g.DealMj(g.uiMjList, {4, 9, 4});
+    g.ReDealMj();
+    game.Settle();
+    EXPECT_TRUE(log.Contains("restmjlist.Count = 6suitlist.Count = 3"));
     EXPECT_EQ(DealLines(log), (std::vector<std::string>{"looptimes = 3", "suit = 4", "suit = 9", "suit = 4",
                                                         "mjlist.Count == 0 ---> mjlist.Count = 0"}));
     std::map<int, int> faces;
@@ -146,35 +151,33 @@ TEST_F(DealTest, AnOddTileLeavesTheBoardWithoutAFace) {
     EXPECT_TRUE(board().mWin);
 }
 
-TEST_F(DealTest, AFullBoardDealsPairsZeroToSeventyOneWithTheSharedRules) {
+TEST(DealModel, AFullBoardDealsPairsZeroToSeventyOneWithTheSharedRules) {
     // Level 60 of chapter 17 is a full 144-tile board.
-    game.Play(kNormal, 17, 60);
-    UIGame& g = board();
-    ASSERT_EQ(g.uiMjList.size(), 144u);
-
-    // Dealt again with a known seed, the game and the rules give the same pairs.
-    std::vector<TilePos> positions;
-    for (UIMahjong* mj : g.uiMjList) positions.push_back({mj->mLayer(), mj->mRowindex(), mj->mColumnindex()});
-    engine::LogCapture log;
+    TestEnvironment env;
+    DataLevelCsv::Instance()->InitAll();
+    ASSERT_EQ(DataLevelCsv::Instance()->normalLevelData.size(), 20u) << "the shipped chapters are missing";
+    const BoardRules::Grid layout = DataLevelCsv::Instance()->GetLevelData("normal", 17, 60);
+    const std::vector<TilePos> positions = BoardRules::BuildTiles(layout);
+    ASSERT_EQ(positions.size(), 144u);
+    // With 36 faces, pair k shows face k folded into them.
+    constexpr int kFaces = 36;
+    auto random = [](int max) { return engine::Random::Range(0, max); };
     engine::Random::Seed(77);
-    g.redealTimes = UIGame::kDealAttempts;
-    g.DealMj(g.uiMjList, {});
+    Board board(random, kFaces);
+    const Board::DealReport report = board.Start(layout);
     engine::Random::Seed(77);
-    int budget = UIGame::kDealAttempts;
-    DealResult expected;
-    // The game repeats a dead end at once; the rules' Deal does the same with the same draws.
-    expected = BoardRules::Deal(positions, budget, [](int max) { return engine::Random::Range(0, max); });
+    int budget = Board::kDealAttempts;
+    // The model repeats a dead end at once; the rules' Deal does the same with the same draws.
+    const DealResult expected = BoardRules::Deal(positions, budget, random);
     ASSERT_EQ(expected.last.outcome, DealOutcome::Cleared);
-    std::vector<std::string> suits;
-    for (const std::string& line : DealLines(log))
-        if (line.rfind("suit = ", 0) == 0) suits.push_back(line);
-    const std::vector<std::string> last(suits.end() - 72, suits.end());
+    ASSERT_EQ(report.attempts.back().pairs.size(), 72u);
+    EXPECT_EQ(board.RedealTimes(), budget);
     for (int k = 0; k < 72; ++k) {
-        EXPECT_EQ(last[k], "suit = " + std::to_string(k));
         const auto [a, b] = expected.last.pairs[k];
-        // Pair k shows face k, folded into the 36 faces.
-        const int face = k > 35 ? k % 35 : k;
-        EXPECT_EQ(g.uiMjList[a]->mSuit(), face) << "pair " << k;
-        EXPECT_EQ(g.uiMjList[b]->mSuit(), face) << "pair " << k;
+        EXPECT_EQ(report.attempts.back().pairs[k], (std::pair{a, b})) << "pair " << k;
+        EXPECT_EQ(report.attempts.back().faces[k], k);
+        const int face = k > kFaces - 1 ? k % (kFaces - 1) : k;
+        EXPECT_EQ(board.Face(a), face) << "pair " << k;
+        EXPECT_EQ(board.Face(b), face) << "pair " << k;
     }
 }

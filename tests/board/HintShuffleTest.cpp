@@ -72,7 +72,8 @@ TEST_F(HintShuffleTest, AHintMarksAFreePairPaysOnceAndAnotherMarksAnotherPair) {
 }
 
 TEST_F(HintShuffleTest, NoFreePairMarksAndSpendsNothingButFlipsTheBars) {
-    game.SetBoard({{0, 0, 0}, {0, 0, 4}, {0, 0, 8}, {0, 0, 12}}, {1, 2, 3, 4});
+    // A row of four, created from the right: the free ends show faces 1 and 2.
+    game.SetBoard({{0, 4, 2}, {0, 4, 4}, {0, 4, 6}, {0, 4, 8}}, {1, 2, 1, 2});
     Hints() = 3;
     engine::LogCapture log;
     const bool before = board().mBottomToggle->isOn();

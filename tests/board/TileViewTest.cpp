@@ -110,8 +110,8 @@ TEST_F(TileViewTest, ABlockedTileWobblesItselfAndItsBlockers) {
     EXPECT_NEAR(middle->gameObject()->Find("Body")->transform.localEulerAngles.z, 0.f, 1e-4);
 }
 
-TEST_F(TileViewTest, AFreeTileCallsTheBoardOnceAndAMovingOneOnlySounds) {
-    game.SetBoard({{0, 2, 2}, {0, 2, 10}}, {3, 4});
+TEST_F(TileViewTest, EveryTapGoesToTheBoardOnceAndAMovingTileOnlySounds) {
+    game.SetBoard({{0, 2, 2}, {0, 2, 10}, {0, 6, 2}, {0, 6, 10}}, {3, 4, 3, 4});
     UIMahjong* a = game.Tile(0, 2, 2);
     int calls = 0;
     auto original = a->callback;
@@ -120,13 +120,19 @@ TEST_F(TileViewTest, AFreeTileCallsTheBoardOnceAndAMovingOneOnlySounds) {
         original(m);
     };
     const size_t pickups = Pickups();
+    engine::LogCapture log;
     a->Onclick();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(board().Selected(), a);
+    // In flight, the tap reaches the board, which takes nothing from it: no selection change, no line.
+    game.TapTile(0, 6, 10);
+    ASSERT_NE(board().Selected(), a);
     a->isMoving = true;
     a->Onclick();
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(Pickups(), pickups + 2);
+    EXPECT_EQ(calls, 2);
+    EXPECT_NE(board().Selected(), a);
+    EXPECT_EQ(log.Count("MjOnclick suit = " + std::to_string(a->mSuit())), 1u);
+    EXPECT_EQ(Pickups(), pickups + 3);
 }
 
 TEST(MjPoolTest, PopMakesATileOrHandsBackARecycledOne) {

@@ -3,6 +3,8 @@
 // The simulated phone keeps its screens as they are.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/UIControl.h"
 #include "board/UIGame.h"
 #include "data/DataBestTimes.h"
@@ -84,8 +86,8 @@ TEST_F(DesktopScreensFlowTest, TheStatsSectionAndTheViewGiveTheSameFigures) {
     CloseAll();
     game->Play(Define::GameMode::normal, 1, 3);   // started, not won
     CloseAll();
+    // The two wins kept their times (a few seconds each); a slower time does not replace one.
     DataBestTimes::Instance()->Offer("normal-1-1", 142);
-    DataBestTimes::Instance()->Offer("normal-1-2", 95);
     DataBestTimes::Instance()->Offer("daily-3-45", 301);
 
     stats = game->Dump()["stats"];
@@ -95,8 +97,17 @@ TEST_F(DesktopScreensFlowTest, TheStatsSectionAndTheViewGiveTheSameFigures) {
     EXPECT_EQ(stats["winRate"], 67);
     EXPECT_EQ(stats["streak"], 1);
     EXPECT_EQ(stats["longestStreak"], 1);
-    EXPECT_EQ(stats["best"], nlohmann::ordered_json::parse(R"([{"level":"normal-1-2","seconds":95},{"level":"normal-1-1","seconds":142},)"
-                                                           R"({"level":"daily-3-45","seconds":301}])"));
+    ASSERT_EQ(stats["best"].size(), 3u);
+    std::set<std::string> wins;
+    for (int i = 0; i < 2; ++i) {
+        wins.insert(stats["best"][i]["level"].get<std::string>());
+        EXPECT_LT(stats["best"][i]["seconds"].get<int>(), 60) << "a win's own time, not the slower offer";
+    }
+    EXPECT_EQ(wins, (std::set<std::string>{"normal-1-1", "normal-1-2"}));
+    EXPECT_LE(stats["best"][0]["seconds"], stats["best"][1]["seconds"]);   // fastest first
+    EXPECT_EQ(stats["best"][2], nlohmann::ordered_json::parse(R"({"level":"daily-3-45","seconds":301})"));
+    const std::string fastest = stats["best"][0]["level"] == "normal-1-1" ? "Adorable  Level 1" : "Adorable  Level 2";
+    const std::string fastestTime = DataBestTimes::FormatTime(stats["best"][0]["seconds"].get<int>());
 
     Control().ShowOption(true, nullptr, nullptr);   // over whatever screen is up
     Settle();
@@ -108,8 +119,8 @@ TEST_F(DesktopScreensFlowTest, TheStatsSectionAndTheViewGiveTheSameFigures) {
     EXPECT_EQ(Text("Canvas/UIStatistics/Panel/Won"), "2");
     EXPECT_EQ(Text("Canvas/UIStatistics/Panel/WinRate"), "67 %");
     EXPECT_EQ(Text("Canvas/UIStatistics/Panel/Streak"), "1 day");
-    EXPECT_EQ(Text("Canvas/UIStatistics/Panel/BestLevel1"), "Adorable  Level 2");
-    EXPECT_EQ(Text("Canvas/UIStatistics/Panel/BestTime1"), "1:35");
+    EXPECT_EQ(Text("Canvas/UIStatistics/Panel/BestLevel1"), fastest);
+    EXPECT_EQ(Text("Canvas/UIStatistics/Panel/BestTime1"), fastestTime);
     EXPECT_EQ(Text("Canvas/UIStatistics/Panel/BestLevel3"), "Daily Hard  Board 45");
     EXPECT_EQ(Text("Canvas/UIStatistics/Panel/BestTime4"), "");
     EXPECT_FALSE(Shown("Canvas/UIStatistics/Panel/NoBest"));

@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/PreferenceStore.h"
 #include "flows/ScreenFlow.h"
+#include "platform/Device.h"
 
 namespace {
 constexpr const char* kPrompt = "Canvas/UITipContinue";
@@ -82,10 +83,37 @@ TEST_F(SavedBoardFlow, ABoardLeftAfterThreeMatchesComesBackAfterARelaunch) {
         EXPECT_NEAR(mj->gameObject()->transform.anchoredPosition.y, -UIMahjong::kRowStep * mj->mRowindex(), 0.5f)
             << "back on its place";
     }
-    // Back out of the level: a left level clears the record, and the way back is the level select's.
+    // Back out of the level: the way back is the level select's, and a desktop keeps the board left
+    // (the simulated phone gives it up: OnThePhoneBackGivesTheBoardUp). Play offers it again.
+    const auto left = Kept(game->Board());
     Back();
     Settle(2);
     EXPECT_TRUE(Shown("Canvas/UILevel"));
+    ASSERT_TRUE(Stored());
+    for (int i = 0; i < 3 && !Shown("Canvas/UIHome"); ++i) {
+        Back();
+        Settle();
+    }
+    ASSERT_TRUE(Shown("Canvas/UIHome"));
+    Tap("Canvas/UIHome/Content/Play");
+    Settle();
+    ASSERT_TRUE(Shown(kPrompt));
+    Tap("Canvas/UITipContinue/Panel/Continue");
+    Settle(3);
+    ASSERT_TRUE(Shown("Canvas/UIGame"));
+    EXPECT_EQ(Kept(game->Board()), left);
+}
+
+TEST_F(SavedBoardFlow, OnThePhoneBackGivesTheBoardUp) {
+    platform::DeviceOptions phone;
+    phone.name = "android-sim";
+    game = std::make_unique<GameHarness>(phone);
+    game->Play(Define::GameMode::normal, 1, 2);
+    MatchOnePair();
+    ASSERT_TRUE(Stored());
+    Back();
+    Settle(2);
+    EXPECT_FALSE(Shown("Canvas/UIGame"));
     EXPECT_FALSE(Stored());
 }
 
@@ -199,7 +227,7 @@ TEST_F(SavedBoardFlow, ADailyBoardIsOfferedByDailyAndNotByPlay) {
     Back();
     Settle(2);
     EXPECT_TRUE(Shown("Canvas/UIDaily"));
-    EXPECT_FALSE(Stored());
+    EXPECT_TRUE(Stored()) << "a desktop keeps the board left";
 }
 
 // The record follows the board without a quit: after a match, an undo and a shuffle.

@@ -92,16 +92,24 @@ void GameHarness::SetBoard(std::initializer_list<TilePos> tiles, std::vector<int
     g.RecycleAllMj();
     g.mTotalLayers = 0;
     g.mScale = 1.f;
-    g.redealTimes = UIGame::kDealAttempts;
-    g.CreatBoard(Grid(tiles));
+    grid_ = Grid(tiles);
+    g.CreatBoard(grid_);
     if (!faces.empty()) SetFaces(faces);
     Settle();
 }
 
 void GameHarness::SetFaces(const std::vector<int>& faces) {
+    // The board is built again from its own record with these faces, as a continued board is.
     UIGame& g = game();
-    ASSERT_EQ(faces.size(), g.uiMjList.size());
-    for (size_t i = 0; i < faces.size(); ++i) g.uiMjList[i]->SetMjSuit(faces[i]);
+    SavedBoard::Record record = g.CaptureBoard();
+    ASSERT_EQ(faces.size(), record.tiles.size());
+    for (size_t i = 0; i < faces.size(); ++i) record.tiles[i].face = faces[i];
+    g.RecycleAllMj();
+    g.mTotalLayers = 0;
+    g.mScale = 1.f;
+    g.CreatBoard(grid_, &record);
+    ASSERT_EQ(g.uiMjList.size(), faces.size()) << "the board with these faces was not taken";
+    Settle();
 }
 
 UIMahjong* GameHarness::Tile(int layer, int row, int column) const {

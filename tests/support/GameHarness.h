@@ -56,6 +56,7 @@ public:
     // settled; with `faces`, the tiles then show those faces in creation order.
     void SetBoard(std::initializer_list<TilePos> tiles, std::vector<int> faces = {});
     static BoardRules::Grid Grid(std::initializer_list<TilePos> tiles);
+    // The tiles on the board (of a board from SetBoard) show these faces, in board order; settled.
     void SetFaces(const std::vector<int>& faces);
     // A tile of the board (not of the history); fails the test when there is none.
     UIMahjong* Tile(int layer, int row, int column) const;
@@ -74,4 +75,5 @@ private:
     std::function<void()> beforeBoot_;
     platform::DeviceOptions device_;
     platform::RecordingAnalytics* analytics_ = nullptr;
+    BoardRules::Grid grid_;   // of the last SetBoard
 };

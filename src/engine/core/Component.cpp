@@ -5,7 +5,6 @@ namespace engine {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    GameObject::MarkChanged();
     if (awoken_) RefreshEnabledState();
 }
 

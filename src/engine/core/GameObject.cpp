@@ -12,11 +12,8 @@ namespace engine {
 namespace {
 std::vector<std::shared_ptr<GameObject>> g_pendingDestroy;
 std::vector<std::shared_ptr<Component>> g_pendingComponents;
-unsigned long long g_changes = 0;
 }  // namespace
 
-unsigned long long GameObject::ChangeCounter() { return g_changes; }
-void GameObject::MarkChanged() { ++g_changes; }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
     auto object = std::make_shared<GameObject>();
@@ -32,7 +29,6 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
         raw->scene_ = &scene;
         scene.AddRoot(std::move(object));
     }
-    MarkChanged();
     return raw;
 }
 
@@ -51,7 +47,6 @@ void GameObject::SetActive(bool active) {
     active_ = active;
     RefreshActiveInHierarchy();
     bool nowActive = activeInHierarchy();
-    MarkChanged();
     if (wasActive != nowActive) PropagateActive(nowActive);
 }
 
@@ -75,7 +70,6 @@ void GameObject::PropagateActive(bool nowActive) {
 void GameObject::Attach(std::shared_ptr<Component> component) {
     component->owner_ = this;
     components_.push_back(component);
-    MarkChanged();
     if (activeInHierarchy()) {
         component->awoken_ = true;
         component->Awake();
@@ -90,7 +84,6 @@ void GameObject::RemoveComponent(Component* component) {
     component->OnDestroy();
     for (auto& c : components_)
         if (c.get() == component) g_pendingComponents.push_back(c);
-    MarkChanged();
 }
 
 bool GameObject::IsComponentDestroyed(const Component* c) { return c->destroyed_; }
@@ -135,7 +128,6 @@ void GameObject::SetParent(GameObject* newParent) {
         o->scene_ = scene_;
         for (auto& c : o->children_) stack.push_back(c.get());
     }
-    MarkChanged();
     bool nowActive = activeInHierarchy();
     if (wasActive != nowActive) PropagateActive(nowActive);
 }
@@ -157,7 +149,6 @@ void GameObject::SetSiblingIndex(int index) {
     siblings.erase(it);
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, self);
-    MarkChanged();
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -203,7 +194,6 @@ void GameObject::Destroy(GameObject* object) {
     if (!object || object->destroyed_) return;
     object->MarkDestroyed();
     g_pendingDestroy.push_back(object->shared_from_this());
-    MarkChanged();
 }
 
 void GameObject::FlushDestroyed() {

@@ -90,9 +90,6 @@ public:
 
     Scene* scene() const { return scene_; }
     std::shared_ptr<GameObject> SharedFromThis() { return shared_from_this(); }
-    // Bumped on every change to the hierarchy, activity or components, so the renderer can skip still frames.
-    static unsigned long long ChangeCounter();
-    static void MarkChanged();
 
 private:
     friend class Scene;

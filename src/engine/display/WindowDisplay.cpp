@@ -163,6 +163,8 @@ bool MapKey(SDL_Keycode key, KeyCode& out) {
         case SDLK_s: out = KeyCode::S; return true;
         case SDLK_m: out = KeyCode::M; return true;
         case SDLK_q: out = KeyCode::Q; return true;
+        case SDLK_r: out = KeyCode::R; return true;
+        case SDLK_y: out = KeyCode::Y; return true;
         case SDLK_z: out = KeyCode::Z; return true;
         case SDLK_F1: out = KeyCode::F1; return true;
         case SDLK_F11: out = KeyCode::F11; return true;

@@ -12,7 +12,6 @@ void Tweener::Play(bool forward) {
     delayLeft_ = delay;
     playing_ = true;
     SetEnabled(true);
-    GameObject::MarkChanged();
 }
 
 void Tweener::ResetToBeginning() { SetFactor(direction_ > 0 ? 0.f : 1.f); }
@@ -20,7 +19,6 @@ void Tweener::ResetToBeginning() { SetFactor(direction_ > 0 ? 0.f : 1.f); }
 void Tweener::SetFactor(float f) {
     factor_ = std::clamp(f, 0.f, 1.f);
     Apply(factor_);
-    GameObject::MarkChanged();
 }
 
 void Tweener::Step(float dt) {
