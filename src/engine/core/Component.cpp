@@ -1,5 +1,7 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Scene.h"
+
 namespace engine {
 
 void Component::SetEnabled(bool on) {
@@ -17,6 +19,7 @@ void Component::RefreshEnabledState() {
     bool should = isActiveAndEnabled();
     if (should == effectivelyEnabled_) return;
     effectivelyEnabled_ = should;
+    SceneManager::NoteHierarchyChanged();
     if (should)
         OnEnable();
     else
