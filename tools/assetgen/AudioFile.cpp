@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kMp3Kbps = 128;
 constexpr int kMp3Quality = 2;        // LAME's scale: 0 best and slowest, 9 worst
-constexpr float kVorbisQuality = 0.0f;  // about 64 kbit/s for stereo: plenty for synthesized music
+constexpr float kVorbisQuality = 0.0f;  // 30 kbit/s for the synthesized loop (48 at 0.5)
 constexpr long kVorbisSerial = 0x54494C45;  // fixed, so the file is the same on every run
 constexpr int kVorbisChunk = 4096;
 
