@@ -19,10 +19,10 @@ constexpr int kSampleRate = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kChunkFrames = 512;   // about 12 ms at 44.1 kHz: a tap is heard at once
 // Nothing is heard through the silent driver, which is open only so that clips decode; its thread wakes
-// once a buffer to mix silence, so a longer buffer lets a still game rest (5 wake-ups a second, not 86).
-// Closing waits for the thread's sleep, so it stays short enough not to hold up a quit (0.19 s). A
-// power of two: SDL converts any other size through a stream, and then its thread never sleeps.
-constexpr int kSilentChunkFrames = 8192;
+// once a buffer to mix silence, so a longer buffer lets a still game rest (11 wake-ups a second, not 86).
+// Closing waits for up to three of the thread's sleeps, so it stays short enough not to hold up a quit
+// (0.2 s). A power of two: SDL converts any other size through a stream, and its thread then never sleeps.
+constexpr int kSilentChunkFrames = 4096;
 constexpr const char* kSilentDriver = "dummy";
 
 struct Playback {
