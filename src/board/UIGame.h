@@ -22,6 +22,7 @@
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
 #include "board/Board.h"
+#include "board/BoardFit.h"
 #include "board/BoardRules.h"
 #include "board/LevelEnd.h"
 #include "board/SavedBoard.h"
@@ -41,7 +42,7 @@ public:
     static constexpr int kLayers = BoardRules::kLayers;
     static constexpr int kGridLines = BoardRules::kLayers * BoardRules::kRowsPerLayer;
     static constexpr int kDealAttempts = BoardRules::kDealAttempts;
-    static constexpr float kLayerShift = 9.f;
+    static constexpr float kLayerShift = BoardFit::kLayerShift;
 
     using MjList = std::vector<UIMahjong*>;
 
@@ -219,15 +220,9 @@ private:
     void PinBars();
     // A change of the canvas's width: the bars and the board's fit follow at once.
     void FollowCanvas();
-    // What AutoScale measured of the board, kept for a new canvas: the fit box (the whole picture of a
-    // tile and a full layer shift per layer), the tiles' bodies and their pictures, in board units.
-    struct BoardFit {
-        float width = 0, height = 0;
-        float left = 0, right = 0, top = 0, bottom = 0;
-        engine::Rect pictures;
-    };
+    // The board's scale and place for the present canvas, from what AutoScale measured.
     void ApplyFit();
-    BoardFit fit_;
+    BoardFit fit_;   // what AutoScale measured of the board, kept for a new canvas
     bool fitted_ = false;
     struct Flight {
         UIMahjong* a;
