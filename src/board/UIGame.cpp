@@ -405,7 +405,7 @@ void UIGame::StartNewGame() {
     }
     CreatBoard(mjList, resume ? &*resume : nullptr);
     // A continued board's clock goes on from where it stopped (the record was checked against the level).
-    elapsed_ = resume ? SavedBoard::ReadElapsed(*resume).value_or(0.0) : 0.0;
+    clock_.Start(resume ? &*resume : nullptr);
     winSeconds_ = 0;
     winNewBest_ = false;
     statusShown_.clear();
@@ -436,14 +436,22 @@ void UIGame::KeepBoard() {
     }
     const SavedBoard::Record record = CaptureBoard();
     SavedBoard::Write(record);
-    if (DesktopAdditions()) SavedBoard::WriteElapsed(record, elapsed_);
+    if (DesktopAdditions()) clock_.Keep(record);
 }
 
 bool UIGame::DesktopAdditions() { return !platform::Device::Current().IsPhone(); }
 
-bool UIGame::ClockRuns() const {
-    return DesktopAdditions() && IsShow() && boardLive_ && !mWin && !winStored_ && !appPaused_ && !hidePending_ &&
-           !layersOut_ && !AnotherDialogOpen();
+BoardClock::Play UIGame::ClockPlay() const {
+    BoardClock::Play play;
+    play.desktop = DesktopAdditions();
+    play.shown = IsShow();
+    play.dealt = boardLive_ && !winStored_;
+    play.won = mWin;
+    play.paused = appPaused_;
+    play.layersOut = hidePending_ || layersOut_;
+    // The look over the open dialogs is taken only when nothing else stops the clock.
+    play.dialogOver = BoardClock::Runs(play) && AnotherDialogOpen();
+    return play;
 }
 
 std::optional<int> UIGame::BestTime() const {
@@ -453,11 +461,7 @@ std::optional<int> UIGame::BestTime() const {
 }
 
 std::string UIGame::StatusText() const {
-    const std::string clock = DataBestTimes::FormatTime(static_cast<int>(elapsed_));
-    const int pairs = PairsLeft();
-    if (pairs == 0 && board_.TilesLeft() > 0)
-        return clock + "  -  no free pair: " + (board_.ShuffleUsed() ? "Restart (Ctrl+R)" : "Shuffle (S)");
-    return clock + "  -  " + std::to_string(pairs) + (pairs == 1 ? " pair" : " pairs");
+    return BoardClock::StatusText(clock_.Elapsed(), PairsLeft(), board_.TilesLeft(), board_.ShuffleUsed());
 }
 
 void UIGame::RefreshStatus() {
@@ -575,7 +579,7 @@ void UIGame::StoreWin() {
     if (DataStatistics* stats = DataStatistics::Instance()) stats->WinBattle(name);
     if (DesktopAdditions())
         if (DataBestTimes* times = DataBestTimes::Instance()) {
-            winSeconds_ = std::max(1, static_cast<int>(elapsed_));
+            winSeconds_ = clock_.WinSeconds();
             winNewBest_ = times->Offer(DataBestTimes::LevelKey(boardKind_, boardMode_, boardLevel_), winSeconds_).isNewBest;
         }
     EndBoard();
@@ -1087,7 +1091,7 @@ void UIGame::Update() {
     using engine::Input;
     using engine::KeyCode;
     namespace Mod = engine::KeyMod;
-    if (ClockRuns()) elapsed_ += engine::Time::deltaTimeExact();
+    clock_.Tick(engine::Time::deltaTimeExact(), ClockPlay());
     RefreshStatus();
     // Whether the board takes keys needs a look over the open dialogs: asked only when a board key is down.
     constexpr KeyCode kBoardKeys[] = {KeyCode::Left, KeyCode::Right, KeyCode::Up, KeyCode::Down, KeyCode::Return,

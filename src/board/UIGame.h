@@ -22,6 +22,7 @@
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
 #include "board/Board.h"
+#include "board/BoardClock.h"
 #include "board/BoardFit.h"
 #include "board/BoardRules.h"
 #include "board/LevelEnd.h"
@@ -165,7 +166,7 @@ public:
     // The time played on this board, in seconds: it runs while the board is up and in play, not while
     // the window is paused or unfocused, a dialog covers the board or the layers are out, and it is kept
     // with the saved board.
-    double Elapsed() const { return elapsed_; }
+    double Elapsed() const { return clock_.Elapsed(); }
     // Pairs that can be taken now.
     int PairsLeft() const { return board_.FreePairCount(); }
     // The best time of the level in play, in seconds, if it has one.
@@ -268,13 +269,14 @@ private:
     bool ApplyRecord(const SavedBoard::Record& record, const BoardRules::Grid& layout);
     void EndBoard();
     void ShowLevelName();
-    bool ClockRuns() const;
+    // The board's state as the clock reads it.
+    BoardClock::Play ClockPlay() const;
     void RefreshStatus();
     // A pair taken (a tap or a redo) shown: the flight, the marking, the focus, the win, the record.
     void ShowMatch(const Board::MatchResult& match, bool focused);
 
     Board board_{[](int max) { return engine::Random::Range(0, max); }};
-    double elapsed_ = 0;
+    BoardClock clock_;
     bool appPaused_ = false;
     int winSeconds_ = 0;
     bool winNewBest_ = false;
