@@ -7,6 +7,7 @@
 
 #include "ads/AdSdk.h"
 #include "app/UIControl.h"
+#include "board/BoardKeys.h"
 #include "board/KeyboardFocus.h"
 #include "board/LevelEnd.h"
 #include "board/UIMahjong.h"
@@ -21,7 +22,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/layout/Placement.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/SpriteCache.h"
@@ -1088,31 +1088,28 @@ bool UIGame::TakesKeys() const { return KeyRefusal().empty(); }
 
 void UIGame::Update() {
     UIDialog::Update();
-    using engine::Input;
-    using engine::KeyCode;
-    namespace Mod = engine::KeyMod;
     clock_.Tick(engine::Time::deltaTimeExact(), ClockPlay());
     RefreshStatus();
     // Whether the board takes keys needs a look over the open dialogs: asked only when a board key is down.
-    constexpr KeyCode kBoardKeys[] = {KeyCode::Left, KeyCode::Right, KeyCode::Up, KeyCode::Down, KeyCode::Return,
-                                      KeyCode::Space, KeyCode::H, KeyCode::S, KeyCode::Z, KeyCode::Y, KeyCode::R};
-    if (std::none_of(std::begin(kBoardKeys), std::end(kBoardKeys), [](KeyCode k) { return Input::GetKeyDown(k); }))
-        return;
-    if (!TakesKeys()) return;
-    if (Input::GetKeyDown(KeyCode::Left, Mod::kNone)) MoveFocus(-1, 0);
-    if (Input::GetKeyDown(KeyCode::Right, Mod::kNone)) MoveFocus(1, 0);
-    if (Input::GetKeyDown(KeyCode::Up, Mod::kNone)) MoveFocus(0, 1);
-    if (Input::GetKeyDown(KeyCode::Down, Mod::kNone)) MoveFocus(0, -1);
-    if (Input::GetKeyDown(KeyCode::Return, Mod::kNone) || Input::GetKeyDown(KeyCode::Space, Mod::kNone))
-        if (UIMahjong* mj = Focused()) mj->Onclick();
-    // Each of these may open a dialog or start a hide; the next one checks again.
-    if (Input::GetKeyDown(KeyCode::H, Mod::kNone) && TakesKeys()) HitTip();
-    if (Input::GetKeyDown(KeyCode::S, Mod::kNone) && TakesKeys()) Shuffle();
-    if (Input::GetKeyDown(KeyCode::Z, Mod::kCtrl) && TakesKeys()) BackStep();
-    if (!DesktopAdditions()) return;
-    const bool redo = Input::GetKeyDown(KeyCode::Y, Mod::kCtrl) || Input::GetKeyDown(KeyCode::Z, Mod::kCtrl | Mod::kShift);
-    if (redo && TakesKeys()) Redo();
-    if (Input::GetKeyDown(KeyCode::R, Mod::kCtrl) && TakesKeys()) RestartLevel();
+    if (!BoardKeys::AnyDown()) return;
+    // Each action may open a dialog or start a hide; the next one asks again.
+    for (BoardKeys::Action action : BoardKeys::Pressed(DesktopAdditions())) {
+        if (!TakesKeys()) return;
+        switch (action) {
+            case BoardKeys::Action::FocusLeft: MoveFocus(-1, 0); break;
+            case BoardKeys::Action::FocusRight: MoveFocus(1, 0); break;
+            case BoardKeys::Action::FocusUp: MoveFocus(0, 1); break;
+            case BoardKeys::Action::FocusDown: MoveFocus(0, -1); break;
+            case BoardKeys::Action::Take:
+                if (UIMahjong* mj = Focused()) mj->Onclick();
+                break;
+            case BoardKeys::Action::Hint: HitTip(); break;
+            case BoardKeys::Action::Shuffle: Shuffle(); break;
+            case BoardKeys::Action::Undo: BackStep(); break;
+            case BoardKeys::Action::Redo: Redo(); break;
+            case BoardKeys::Action::Restart: RestartLevel(); break;
+        }
+    }
 }
 
 void UIGame::MoveFocus(int dx, int dy) {

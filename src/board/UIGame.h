@@ -98,9 +98,10 @@ public:
     void Awake() override;
     // Hiding the screen drops its waits, so what they were waiting for is forgotten too.
     void OnDisable() override;
-    // The keys of the board (besides the back key): arrows move the focus between free tiles, Enter
-    // and Space take the focused tile as a tap, H hint, S shuffle, Ctrl+Z undo. They act only while the
-    // board takes taps and no other dialog is open.
+    // The clock and the status line follow the frame; the keys of the board (besides the back key), as
+    // BoardKeys maps them: arrows move the focus between free tiles, Enter and Space take the focused
+    // tile as a tap, H hint, S shuffle, Ctrl+Z undo (and in a window Ctrl+Y redo, Ctrl+R restart). They
+    // act only while the board takes taps and no other dialog is open.
     void Update() override;
     // Losing the focus or being minimised writes the board in progress, as quitting does.
     void OnApplicationPause(bool paused) override;
