@@ -31,6 +31,8 @@ public:
                         return;
                     }
                     ++stats_.moves;
+                    for (int i = 0; i < options_.pace; ++i) frame_();
+                    stats_.frames += options_.pace;
                 }
                 stats_.cleared = game_.Model().Won();
                 return;

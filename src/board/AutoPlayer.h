@@ -15,6 +15,7 @@ public:
     struct Options {
         int undoBudget = 2000;     // undos before the shuffle, and again before each restart
         int maxRestarts = 3;
+        int pace = 0;              // frames run after each move (0: every move in one frame)
     };
     struct Stats {
         int tiles = 0;        // on the board when solving began

@@ -408,10 +408,15 @@ void BoardAutomation::Register() {
         return error;
     });
     ScriptRunner::AddCommand("solve", [](ScriptRunner& runner, const std::string& args) -> std::string {
-        if (args.find_first_not_of(" \t") != std::string::npos) return "usage: solve";
+        AutoPlayer::Options options;
+        if (args.find_first_not_of(" \t") != std::string::npos) {
+            int pace = 0;
+            if (!ReadInts(args, &pace, 1) || pace < 1 || pace > 3600) return "usage: solve [FRAMES] (1 to 3600 frames a move)";
+            options.pace = pace;
+        }
         UIGame* game = Game();
         if (!game || !game->IsShow()) return "solve: the game screen is not up";
-        AutoPlayer::Stats stats = AutoPlayer::Solve(*game, Frame);
+        AutoPlayer::Stats stats = AutoPlayer::Solve(*game, Frame, options);
         if (!stats.cleared) return "solve: the board was not cleared";
         runner.RunFrames(1);
         return "";

@@ -102,12 +102,26 @@ TEST_F(BoardAutomationFlowTest, PlayTapHintUndoAndDumpTheBoard) {
 
 TEST_F(BoardAutomationFlowTest, BadArgumentsAreScriptErrors) {
     for (const char* line : {"play normal 21 1", "play normal 1 61", "play daily 4 1", "play daily 1 121",
-                             "play weekly 1 1", "tap-tile 1 2", "tap-tile 8 15 35", "shuffle maybe", "hint now"}) {
+                             "play weekly 1 1", "tap-tile 1 2", "tap-tile 8 15 35", "shuffle maybe", "hint now", "solve 0",
+                             "solve fast", "solve 5 5"}) {
         ProcessRun run = Tilestack(Args(), std::string("step 30\nplay normal 1 1\nwait 2\n") + line + "\n");
         EXPECT_EQ(run.code, 2) << line;
     }
     ProcessRun daily = Tilestack(Args(), "step 30\nplay daily 2 120\nwait 2\nexpect json /board/kind \"daily\"\n");
     EXPECT_EQ(daily.code, 0);
+}
+
+// At a pace, the pairs are taken one by one with frames between them, and the board still ends won.
+TEST_F(BoardAutomationFlowTest, SolveAtAPaceRunsItsFramesAfterEachPair) {
+    ProcessRun run = Tilestack(Args(), "step 30\nplay normal 1 1\nwait 3\ndump\nsolve 10\ndump\nwait 3\ndump\n");
+    ASSERT_EQ(run.code, 0);
+    ASSERT_EQ(run.lines.size(), 3u);
+    const auto before = nlohmann::json::parse(run.lines[0]);
+    const auto solved = nlohmann::json::parse(run.lines[1]);
+    const int pairs = static_cast<int>(before["board"]["tiles"].size()) / 2;
+    ASSERT_GT(pairs, 0);
+    EXPECT_GE(solved["frame"].get<long>() - before["frame"].get<long>(), 10L * pairs);
+    EXPECT_TRUE(nlohmann::json::parse(run.lines[2])["board"]["won"]);
 }
 
 TEST_F(BoardAutomationFlowTest, AutoplayPrintsALinePerLevelAndASummary) {
