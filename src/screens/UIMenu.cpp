@@ -97,7 +97,7 @@ void UIMenu::CreatMyLayoutsRow(engine::GameObject* page) {
     S::Label(card->gameObject(), "Title", "My layouts", {{0, 0.5f}, {0, 0.5f}, {44, 22}, {UIMenuItem::kWidth - 88, 56}, {0, 0.5f}},
              S::kHeadingSize, S::kInk, true, engine::HorizontalAlign::Left)
         ->wrap = false;
-    S::Label(card->gameObject(), "Detail", "KMahjongg and GNOME Mahjongg layouts",
+    S::Label(card->gameObject(), "Detail", "Layouts from other mahjong games",
              {{0, 0.5f}, {0, 0.5f}, {44, -30}, {UIMenuItem::kWidth - 88, 40}, {0, 0.5f}}, S::kSmallSize, S::kInkSoft, false,
              engine::HorizontalAlign::Left)
         ->wrap = false;
