@@ -159,6 +159,14 @@ TEST_F(MyLayoutsFlow, TheListShowsTheDataFoldersLayoutsAndATapPlaysEachByTheGenr
 }
 
 TEST_F(MyLayoutsFlow, AWinKeepsItsTimeInMyLayoutsOnlyAndTheListShowsIt) {
+    // A chapter's board left in play: it is kept for Continue, and must stay so.
+    game.Play(Define::GameMode::normal, 1, 1);
+    for (int i = 0; i < 3 && !game.IsActive("Canvas/UIMenu"); ++i) {
+        game.Back();
+        game.Advance(1);
+    }
+    ASSERT_TRUE(game.IsActive("Canvas/UIMenu"));
+    ASSERT_TRUE(game.Dump()["stores"].contains("SavedBoard"));
     OpenList();
     auto stores = [&] {
         nlohmann::ordered_json s = game.Dump()["stores"];
@@ -170,6 +178,13 @@ TEST_F(MyLayoutsFlow, AWinKeepsItsTimeInMyLayoutsOnlyAndTheListShowsIt) {
     TapRow("Little Pair");
     ASSERT_TRUE(game.game().IsShow());
     game.Advance(12);
+    // One pair by hand (each match of a chapter writes its board), the rest by the solver.
+    const std::optional<std::pair<int, int>> pair = game.game().Model().FindHint();
+    ASSERT_TRUE(pair.has_value());
+    game.TapTile(game.game().View(pair->first));
+    game.TapTile(game.game().View(pair->second));
+    game.Advance(2);
+    ASSERT_EQ(game.game().Model().TilesLeft(), 2);
     ASSERT_TRUE(AutoPlayer::Solve(game.game(), [&] { game.Step(); }).cleared);
     game.Advance(4);
 
