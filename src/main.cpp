@@ -175,6 +175,7 @@ int RunGame(const CommandLine& cl) {
     SelfAd::SetAssetServer(cl.assetServer);
 
     LayoutLibrary::SetOpened({cl.open.begin(), cl.open.end()});
+    if (!cl.open.empty()) UIControl::PlayAtStart(cl.open.front());
     GameScenes::Register();
     if (autoplay) {
         std::string error;

@@ -1,5 +1,7 @@
 #include "app/UIControl.h"
 
+#include <utility>
+
 #include "ads/AdSdk.h"
 #include "ads/SelfAdInterstitial.h"
 #include "ads/SelfAdQuitDialog.h"
@@ -109,12 +111,10 @@ void UIControl::Start() {
 
     // A layout file opened from the command line (a file manager's "open with") shows its board at once,
     // once a run; the home screen waits behind the list and the menu.
-    static bool openedPlayed = false;
-    const auto& opened = LayoutLibrary::Opened();
+    const std::filesystem::path opened = std::exchange(playAtStart_, {});
     std::string openError = "no file";
-    if (!openedPlayed && !opened.empty() && !platform::Device::Current().IsPhone()) {
-        openedPlayed = true;
-        openError = PlayLayoutFile(opened.front());
+    if (!opened.empty() && !platform::Device::Current().IsPhone()) {
+        openError = PlayLayoutFile(opened);
         if (!openError.empty()) engine::Log::Warning("UIControl: " + openError + "; the home screen instead");
     }
     if (!openError.empty()) ShowIfSet(uihome, true, nullptr, nullptr);

@@ -142,6 +142,9 @@ public:
     // once); back from the board leads to My layouts, the mode menu and home. The error text ("" on
     // success) when the file gives no layout (its reader has logged why) or the main scene is not up.
     std::string PlayLayoutFile(const std::filesystem::path& file);
+    // The file the next scene start plays instead of opening the home screen (`tilestack --open FILE`, or
+    // the file a file manager passed), taken by that start; on the phone it is only listed.
+    static void PlayAtStart(std::filesystem::path file) { playAtStart_ = std::move(file); }
 
     // Finished levels over all game modes.
     int GetPresentStar() const;
@@ -156,4 +159,5 @@ public:
 
 private:
     engine::Subscription rewardedVideo_;
+    static inline std::filesystem::path playAtStart_;
 };

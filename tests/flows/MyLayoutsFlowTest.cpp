@@ -274,3 +274,28 @@ TEST(MyLayoutsPhoneFlow, ThePhoneHasNoEntryAndNoPlayFile) {
     EXPECT_EQ(game.Find("Canvas/UIMenu/Content/Pager/Strip/Page2")->children().size(), 10u);
     EXPECT_EQ(BoardAutomation::PlayFile((kSource / "peer-layouts/pair.layout").string()), "play file: only in a desktop window");
 }
+
+TEST(MyLayoutsOpenFlow, AFileOpenedAtStartShowsItsBoardAndBackLeadsToTheList) {
+    NoInstalledPeers peers;
+    const fs::path file = kSource / "peer-layouts/pair.desktop";   // as a file manager may pass it
+    GameHarness game([&] {
+        LayoutLibrary::SetOpened({file});
+        UIControl::PlayAtStart(file);
+    });
+    game.Advance(4);
+    ASSERT_TRUE(game.game().IsShow());
+    EXPECT_FALSE(game.IsActive("Canvas/UIHome"));
+    EXPECT_EQ(game.game().LayoutKey(), "pair");
+    EXPECT_EQ(game.game().Model().Size(), 4);
+    if (game.IsActive("Canvas/UIGuide")) {
+        game.Back();
+        game.Advance(1);
+    }
+    game.Back();
+    game.Advance(2);
+    ASSERT_TRUE(game.IsActive(kList));
+    const auto& entries = game.control().uiMyLayouts->Library().Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Name(), "Little Pair");
+    LayoutLibrary::SetOpened({});
+}
