@@ -65,8 +65,8 @@ long PeakKiB(const std::string& binary, const std::vector<std::string>& args) {
         ::dup2(in[0], 0);
         ::close(in[0]);
         ::close(in[1]);
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
+        // The child's output is not wanted; a failed redirect only lets it through.
+        if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) {}
         std::vector<std::string> all = {binary, "--headless", "--seed", "1", "--date", "2026-12-23", "--data-dir",
                                         data.string(), "--device", "android-sim", "--script", "-"};
         all.insert(all.end(), args.begin(), args.end());

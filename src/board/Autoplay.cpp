@@ -153,8 +153,7 @@ int Autoplay::Run(const std::vector<Level>& levels, std::ostream& out) {
         return 1;
     }
     const auto started = std::chrono::steady_clock::now();
-    int cleared = 0;
-    long long moves = 0, undos = 0, deals = 0, deadEnds = 0, restarts = 0, shuffles = 0, frames = 0;
+    Totals totals;
     for (const Level& level : levels) {
         UIGame* game = control->uigame.get();
         const int dealsBefore = game->DealCount();
@@ -186,30 +185,32 @@ int Autoplay::Run(const std::vector<Level>& levels, std::ostream& out) {
         line["frames"] = levelFrames;
         line["cleared"] = won;
         out << line.dump() << std::endl;
-        cleared += won ? 1 : 0;
-        moves += stats.moves;
-        undos += stats.undos;
-        deals += game->DealCount() - dealsBefore;
-        deadEnds += stats.deadEnds;
-        restarts += stats.restarts;
-        shuffles += stats.shuffles;
-        frames += levelFrames;
+        totals.Add(line, won);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const nlohmann::ordered_json summary = totals.Summary(seconds);
+    out << summary.dump() << std::endl;
+    return summary["failed"] == 0 ? 0 : 1;
+}
+
+void Autoplay::Totals::Add(const nlohmann::ordered_json& line, bool cleared) {
+    static constexpr const char* kSummed[] = {"moves",    "undos",    "deals",    "deadEnds",
+                                              "searched", "restarts", "shuffles", "frames"};
+    ++levels_;
+    cleared_ += cleared ? 1 : 0;
+    for (const auto& [key, value] : line.items())
+        if (std::find(std::begin(kSummed), std::end(kSummed), key) != std::end(kSummed))
+            sums_[key] = sums_.value(key, 0LL) + value.get<long long>();
+}
+
+nlohmann::ordered_json Autoplay::Totals::Summary(double seconds) const {
     nlohmann::ordered_json summary;
     summary["summary"] = true;
-    summary["levels"] = levels.size();
-    summary["cleared"] = cleared;
-    summary["failed"] = static_cast<int>(levels.size()) - cleared;
-    summary["moves"] = moves;
-    summary["undos"] = undos;
-    summary["deals"] = deals;
-    summary["deadEnds"] = deadEnds;
-    summary["restarts"] = restarts;
-    summary["shuffles"] = shuffles;
-    summary["frames"] = frames;
+    summary["levels"] = levels_;
+    summary["cleared"] = cleared_;
+    summary["failed"] = levels_ - cleared_;
+    for (const auto& [key, value] : sums_.items()) summary[key] = value;
     summary["seconds"] = std::round(seconds * 100) / 100;
-    out << summary.dump() << std::endl;
-    return cleared == static_cast<int>(levels.size()) ? 0 : 1;
+    return summary;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Define.h"
 
 class Autoplay {
@@ -19,6 +21,20 @@ public:
         int level = 1;
         std::string file;   // file:PATH: the path, and the rest unused
         bool operator==(const Level&) const = default;
+    };
+
+    // The summary line over the per-level lines: how many were played and cleared, and the sums of the
+    // counts the lines carry (moves, undos, deals, dead ends, searches, restarts, shuffles, frames), in
+    // the lines' order.
+    class Totals {
+    public:
+        void Add(const nlohmann::ordered_json& line, bool cleared);
+        nlohmann::ordered_json Summary(double seconds) const;
+
+    private:
+        int levels_ = 0;
+        int cleared_ = 0;
+        nlohmann::ordered_json sums_ = nlohmann::ordered_json::object();
     };
 
     // The levels of a LEVELS text, in play order; nullopt with `error` set for a malformed one.

@@ -47,9 +47,13 @@ void Board::SetFaceCount(int faceCount) {
 void Board::Build(const BoardRules::Grid& layout) {
     layout_ = layout;
     peer_.reset();
-    geometry_ = {};
-    places_ = BoardRules::BuildTiles(layout);
-    rules_ = BoardRules(places_);
+    Build(BoardRules::BuildTiles(layout), {});
+}
+
+void Board::Build(std::vector<TilePos> places, BoardRules::Geometry geometry) {
+    geometry_ = geometry;
+    places_ = std::move(places);
+    rules_ = BoardRules(places_, geometry_);
     faces_.assign(places_.size(), kUndealtFace);
     states_.assign(places_.size(), TileState::OnBoard);
     hinted_.assign(places_.size(), 0);
@@ -78,16 +82,10 @@ Board::DealReport Board::Restart() {
 Board::DealReport Board::StartPeerLayout(const PeerLayout& layout) {
     layout_.clear();
     peer_ = layout;
-    geometry_ = BoardRules::Geometry::Fitting(layout.width, layout.depth);
-    places_.clear();
-    for (const PeerTile& t : layout.tiles) places_.push_back({t.z, t.y, t.x});
-    rules_ = BoardRules(places_, geometry_);
-    faces_.assign(places_.size(), kUndealtFace);
-    states_.assign(places_.size(), TileState::OnBoard);
-    hinted_.assign(places_.size(), 0);
-    order_.resize(places_.size());
-    for (int i = 0; i < Size(); ++i) order_[i] = i;
-    history_.clear();
+    std::vector<TilePos> places;
+    places.reserve(layout.tiles.size());
+    for (const PeerTile& t : layout.tiles) places.push_back({t.z, t.y, t.x});
+    Build(std::move(places), BoardRules::Geometry::Fitting(layout.width, layout.depth));
     redealTimes_ = kDealAttempts;
     shuffleUsed_ = false;
     return Deal(order_, nullptr);

@@ -183,6 +183,8 @@ public:
 
 private:
     void Build(const BoardRules::Grid& layout);
+    // A fresh board over these places: every tile on it without a face, no history, nothing to redo.
+    void Build(std::vector<TilePos> places, BoardRules::Geometry geometry);
     DealReport Deal(const std::vector<int>& tiles, const std::vector<int>* faceList);
     void TakeOff(int tile, TileState state);
     void PutBack(int tile);

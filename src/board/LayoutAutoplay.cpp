@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/Autoplay.h"
 #include "board/BoardSolver.h"
 #include "data/LayoutLibrary.h"
 #include "engine/core/Log.h"
@@ -52,8 +53,7 @@ int LayoutAutoplay::Run(const std::filesystem::path& path, std::ostream& out) {
     const std::vector<LayoutLibrary::Entry> entries = LayoutLibrary::Read(path);
     const auto random = [](int max) { return engine::Random::Range(0, max); };
     const auto started = std::chrono::steady_clock::now();
-    int cleared = 0;
-    long long moves = 0, undos = 0, deals = 0, deadEnds = 0, searched = 0, restarts = 0, shuffles = 0;
+    Autoplay::Totals totals;
     for (const LayoutLibrary::Entry& entry : entries) {
         const auto layoutStarted = std::chrono::steady_clock::now();
         const Stats stats = Play(entry.layout, random);
@@ -76,30 +76,11 @@ int LayoutAutoplay::Run(const std::filesystem::path& path, std::ostream& out) {
         line["ms"] = std::round(ms * 10) / 10;
         line["cleared"] = stats.cleared;
         out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
-        cleared += stats.cleared ? 1 : 0;
-        moves += stats.moves;
-        undos += stats.undos;
-        deals += stats.deals;
-        deadEnds += stats.deadEnds;
-        searched += stats.searched;
-        restarts += stats.restarts;
-        shuffles += stats.shuffles;
+        totals.Add(line, stats.cleared);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    nlohmann::ordered_json summary;
-    summary["summary"] = true;
-    summary["levels"] = entries.size();
-    summary["cleared"] = cleared;
-    summary["failed"] = static_cast<int>(entries.size()) - cleared;
-    summary["moves"] = moves;
-    summary["undos"] = undos;
-    summary["deals"] = deals;
-    summary["deadEnds"] = deadEnds;
-    summary["searched"] = searched;
-    summary["restarts"] = restarts;
-    summary["shuffles"] = shuffles;
-    summary["seconds"] = std::round(seconds * 100) / 100;
+    const nlohmann::ordered_json summary = totals.Summary(seconds);
     out << summary.dump() << std::endl;
     if (entries.empty()) engine::Log::Error("autoplay: no layout could be read from " + engine::Log::Outside(path.string(), 400));
-    return !entries.empty() && cleared == static_cast<int>(entries.size()) ? 0 : 1;
+    return !entries.empty() && summary["failed"] == 0 ? 0 : 1;
 }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <map>
 #include <tuple>
 
 #include "ads/AdSdk.h"
 #include "app/UIControl.h"
+#include "board/BoardKeys.h"
 #include "board/KeyboardFocus.h"
 #include "board/LevelEnd.h"
 #include "board/UIMahjong.h"
@@ -23,7 +23,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/layout/Placement.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/SpriteCache.h"
@@ -50,20 +49,10 @@ constexpr float kMatchSoundDelay = 0.7f;
 constexpr float kEndOfMatchDelay = 0.3f;
 constexpr float kBarSeconds = 0.25f;
 // Geometry, in board units.
-constexpr float kFitWidth = 720.f;
-constexpr float kFitHeight = 1000.f;
-constexpr float kCentreHeight = 1100.f;
-constexpr float kTileWidth = UIMahjong::kWidth;
-constexpr float kTileHeight = UIMahjong::kHeight;
 constexpr float kRise = 84.f;
 constexpr float kMeetAbove = 110.f;
 constexpr float kSlideDistance = 1300.f;   // canvas units above the resting place
-// Screen layout, in design units.
-constexpr float kBoardCentreY = 10.f;
-constexpr float kTopBarHeight = 96.f;
-constexpr float kBottomBarHeight = 128.f;
-constexpr float kBottomBarHidden = 160.f;   // the hint badge rides above the bar
-constexpr float kAreaMargin = 16.f;         // between the board's area and the bars or the window's sides
+// Screen layout, in design units (the board's area and the bars' heights are BoardFit's).
 constexpr float kRoundButton = 92.f;
 constexpr float kIconSize = 52.f;
 constexpr float kBadgeSize = 40.f;
@@ -180,7 +169,7 @@ void UIGame::RegisterTemplate() {
         game.mBg->cover = true;
 
         // The board and the frame that carries matched tiles: 720 x 1100, scaled about their centre.
-        ui::Box area = ui::Box::Center(0, kBoardCentreY, kFitWidth, kCentreHeight);
+        ui::Box area = ui::Box::Center(0, BoardFit::kBoardCentreY, BoardFit::kFitWidth, BoardFit::kCentreHeight);
         engine::GameObject* board = ui::MakeObject(root, "Board", area);
         game.mBoard = engine::Ref<engine::GameObject>::FromRaw(board);
         game.EnsureLayers(kLayers);
@@ -206,11 +195,11 @@ void UIGame::RegisterTemplate() {
         }
 
         // Top bar: back, the level, options.
-        ui::Box topBox{{0, 1}, {1, 1}, {0, kTopBarHeight}, {0, kTopBarHeight}, {0.5f, 1}};
+        ui::Box topBox{{0, 1}, {1, 1}, {0, BoardFit::kTopBarHeight}, {0, BoardFit::kTopBarHeight}, {0.5f, 1}};
         auto* top = ui::MakePanel(root, "TopBar", SpriteCache::Get("UI/bar_top"), topBox);
         auto* topTween = top->gameObject()->AddComponent<engine::TweenPosition>();
         topTween->duration = kBarSeconds;
-        topTween->from = {0, kTopBarHeight, 0};
+        topTween->from = {0, BoardFit::kTopBarHeight, 0};
         topTween->to = {0, 0, 0};
         topTween->SetEnabled(false);
         game.mTopAnim = topTween->RefAs<engine::TweenPosition>();
@@ -242,11 +231,11 @@ void UIGame::RegisterTemplate() {
         game.mStatus = status->RefAs<engine::Text>();
 
         // Bottom bar: hint, shuffle, undo.
-        ui::Box bottomBox{{0, 0}, {1, 0}, {0, -kBottomBarHidden}, {0, kBottomBarHeight}, {0.5f, 0}};
+        ui::Box bottomBox{{0, 0}, {1, 0}, {0, -BoardFit::kBottomBarHidden}, {0, BoardFit::kBottomBarHeight}, {0.5f, 0}};
         auto* bottom = ui::MakePanel(root, "BottomBar", SpriteCache::Get("UI/bar_bottom"), bottomBox);
         auto* bottomTween = bottom->gameObject()->AddComponent<engine::TweenPosition>();
         bottomTween->duration = kBarSeconds;
-        bottomTween->from = {0, -kBottomBarHidden, 0};
+        bottomTween->from = {0, -BoardFit::kBottomBarHidden, 0};
         bottomTween->to = {0, 0, 0};
         bottomTween->SetEnabled(false);
         game.mBottomAnim = bottomTween->RefAs<engine::TweenPosition>();
@@ -436,7 +425,7 @@ void UIGame::StartNewGame() {
     }
     CreatBoard(mjList, resume ? &*resume : nullptr);
     // A continued board's clock goes on from where it stopped (the record was checked against the level).
-    elapsed_ = resume ? SavedBoard::ReadElapsed(*resume).value_or(0.0) : 0.0;
+    clock_.Start(resume ? &*resume : nullptr);
     winSeconds_ = 0;
     winNewBest_ = false;
     statusShown_.clear();
@@ -469,7 +458,7 @@ void UIGame::StartLayoutFile(const LayoutLibrary::Entry& file) {
     layoutSource_ = file.layout.source;
     ShowLevelName();
     CreatBoard(file.layout);
-    elapsed_ = 0.0;
+    clock_.Start(nullptr);
     winSeconds_ = 0;
     winNewBest_ = false;
     statusShown_.clear();
@@ -498,14 +487,22 @@ void UIGame::KeepBoard() {
     }
     const SavedBoard::Record record = CaptureBoard();
     SavedBoard::Write(record);
-    if (DesktopAdditions()) SavedBoard::WriteElapsed(record, elapsed_);
+    if (DesktopAdditions()) clock_.Keep(record);
 }
 
 bool UIGame::DesktopAdditions() { return !platform::Device::Current().IsPhone(); }
 
-bool UIGame::ClockRuns() const {
-    return DesktopAdditions() && IsShow() && boardLive_ && !mWin && !winStored_ && !appPaused_ && !hidePending_ &&
-           !layersOut_ && !AnotherDialogOpen();
+BoardClock::Play UIGame::ClockPlay() const {
+    BoardClock::Play play;
+    play.desktop = DesktopAdditions();
+    play.shown = IsShow();
+    play.dealt = boardLive_ && !winStored_;
+    play.won = mWin;
+    play.paused = appPaused_;
+    play.layersOut = hidePending_ || layersOut_;
+    // The look over the open dialogs is taken only when nothing else stops the clock.
+    play.dialogOver = BoardClock::Runs(play) && AnotherDialogOpen();
+    return play;
 }
 
 std::optional<int> UIGame::BestTime() const {
@@ -519,11 +516,7 @@ std::optional<int> UIGame::BestTime() const {
 }
 
 std::string UIGame::StatusText() const {
-    const std::string clock = DataBestTimes::FormatTime(static_cast<int>(elapsed_));
-    const int pairs = PairsLeft();
-    if (pairs == 0 && board_.TilesLeft() > 0)
-        return clock + "  -  no free pair: " + (board_.ShuffleUsed() ? "Restart (Ctrl+R)" : "Shuffle (S)");
-    return clock + "  -  " + std::to_string(pairs) + (pairs == 1 ? " pair" : " pairs");
+    return BoardClock::StatusText(clock_.Elapsed(), PairsLeft(), board_.TilesLeft(), board_.ShuffleUsed());
 }
 
 void UIGame::RefreshStatus() {
@@ -611,7 +604,7 @@ void UIGame::StoreWin() {
     winEnd_ = {};
     if (!layoutKey_.empty()) {
         // No stars, gift, progress or daily task: only the time, in the layouts' own record.
-        winSeconds_ = std::max(1, static_cast<int>(elapsed_));
+        winSeconds_ = clock_.WinSeconds();
         if (DataMyLayouts* mine = DataMyLayouts::Instance()) winNewBest_ = mine->Offer(layoutKey_, winSeconds_).isNewBest;
         boardLive_ = false;
         return;
@@ -652,7 +645,7 @@ void UIGame::StoreWin() {
     if (DataStatistics* stats = DataStatistics::Instance()) stats->WinBattle(name);
     if (DesktopAdditions())
         if (DataBestTimes* times = DataBestTimes::Instance()) {
-            winSeconds_ = std::max(1, static_cast<int>(elapsed_));
+            winSeconds_ = clock_.WinSeconds();
             winNewBest_ = times->Offer(DataBestTimes::LevelKey(boardKind_, boardMode_, boardLevel_), winSeconds_).isNewBest;
         }
     EndBoard();
@@ -831,11 +824,11 @@ bool UIGame::BarsPinned() { return engine::Canvas::IsLandscape(); }
 void UIGame::PinBars() {
     const bool pinned = BarsPinned();
     if (engine::TweenPosition* top = mTopAnim.get()) {
-        top->from = pinned ? top->to : engine::Vec3{0, kTopBarHeight, 0};
+        top->from = pinned ? top->to : engine::Vec3{0, BoardFit::kTopBarHeight, 0};
         top->SetFactor(top->factor());
     }
     if (engine::TweenPosition* bottom = mBottomAnim.get()) {
-        bottom->from = pinned ? bottom->to : engine::Vec3{0, -kBottomBarHidden, 0};
+        bottom->from = pinned ? bottom->to : engine::Vec3{0, -BoardFit::kBottomBarHidden, 0};
         bottom->SetFactor(bottom->factor());
     }
     // Its flip would change nothing in sight.
@@ -951,71 +944,26 @@ void UIGame::CreatBoard(const PeerLayout& layout) {
 
 void UIGame::AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn, int /*endrowlayerindex*/,
                        int /*endcollayerindex*/) {
-    BoardFit& fit = fit_;
-    const float depth = static_cast<float>(mTotalLayers - 1) * kLayerShift;
-    fit.width = static_cast<float>(endcolumn - begincolumn) * UIMahjong::kColumnStep + kTileWidth + depth;
-    fit.height = static_cast<float>(endrow - beginrow) * UIMahjong::kRowStep + kTileHeight + depth;
-    // The fit counts a full layer shift for every layer and the whole picture of a tile, so centring
-    // that box would leave the board off centre (its shadow margin on the left, upper layers that do
-    // not reach the right edge). The middle of the tiles' bodies at rest goes to the middle of the area.
-    fit.left = static_cast<float>(begincolumn) * UIMahjong::kColumnStep;
-    fit.right = fit.left + fit.width;
-    fit.top = -static_cast<float>(beginrow) * UIMahjong::kRowStep;
-    fit.bottom = fit.top - fit.height;
-    fit.pictures = {fit.left, fit.bottom, fit.width, fit.height};
-    if (!uiMjList.empty()) {
-        fit.left = fit.bottom = std::numeric_limits<float>::max();
-        fit.right = fit.top = std::numeric_limits<float>::lowest();
-        float pictureLeft = fit.left, pictureBottom = fit.bottom, pictureRight = fit.right, pictureTop = fit.top;
-        for (const UIMahjong* mj : uiMjList) {
-            const float x = UIMahjong::kColumnStep * mj->mColumnindex() + kLayerShift * mj->mLayer();
-            const float y = -UIMahjong::kRowStep * mj->mRowindex() + kLayerShift * mj->mLayer();
-            fit.left = std::min(fit.left, x + UIMahjong::kBodyLeft);
-            fit.right = std::max(fit.right, x + UIMahjong::kBodyRight);
-            fit.top = std::max(fit.top, y - UIMahjong::kBodyTop);
-            fit.bottom = std::min(fit.bottom, y - UIMahjong::kBodyBottom);
-            pictureLeft = std::min(pictureLeft, x);
-            pictureRight = std::max(pictureRight, x + UIMahjong::kWidth);
-            pictureTop = std::max(pictureTop, y);
-            pictureBottom = std::min(pictureBottom, y - UIMahjong::kHeight);
-        }
-        fit.pictures = {pictureLeft, pictureBottom, pictureRight - pictureLeft, pictureTop - pictureBottom};
-    }
+    std::vector<TilePos> onBoard;
+    onBoard.reserve(uiMjList.size());
+    for (const UIMahjong* mj : uiMjList) onBoard.push_back({mj->mLayer(), mj->mRowindex(), mj->mColumnindex()});
+    fit_ = BoardFit::Measure(beginrow, endrow, begincolumn, endcolumn, mTotalLayers, onBoard);
     fitted_ = true;
     ApplyFit();
 }
 
 void UIGame::ApplyFit() {
-    const BoardFit& fit = fit_;
-    const engine::Rect area = BoardArea();
-    float scale = std::min(area.w / fit.width, area.h / fit.height);
-    if (BarsPinned()) {
-        // The whole area: as large as the tiles' pictures fit with the bodies' middle in its middle.
-        const float cx = (fit.left + fit.right) * 0.5f, cy = (fit.top + fit.bottom) * 0.5f;
-        const float halfW = std::max(cx - fit.pictures.x, fit.pictures.x + fit.pictures.w - cx);
-        const float halfH = std::max(fit.pictures.y + fit.pictures.h - cy, cy - fit.pictures.y);
-        if (halfW > 0 && halfH > 0) scale = std::min(area.w * 0.5f / halfW, area.h * 0.5f / halfH);
-    }
+    const BoardFit::Place place = fit_.On(engine::Canvas::Width(), engine::Canvas::kHeight, BarsPinned());
+    const float scale = place.scale;
     mScale = scale;
     if (engine::GameObject* board = mBoard.get()) {
         board->transform.localScale = {scale, scale, scale};
-        // The board scales about the middle of its 720 x 1100 rectangle, whose top-left corner is the
-        // tiles' origin; the rectangle stands on the screen's middle, moved to the middle of the area.
-        const float areaX = area.x + area.w * 0.5f - engine::Canvas::Width() * 0.5f;
-        const float areaY = area.y + area.h * 0.5f - engine::Canvas::kHeight * 0.5f;
-        board->transform.anchoredPosition = {areaX - scale * ((fit.left + fit.right) * 0.5f - kFitWidth * 0.5f),
-                                             areaY - scale * ((fit.top + fit.bottom) * 0.5f + kCentreHeight * 0.5f), 0};
+        board->transform.anchoredPosition = {place.position.x, place.position.y, 0};
     }
     if (engine::GameObject* box = mBox.get()) box->transform.localScale = {scale, scale, scale};
 }
 
-engine::Rect UIGame::BoardArea() {
-    const float canvasWidth = engine::Canvas::Width(), canvasHeight = engine::Canvas::kHeight;
-    if (!BarsPinned())
-        return {(canvasWidth - kFitWidth) * 0.5f, (canvasHeight - kFitHeight) * 0.5f + kBoardCentreY, kFitWidth, kFitHeight};
-    const float bottom = kBottomBarHidden + kAreaMargin, top = kTopBarHeight + kAreaMargin;
-    return {kAreaMargin, bottom, canvasWidth - 2 * kAreaMargin, canvasHeight - bottom - top};
-}
+engine::Rect UIGame::BoardArea() { return BoardFit::Area(engine::Canvas::Width(), engine::Canvas::kHeight, BarsPinned()); }
 
 void UIGame::StopShowSlides() {
     for (engine::RoutineId id : showSlides_) StopCoroutine(id);
@@ -1268,31 +1216,28 @@ bool UIGame::TakesKeys() const { return KeyRefusal().empty(); }
 
 void UIGame::Update() {
     UIDialog::Update();
-    using engine::Input;
-    using engine::KeyCode;
-    namespace Mod = engine::KeyMod;
-    if (ClockRuns()) elapsed_ += engine::Time::deltaTimeExact();
+    clock_.Tick(engine::Time::deltaTimeExact(), ClockPlay());
     RefreshStatus();
     // Whether the board takes keys needs a look over the open dialogs: asked only when a board key is down.
-    constexpr KeyCode kBoardKeys[] = {KeyCode::Left, KeyCode::Right, KeyCode::Up, KeyCode::Down, KeyCode::Return,
-                                      KeyCode::Space, KeyCode::H, KeyCode::S, KeyCode::Z, KeyCode::Y, KeyCode::R};
-    if (std::none_of(std::begin(kBoardKeys), std::end(kBoardKeys), [](KeyCode k) { return Input::GetKeyDown(k); }))
-        return;
-    if (!TakesKeys()) return;
-    if (Input::GetKeyDown(KeyCode::Left, Mod::kNone)) MoveFocus(-1, 0);
-    if (Input::GetKeyDown(KeyCode::Right, Mod::kNone)) MoveFocus(1, 0);
-    if (Input::GetKeyDown(KeyCode::Up, Mod::kNone)) MoveFocus(0, 1);
-    if (Input::GetKeyDown(KeyCode::Down, Mod::kNone)) MoveFocus(0, -1);
-    if (Input::GetKeyDown(KeyCode::Return, Mod::kNone) || Input::GetKeyDown(KeyCode::Space, Mod::kNone))
-        if (UIMahjong* mj = Focused()) mj->Onclick();
-    // Each of these may open a dialog or start a hide; the next one checks again.
-    if (Input::GetKeyDown(KeyCode::H, Mod::kNone) && TakesKeys()) HitTip();
-    if (Input::GetKeyDown(KeyCode::S, Mod::kNone) && TakesKeys()) Shuffle();
-    if (Input::GetKeyDown(KeyCode::Z, Mod::kCtrl) && TakesKeys()) BackStep();
-    if (!DesktopAdditions()) return;
-    const bool redo = Input::GetKeyDown(KeyCode::Y, Mod::kCtrl) || Input::GetKeyDown(KeyCode::Z, Mod::kCtrl | Mod::kShift);
-    if (redo && TakesKeys()) Redo();
-    if (Input::GetKeyDown(KeyCode::R, Mod::kCtrl) && TakesKeys()) RestartLevel();
+    if (!BoardKeys::AnyDown()) return;
+    // Each action may open a dialog or start a hide; the next one asks again.
+    for (BoardKeys::Action action : BoardKeys::Pressed(DesktopAdditions())) {
+        if (!TakesKeys()) return;
+        switch (action) {
+            case BoardKeys::Action::FocusLeft: MoveFocus(-1, 0); break;
+            case BoardKeys::Action::FocusRight: MoveFocus(1, 0); break;
+            case BoardKeys::Action::FocusUp: MoveFocus(0, 1); break;
+            case BoardKeys::Action::FocusDown: MoveFocus(0, -1); break;
+            case BoardKeys::Action::Take:
+                if (UIMahjong* mj = Focused()) mj->Onclick();
+                break;
+            case BoardKeys::Action::Hint: HitTip(); break;
+            case BoardKeys::Action::Shuffle: Shuffle(); break;
+            case BoardKeys::Action::Undo: BackStep(); break;
+            case BoardKeys::Action::Redo: Redo(); break;
+            case BoardKeys::Action::Restart: RestartLevel(); break;
+        }
+    }
 }
 
 void UIGame::MoveFocus(int dx, int dy) {

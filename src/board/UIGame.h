@@ -22,6 +22,8 @@
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
 #include "board/Board.h"
+#include "board/BoardClock.h"
+#include "board/BoardFit.h"
 #include "board/BoardRules.h"
 #include "board/LevelEnd.h"
 #include "board/SavedBoard.h"
@@ -42,7 +44,7 @@ public:
     static constexpr int kLayers = BoardRules::kLayers;
     static constexpr int kGridLines = BoardRules::kLayers * BoardRules::kRowsPerLayer;
     static constexpr int kDealAttempts = BoardRules::kDealAttempts;
-    static constexpr float kLayerShift = 9.f;
+    static constexpr float kLayerShift = BoardFit::kLayerShift;
 
     using MjList = std::vector<UIMahjong*>;
 
@@ -99,9 +101,10 @@ public:
     void Awake() override;
     // Hiding the screen drops its waits, so what they were waiting for is forgotten too.
     void OnDisable() override;
-    // The keys of the board (besides the back key): arrows move the focus between free tiles, Enter
-    // and Space take the focused tile as a tap, H hint, S shuffle, Ctrl+Z undo. They act only while the
-    // board takes taps and no other dialog is open.
+    // The clock and the status line follow the frame; the keys of the board (besides the back key), as
+    // BoardKeys maps them: arrows move the focus between free tiles, Enter and Space take the focused
+    // tile as a tap, H hint, S shuffle, Ctrl+Z undo (and in a window Ctrl+Y redo, Ctrl+R restart). They
+    // act only while the board takes taps and no other dialog is open.
     void Update() override;
     // Losing the focus or being minimised writes the board in progress, as quitting does.
     void OnApplicationPause(bool paused) override;
@@ -175,7 +178,7 @@ public:
     // The time played on this board, in seconds: it runs while the board is up and in play, not while
     // the window is paused or unfocused, a dialog covers the board or the layers are out, and it is kept
     // with the saved board.
-    double Elapsed() const { return elapsed_; }
+    double Elapsed() const { return clock_.Elapsed(); }
     // Pairs that can be taken now.
     int PairsLeft() const { return board_.FreePairCount(); }
     // The best time of the level in play, in seconds, if it has one.
@@ -230,15 +233,9 @@ private:
     void PinBars();
     // A change of the canvas's width: the bars and the board's fit follow at once.
     void FollowCanvas();
-    // What AutoScale measured of the board, kept for a new canvas: the fit box (the whole picture of a
-    // tile and a full layer shift per layer), the tiles' bodies and their pictures, in board units.
-    struct BoardFit {
-        float width = 0, height = 0;
-        float left = 0, right = 0, top = 0, bottom = 0;
-        engine::Rect pictures;
-    };
+    // The board's scale and place for the present canvas, from what AutoScale measured.
     void ApplyFit();
-    BoardFit fit_;
+    BoardFit fit_;   // what AutoScale measured of the board, kept for a new canvas
     bool fitted_ = false;
     struct Flight {
         UIMahjong* a;
@@ -296,13 +293,14 @@ private:
     void FitTileViews();
     // A layout file's win: its time offered to DataMyLayouts, then back to the list.
     void LayoutFileWin();
-    bool ClockRuns() const;
+    // The board's state as the clock reads it.
+    BoardClock::Play ClockPlay() const;
     void RefreshStatus();
     // A pair taken (a tap or a redo) shown: the flight, the marking, the focus, the win, the record.
     void ShowMatch(const Board::MatchResult& match, bool focused);
 
     Board board_{[](int max) { return engine::Random::Range(0, max); }};
-    double elapsed_ = 0;
+    BoardClock clock_;
     bool appPaused_ = false;
     int winSeconds_ = 0;
     bool winNewBest_ = false;

@@ -34,18 +34,6 @@ std::unique_ptr<Display>& DisplaySlot() {
     return display;
 }
 
-void CollectEnabled(GameObject* object, std::vector<std::shared_ptr<Component>>& out) {
-    if (object->IsDestroyed() || !object->activeSelf()) return;
-    for (auto& c : object->components())
-        if (c->isActiveAndEnabled()) out.push_back(c);
-    for (auto& child : object->children()) CollectEnabled(child.get(), out);
-}
-
-std::vector<std::shared_ptr<Component>> EnabledComponents() {
-    std::vector<std::shared_ptr<Component>> out;
-    for (GameObject* root : SceneManager::AllRoots()) CollectEnabled(root, out);
-    return out;
-}
 }  // namespace
 
 bool Application::Configure(const AppConfig& config) {
@@ -94,14 +82,16 @@ void Application::RunFrame() {
     fixedAccumulator_ += Time::deltaTimeExact();
     for (int i = 0; i < kMaxFixedStepsPerFrame && fixedAccumulator_ + 1e-9 >= Time::kFixedDelta; ++i) {
         fixedAccumulator_ -= Time::kFixedDelta;
-        for (auto& c : EnabledComponents())
+        const auto components = SceneManager::EnabledComponents();
+        for (auto& c : *components)
             if (c->isActiveAndEnabled()) c->FixedUpdate();
         Time::CountFixedStep();
         Routines::ResumeWaiting(WaitKind::FixedStep);
     }
     if (fixedAccumulator_ > Time::kFixedDelta) fixedAccumulator_ = 0;
 
-    for (auto& c : EnabledComponents()) {
+    const auto updated = SceneManager::EnabledComponents();
+    for (auto& c : *updated) {
         if (!c->isActiveAndEnabled()) continue;
         if (!c->started_) {
             c->started_ = true;
@@ -113,12 +103,14 @@ void Application::RunFrame() {
     Routines::ResumeWaiting(WaitKind::NextFrame);
     Routines::ResumeWaiting(WaitKind::Seconds);
     Tweener::StepAll(Time::deltaTime());
-    for (auto& c : EnabledComponents())
+    const auto late = SceneManager::EnabledComponents();
+    for (auto& c : *late)
         if (c->isActiveAndEnabled()) c->LateUpdate();
 
     display().Render();
     Routines::ResumeWaiting(WaitKind::EndOfFrame);
     GameObject::FlushDestroyed();
+    SceneManager::ReleaseStaleComponents();
 
     double delta = display().EndFrame();
     double slept = std::clamp(display().lastSleepSeconds(), 0.0, delta);
@@ -170,7 +162,8 @@ void Application::SetPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
     Log::Info(paused ? "Application paused" : "Application resumed");
-    for (auto& c : EnabledComponents())
+    const auto components = SceneManager::EnabledComponents();
+    for (auto& c : *components)
         if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
 }
 

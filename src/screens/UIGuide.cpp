@@ -1,6 +1,7 @@
 #include "screens/UIGuide.h"
 
 #include "app/UIControl.h"
+#include "board/BoardKeys.h"
 #include "board/BoardRules.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
@@ -56,20 +57,13 @@ void ToolRow(engine::GameObject* page, const std::string& name, const std::strin
 }  // namespace
 
 const std::vector<UIGuide::KeyRow>& UIGuide::Keys() {
-    static const std::vector<KeyRow> keys{
-        {"Click", "take a tile or a button"},
-        {"Escape", "back; at home: quit"},
-        {"Arrows", "move between free tiles"},
-        {"Enter, Space", "take the focused tile"},
-        {"H", "hint"},
-        {"S", "shuffle"},
-        {"Ctrl+Z", "undo"},
-        {"Ctrl+Y", "redo"},
-        {"Ctrl+R", "restart the level"},
-        {"F1", "this guide"},
-        {"F11", "full screen on or off"},
-        {"Ctrl+Q", "quit"},
-    };
+    static const std::vector<KeyRow> keys = [] {
+        std::vector<KeyRow> rows{{"Click", "take a tile or a button"}, {"Escape", "back; at home: quit"}};
+        // The board's keys as the game screen dispatches them.
+        for (const BoardKeys::Row& row : BoardKeys::Rows()) rows.push_back({row.keys, row.action});
+        rows.insert(rows.end(), {{"F1", "this guide"}, {"F11", "full screen on or off"}, {"Ctrl+Q", "quit"}});
+        return rows;
+    }();
     return keys;
 }
 

@@ -106,8 +106,11 @@ TEST_F(SoundTest, EffectFilesAreOfTheFormatTheirNamesSay) {
         ASSERT_EQ(got, sizeof head) << name;
         if (fs::path(name).extension() == ".wav") {
             EXPECT_EQ(std::string(reinterpret_cast<char*>(head), 4), "RIFF") << name;
-            EXPECT_EQ(head[20] | head[21] << 8, 1) << name << " is not PCM";
-            EXPECT_EQ(head[34] | head[35] << 8, 16) << name << " is not 16-bit";
+            // 16-bit PCM, or IMA ADPCM (4 bits a sample), which SDL decodes as well.
+            const int format = head[20] | head[21] << 8;
+            const int bits = head[34] | head[35] << 8;
+            EXPECT_TRUE((format == 1 && bits == 16) || (format == 0x11 && bits == 4))
+                << name << " is format " << format << " with " << bits << " bits a sample";
         } else {
             // An MPEG audio frame (or an ID3 tag before one).
             const bool frameSync = head[0] == 0xFF && (head[1] & 0xE0) == 0xE0;

@@ -177,6 +177,21 @@ TEST(PeerBoardDeal, EveryFixtureDealsABoardItsOwnDealClears) {
         }
 }
 
+// A restart of a layout file is a fresh board: no history and nothing left to redo from the last one.
+TEST(PeerBoardDeal, ARestartForgetsTheHistoryAndWhatCouldBeRedone) {
+    Board board(Seeded(7), kFaces);
+    board.StartPeerLayout(Layout({{0, 0, 0}, {2, 0, 0}, {6, 0, 0}, {8, 0, 0}}));
+    const std::optional<std::pair<int, int>> pair = board.FindHint();
+    ASSERT_TRUE(pair);
+    ASSERT_TRUE(board.Match(pair->first, pair->second));
+    ASSERT_TRUE(board.Undo().changed());
+    ASSERT_TRUE(board.CanRedo());
+    board.Restart();
+    EXPECT_FALSE(board.CanRedo());
+    EXPECT_TRUE(board.History().empty());
+    EXPECT_EQ(board.TilesLeft(), 4);
+}
+
 // A tower of two beside two loose tiles: drawing the loose pair first leaves the tower, a dead end, and the
 // first-tile draws do that every time. The chapters' deal spends its budget; a peer layout's deal searches.
 TEST(PeerBoardDeal, WhenTheBudgetIsSpentTheSearchDealsABoardThatClears) {

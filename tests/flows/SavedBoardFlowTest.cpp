@@ -40,6 +40,15 @@ struct SavedBoardFlow : ScreenFlow {
                 {"shuffleCover", board["shuffleCover"]}, {"mode", board["mode"]}, {"level", board["level"]}};
     }
     bool Stored() const { return game->Dump()["stores"].contains(SavedBoard::kSaveName); }
+    // From the home screen: Play, and Continue on the prompt it must offer, to the board.
+    void ContinueFromPlay() {
+        Tap("Canvas/UIHome/Content/Play");
+        Settle();
+        ASSERT_TRUE(Shown(kPrompt));
+        Tap("Canvas/UITipContinue/Panel/Continue");
+        Settle(3);
+        ASSERT_TRUE(Shown("Canvas/UIGame"));
+    }
 };
 }  // namespace
 
@@ -63,12 +72,7 @@ TEST_F(SavedBoardFlow, ABoardLeftAfterThreeMatchesComesBackAfterARelaunch) {
     game->Relaunch();
     Settle();
     EXPECT_FALSE(Shown("Canvas/UIGame"));
-    Tap("Canvas/UIHome/Content/Play");
-    Settle();
-    ASSERT_TRUE(Shown(kPrompt));
-    Tap("Canvas/UITipContinue/Panel/Continue");
-    Settle(3);
-    ASSERT_TRUE(Shown("Canvas/UIGame"));
+    ASSERT_NO_FATAL_FAILURE(ContinueFromPlay());
     EXPECT_EQ(Kept(game->Board()), before);
 
     // The history is live: undo lets the selection go and brings the third pair back down.
@@ -95,12 +99,7 @@ TEST_F(SavedBoardFlow, ABoardLeftAfterThreeMatchesComesBackAfterARelaunch) {
         Settle();
     }
     ASSERT_TRUE(Shown("Canvas/UIHome"));
-    Tap("Canvas/UIHome/Content/Play");
-    Settle();
-    ASSERT_TRUE(Shown(kPrompt));
-    Tap("Canvas/UITipContinue/Panel/Continue");
-    Settle(3);
-    ASSERT_TRUE(Shown("Canvas/UIGame"));
+    ASSERT_NO_FATAL_FAILURE(ContinueFromPlay());
     EXPECT_EQ(Kept(game->Board()), left);
 }
 

@@ -3,6 +3,7 @@
 #include "Synth.h"
 
 #include <lame/lame.h>
+#include <sndfile.h>
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int kMp3Kbps = 128;
 constexpr int kMp3Quality = 2;        // LAME's scale: 0 best and slowest, 9 worst
-constexpr float kVorbisQuality = 0.5f;  // about 160 kbit/s for stereo
+constexpr float kVorbisQuality = 0.0f;  // 30 kbit/s for the synthesized loop (48 at 0.5)
 constexpr long kVorbisSerial = 0x54494C45;  // fixed, so the file is the same on every run
 constexpr int kVorbisChunk = 4096;
 
@@ -32,13 +33,6 @@ bool prepare(const std::filesystem::path& path) {
     return true;
 }
 
-template <typename T>
-void putLe(std::ofstream& out, T value) {
-    for (std::size_t i = 0; i < sizeof(T); ++i) {
-        out.put(static_cast<char>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xFF));
-    }
-}
-
 bool fail(const std::filesystem::path& path, const char* what) {
     std::fprintf(stderr, "assetgen: cannot write %s: %s\n", path.c_str(), what);
     return false;
@@ -48,27 +42,21 @@ bool fail(const std::filesystem::path& path, const char* what) {
 
 bool AudioFile::writeWav(const std::filesystem::path& path, const std::vector<float>& mono) {
     prepare(path);
-    std::ofstream out(path, std::ios::binary);
-    if (!out) {
-        return fail(path, "cannot open");
+    // IMA ADPCM, a quarter of 16-bit PCM's size; SDL decodes it as any WAV. The effects are short
+    // synthesized tones whose loudest parts hide its quantisation noise.
+    SF_INFO info{};
+    info.samplerate = Synth::kRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (file == nullptr) {
+        return fail(path, sf_strerror(nullptr));
     }
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(mono.size() * 2);
-    out.write("RIFF", 4);
-    putLe<std::uint32_t>(out, 36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    putLe<std::uint32_t>(out, 16);
-    putLe<std::uint16_t>(out, 1);  // PCM
-    putLe<std::uint16_t>(out, 1);  // mono
-    putLe<std::uint32_t>(out, Synth::kRate);
-    putLe<std::uint32_t>(out, Synth::kRate * 2);
-    putLe<std::uint16_t>(out, 2);
-    putLe<std::uint16_t>(out, 16);
-    out.write("data", 4);
-    putLe<std::uint32_t>(out, dataBytes);
-    for (float s : mono) {
-        putLe<std::uint16_t>(out, static_cast<std::uint16_t>(toPcm(s)));
-    }
-    return out.good() ? true : fail(path, "write error");
+    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    const auto frames = static_cast<sf_count_t>(mono.size());
+    const bool written = sf_writef_float(file, mono.data(), frames) == frames;
+    const bool closed = sf_close(file) == 0;
+    return written && closed ? true : fail(path, "write error");
 }
 
 bool AudioFile::writeMp3(const std::filesystem::path& path, const std::vector<float>& mono) {

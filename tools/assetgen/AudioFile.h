@@ -7,7 +7,7 @@
 // create the folder, and log and return false on failure.
 class AudioFile {
 public:
-    // 16-bit PCM WAV, mono.
+    // IMA ADPCM WAV, mono.
     static bool writeWav(const std::filesystem::path& path, const std::vector<float>& mono);
     // MP3 through LAME, mono, constant bit rate.
     static bool writeMp3(const std::filesystem::path& path, const std::vector<float>& mono);

@@ -18,6 +18,11 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kChunkFrames = 512;   // about 12 ms at 44.1 kHz: a tap is heard at once
+// Nothing is heard through the silent driver, which is open only so that clips decode; its thread wakes
+// once a buffer to mix silence, so a longer buffer lets a still game rest (11 wake-ups a second, not 86).
+// Closing waits for up to three of the thread's sleeps, so it stays short enough not to hold up a quit
+// (0.2 s). A power of two: SDL converts any other size through a stream, and its thread then never sleeps.
+constexpr int kSilentChunkFrames = 4096;
 constexpr const char* kSilentDriver = "dummy";
 
 struct Playback {
@@ -70,7 +75,8 @@ bool OpenMixer(const char* driver, std::string& error) {
         s.ownsSubsystem = true;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, kOutputChannels, kChunkFrames, nullptr, 0) != 0) {
+    const int chunk = driver ? kSilentChunkFrames : kChunkFrames;
+    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, kOutputChannels, chunk, nullptr, 0) != 0) {
         error = Mix_GetError();
         Mix_Quit();
         if (s.ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);

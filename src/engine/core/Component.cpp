@@ -1,5 +1,7 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/Scene.h"
+
 namespace engine {
 
 void Component::SetEnabled(bool on) {
@@ -16,6 +18,7 @@ void Component::RefreshEnabledState() {
     bool should = isActiveAndEnabled();
     if (should == effectivelyEnabled_) return;
     effectivelyEnabled_ = should;
+    SceneManager::NoteHierarchyChanged();
     if (should)
         OnEnable();
     else

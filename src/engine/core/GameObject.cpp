@@ -99,6 +99,7 @@ void GameObject::SetParent(GameObject* newParent) {
             return;
         }
     bool wasActive = activeInHierarchy();
+    SceneManager::NoteHierarchyChanged();
     std::shared_ptr<GameObject> self;
     if (parent_) {
         auto& siblings = parent_->children_;
@@ -149,6 +150,7 @@ void GameObject::SetSiblingIndex(int index) {
     siblings.erase(it);
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, self);
+    SceneManager::NoteHierarchyChanged();
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

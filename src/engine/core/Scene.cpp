@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -23,7 +24,35 @@ Scene& PersistentScene() {
     return scene;
 }
 std::vector<std::shared_ptr<AsyncOperation>> g_loads;
+std::uint64_t g_hierarchyVersion = 0;
+std::shared_ptr<const SceneManager::ComponentList> g_enabled;
+std::uint64_t g_enabledVersion = 0;
+
+void CollectEnabled(GameObject* object, SceneManager::ComponentList& out) {
+    if (object->IsDestroyed() || !object->activeSelf()) return;
+    for (auto& c : object->components())
+        if (c->isActiveAndEnabled()) out.push_back(c);
+    for (auto& child : object->children()) CollectEnabled(child.get(), out);
+}
 }  // namespace
+
+std::uint64_t SceneManager::HierarchyVersion() { return g_hierarchyVersion; }
+void SceneManager::NoteHierarchyChanged() { ++g_hierarchyVersion; }
+
+std::shared_ptr<const SceneManager::ComponentList> SceneManager::EnabledComponents() {
+    if (!g_enabled || g_enabledVersion != g_hierarchyVersion) {
+        auto list = std::make_shared<ComponentList>();
+        if (g_enabled) list->reserve(g_enabled->size());
+        for (GameObject* root : AllRoots()) CollectEnabled(root, *list);
+        g_enabled = std::move(list);
+        g_enabledVersion = g_hierarchyVersion;
+    }
+    return g_enabled;
+}
+
+void SceneManager::ReleaseStaleComponents() {
+    if (g_enabled && g_enabledVersion != g_hierarchyVersion) g_enabled.reset();
+}
 
 GameObject* Scene::FindRoot(std::string_view name) const {
     for (auto& r : roots_)
@@ -34,6 +63,7 @@ GameObject* Scene::FindRoot(std::string_view name) const {
 void Scene::AddRoot(std::shared_ptr<GameObject> object) {
     object->scene_ = this;
     roots_.push_back(std::move(object));
+    SceneManager::NoteHierarchyChanged();
 }
 
 std::shared_ptr<GameObject> Scene::RemoveRoot(GameObject* object) {
@@ -41,6 +71,7 @@ std::shared_ptr<GameObject> Scene::RemoveRoot(GameObject* object) {
     if (it == roots_.end()) return nullptr;
     auto keep = *it;
     roots_.erase(it);
+    SceneManager::NoteHierarchyChanged();
     return keep;
 }
 
@@ -167,6 +198,7 @@ void SceneManager::Reset() {
         auto roots = scene->roots_;
         for (auto& r : roots) GameObject::Destroy(r.get());
     }
+    g_enabled.reset();
     GameObject::FlushDestroyed();
     Routines::Clear();
     ActiveScene().name_ = "Untitled";

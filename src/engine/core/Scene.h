@@ -4,6 +4,7 @@
 // preparation jobs on a worker thread (decoding pictures and the like), reporting progress up to 0.9,
 // and activates only once allowed.
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 #include "engine/core/GameObject.h"
 
 namespace engine {
+
+class Component;
 
 class Scene {
 public:
@@ -91,6 +94,20 @@ public:
     static bool HasPendingLoads();
     // Destroys every object of every scene (shutdown, test isolation).
     static void Reset();
+
+    // Bumped whenever a component starts or stops being enabled and active in the hierarchy, and
+    // whenever objects change places (roots added or removed, a parent or a sibling order changed):
+    // the frame loop keeps its list of components to run, in hierarchy order, until this moves.
+    static std::uint64_t HierarchyVersion();
+    static void NoteHierarchyChanged();
+    // The components enabled and active in the hierarchy, in hierarchy order (roots as AllRoots gives
+    // them): the frame loop's list, walked again only when HierarchyVersion has moved. A caller keeps
+    // the snapshot while it runs their hooks, which may change the hierarchy under it.
+    using ComponentList = std::vector<std::shared_ptr<Component>>;
+    static std::shared_ptr<const ComponentList> EnabledComponents();
+    // Lets go of a list the hierarchy has moved on from, so that destroyed components are freed with
+    // their objects (the frame loop calls it after the frame's destroys).
+    static void ReleaseStaleComponents();
 };
 
 }  // namespace engine

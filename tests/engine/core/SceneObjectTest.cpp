@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -245,4 +246,67 @@ TEST_F(SceneObjectTest, ActivityInTheHierarchyFollowsEveryChange) {
     EXPECT_FALSE(watcher->isActiveAndEnabled());
     GameObject::FlushDestroyed();
     check("flushed");
+}
+
+namespace {
+std::vector<const Component*> g_updated;
+struct Counted : Component {
+    std::function<void()> onUpdate;   // runs once, at the first Update
+    void Update() override {
+        g_updated.push_back(this);
+        if (auto f = std::move(onUpdate)) {
+            onUpdate = nullptr;
+            f();
+        }
+    }
+};
+// What a frame should run: every enabled component active in the hierarchy, walked in hierarchy order.
+void WalkEnabled(const GameObject* o, std::vector<const Component*>& out) {
+    if (o->IsDestroyed() || !o->activeSelf()) return;
+    for (auto& c : o->components())
+        if (c->isActiveAndEnabled()) out.push_back(c.get());
+    for (auto& child : o->children()) WalkEnabled(child.get(), out);
+}
+std::vector<const Component*> Expected() {
+    std::vector<const Component*> out;
+    for (GameObject* root : SceneManager::AllRoots()) WalkEnabled(root, out);
+    return out;
+}
+}  // namespace
+
+// The frame keeps its list of components between frames; after every kind of change to the hierarchy it
+// must run exactly what a fresh walk finds, in the same order.
+TEST_F(SceneObjectTest, EachFrameUpdatesTheEnabledComponentsInHierarchyOrderAfterAnyChange) {
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    GameObject* a1 = GameObject::Create("A1", a);
+    GameObject* a2 = GameObject::Create("A2", a);
+    GameObject* a3 = GameObject::Create("A3", a);
+    std::vector<Counted*> parts;
+    for (GameObject* o : {a, b, a1, a2, a3, a2, b}) parts.push_back(o->AddComponent<Counted>());
+    GameObject* late = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps{
+        {"nothing", [] {}},
+        {"a child made last sibling", [&] { a1->SetAsLastSibling(); }},
+        {"a root made first sibling", [&] { b->SetAsFirstSibling(); }},
+        {"a child moved to another parent, both active", [&] { a3->SetParent(b); }},
+        {"a child moved to be a root", [&] { a2->SetParent(nullptr); }},
+        {"an object deactivated", [&] { a->SetActive(false); }},
+        {"an object activated", [&] { a->SetActive(true); }},
+        {"a component disabled", [&] { parts[1]->SetEnabled(false); }},
+        {"a component enabled", [&] { parts[1]->SetEnabled(true); }},
+        {"a component removed", [&] { b->RemoveComponent(parts[6]); }},
+        {"a component added by another's Update",
+         [&] { parts[0]->onUpdate = [&] { late = GameObject::Create("Late", a); late->AddComponent<Counted>(); }; }},
+        {"an object destroyed", [&] { GameObject::Destroy(a1); }},
+        {"a root kept across loads", [&] { SceneManager::DontDestroyOnLoad(a); }},
+    };
+    for (const auto& [name, change] : steps) {
+        change();
+        env.StepFrames(1);   // the change lands (destroys at the end of the frame, additions run from the next)
+        g_updated.clear();
+        env.StepFrames(1);
+        EXPECT_EQ(g_updated, Expected()) << name;
+    }
+    EXPECT_NE(late, nullptr);
 }
