@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/GameScenes.h"
 #include "app/InstanceLock.h"
+#include "app/UIControl.h"
 #include "board/Autoplay.h"
 #include "data/LayoutLibrary.h"
 #include "engine/Application.h"
@@ -111,7 +112,7 @@ int RunGame(const CommandLine& cl) {
     std::string lockError;
     const auto lockState = instance.Acquire(config.dataDir, &lockError);
     if (lockState == InstanceLock::State::kTaken) {
-        instance.AskHolderToRaise();
+        instance.AskHolderToRaise({cl.open.begin(), cl.open.end()});
         std::fprintf(stderr, "Tilestack is already running (data folder %s)\n", config.dataDir.c_str());
         // A script that did not run has not passed.
         if (!cl.script.empty()) {
@@ -174,6 +175,7 @@ int RunGame(const CommandLine& cl) {
     SelfAd::SetAssetServer(cl.assetServer);
 
     LayoutLibrary::SetOpened({cl.open.begin(), cl.open.end()});
+    if (!cl.open.empty()) UIControl::PlayAtStart(cl.open.front());
     GameScenes::Register();
     if (autoplay) {
         std::string error;
@@ -191,8 +193,20 @@ int RunGame(const CommandLine& cl) {
 
     // The script hook only for a script: any script hook keeps the loop awake at the full frame rate.
     engine::Application::Hooks hooks;
-    hooks.eachFrame = [] {
-        if (InstanceLock::TakeRaiseRequest()) RaiseWindow();
+    hooks.eachFrame = [dataDir = config.dataDir] {
+        if (!InstanceLock::TakeRaiseRequest()) return;
+        RaiseWindow();
+        // A file opened from the file manager while the game runs: listed, and its board shown.
+        const std::vector<std::filesystem::path> files = InstanceLock::TakeOpenRequest(dataDir);
+        if (files.empty()) return;
+        engine::Log::Info("Open request: " + files.front().string() + (files.size() > 1 ? " and more" : ""));
+        std::vector<std::filesystem::path> opened = LayoutLibrary::Opened();
+        opened.insert(opened.end(), files.begin(), files.end());
+        LayoutLibrary::SetOpened(std::move(opened));
+        UIControl* control = UIControl::gUIControl.get();
+        if (!control || platform::Device::Current().IsPhone()) return;
+        if (std::string error = control->PlayLayoutFile(files.front()); !error.empty())
+            engine::Log::Warning("Open request: " + error);
     };
     if (script) hooks.script = [&] { script->BetweenFrames(); };
     int code = engine::Application::Run(cl.frames, std::move(hooks));

@@ -23,6 +23,7 @@
 #include "screens/UILevel.h"
 #include "screens/UILogin.h"
 #include "screens/UIMenu.h"
+#include "screens/UIMyLayouts.h"
 #include "screens/UIOption.h"
 #include "screens/UIQuitWindow.h"
 #include "screens/UIStatistics.h"
@@ -74,6 +75,7 @@ void BuildMainScene() {
     control->uimenu = Place<UIMenu>(canvas);
     control->uilevel = Place<UILevel>(canvas);
     control->uiDaily = Place<UIDaily>(canvas);
+    control->uiMyLayouts = Place<UIMyLayouts>(canvas);
     control->uigame = Place<UIGame>(canvas);
     control->uioption = Place<UIOption>(canvas);
     control->uiTipTheme = Place<UITipTheme>(canvas);
@@ -112,6 +114,7 @@ void RegisterTemplates() {
     UIMenu::RegisterTemplate();
     UILevel::RegisterTemplate();
     UIDaily::RegisterTemplate();
+    UIMyLayouts::RegisterTemplate();
     UIGame::RegisterTemplate();
     UIOption::RegisterTemplate();
     UITipTheme::RegisterTemplate();

@@ -37,6 +37,7 @@ InstanceLock::~InstanceLock() { Release(); }
 InstanceLock::State InstanceLock::Acquire(const std::filesystem::path& folder, std::string* error) {
     Release();
     holder_ = 0;
+    folder_ = folder;
     engine::DataFile::MakeFolder(folder);
     const std::filesystem::path file = folder / kFileName;
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -68,14 +69,53 @@ void InstanceLock::Release() {
     fd_ = -1;
 }
 
-bool InstanceLock::AskHolderToRaise() const {
+bool InstanceLock::AskHolderToRaise(const std::vector<std::filesystem::path>& files) const {
     if (holder_ <= 0 || holder_ == ::getpid()) return false;
     // Only another game of this very program: the signal would end a process that does not expect it.
     std::error_code a, b;
     const auto theirs = std::filesystem::read_symlink("/proc/" + std::to_string(holder_) + "/exe", a);
     const auto ours = std::filesystem::read_symlink("/proc/self/exe", b);
     if (a || b || theirs != ours) return false;
+    if (!files.empty()) {
+        // Written whole under another name, then renamed: the holder never reads half a list.
+        std::string text;
+        for (const auto& file : files) {
+            std::error_code ec;
+            const auto absolute = std::filesystem::absolute(file, ec);
+            text += (ec ? file : absolute).string() + "\n";
+        }
+        const auto final = folder_ / kOpenFileName;
+        const auto temporary = folder_ / (std::string(kOpenFileName) + "." + std::to_string(::getpid()));
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+        bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (fd >= 0) ::close(fd);
+        std::error_code ec;
+        if (written) std::filesystem::rename(temporary, final, ec);
+        if (!written || ec) std::filesystem::remove(temporary, ec);
+    }
     return kill(holder_, kRaiseSignal) == 0;
+}
+
+std::vector<std::filesystem::path> InstanceLock::TakeOpenRequest(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    const auto file = folder / kOpenFileName;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return files;
+    std::string text(kMaxOpenBytes, '\0');
+    const ssize_t n = ::read(fd, text.data(), text.size());
+    ::close(fd);
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    if (n <= 0) return files;
+    text.resize(static_cast<size_t>(n));
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find('\n', from);
+        if (end == std::string::npos) break;   // a cut last line is no path
+        if (end > from) files.emplace_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    return files;
 }
 
 void InstanceLock::ListenForRaise() {

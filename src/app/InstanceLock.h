@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class InstanceLock {
 public:
@@ -25,8 +26,16 @@ public:
     // The process holding the lock after kTaken (0 when it has not written its id yet).
     pid_t holder() const { return holder_; }
 
-    // Asks the holder to show its window; false when there is none to ask.
-    bool AskHolderToRaise() const;
+    static constexpr const char* kOpenFileName = "tilestack.open";   // the files a raise request carries
+    static constexpr std::uintmax_t kMaxOpenBytes = 64 * 1024;
+
+    // Asks the holder to show its window, and to open `files` (a file manager's "open with" of a second
+    // start; written beside the lock file, absolute, one a line, before the request); false when there is
+    // none to ask.
+    bool AskHolderToRaise(const std::vector<std::filesystem::path>& files = {}) const;
+    // In the game, after a raise request: the files it carries, taken (the file goes), at most
+    // kMaxOpenBytes of them; empty when there are none.
+    static std::vector<std::filesystem::path> TakeOpenRequest(const std::filesystem::path& folder);
     // In the game: from now on a request from a second start is noted (install before Acquire).
     static void ListenForRaise();
     // True once for every request since the last call.
@@ -35,4 +44,5 @@ public:
 private:
     int fd_ = -1;
     pid_t holder_ = 0;
+    std::filesystem::path folder_;
 };

@@ -1,5 +1,7 @@
 #include "app/UIControl.h"
 
+#include <utility>
+
 #include "ads/AdSdk.h"
 #include "ads/SelfAdInterstitial.h"
 #include "ads/SelfAdQuitDialog.h"
@@ -13,12 +15,15 @@
 #include "data/DataGameUser.h"
 #include "data/DataLevelCsv.h"
 #include "engine/Application.h"
+#include "engine/core/Log.h"
+#include "platform/Device.h"
 #include "screens/UIDaily.h"
 #include "screens/UIGuide.h"
 #include "screens/UIHome.h"
 #include "screens/UILevel.h"
 #include "screens/UILogin.h"
 #include "screens/UIMenu.h"
+#include "screens/UIMyLayouts.h"
 #include "screens/UIOption.h"
 #include "screens/UIQuitWindow.h"
 #include "screens/UIStatistics.h"
@@ -102,8 +107,17 @@ void UIControl::Start() {
     CloseAtStart(uiTipGetGiftAds);
     CloseAtStart(uiStatistics);
     CloseAtStart(uiGuide);
+    CloseAtStart(uiMyLayouts);
 
-    ShowIfSet(uihome, true, nullptr, nullptr);
+    // A layout file opened from the command line (a file manager's "open with") shows its board at once,
+    // once a run; the home screen waits behind the list and the menu.
+    const std::filesystem::path opened = std::exchange(playAtStart_, {});
+    std::string openError = "no file";
+    if (!opened.empty() && !platform::Device::Current().IsPhone()) {
+        openError = PlayLayoutFile(opened);
+        if (!openError.empty()) engine::Log::Warning("UIControl: " + openError + "; the home screen instead");
+    }
+    if (!openError.empty()) ShowIfSet(uihome, true, nullptr, nullptr);
     SoundManager::Instance();
     rewardedVideo_ = engine::EventBus::AddListener(AdSdk::MESSAGE_REWARDED_VIDEO_COMPLETE,
                                                    [this](const std::any&) { ShowGetGiftAds(); });
@@ -131,13 +145,22 @@ void UIControl::OnApplicationPause(bool paused) {
 
 void UIControl::OnDestroy() { rewardedVideo_.Reset(); }
 
-void UIControl::ShowMenu(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uimenu, a, l, std::move(c)); }
-void UIControl::ShowLevel(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uilevel, a, l, std::move(c)); }
+void UIControl::ShowMenu(bool a, UIDialog* l, UIDialog::Callback c) {
+    mPresentLayout.reset();
+    ShowIfSet(uimenu, a, l, std::move(c));
+}
+void UIControl::ShowLevel(bool a, UIDialog* l, UIDialog::Callback c) {
+    mPresentLayout.reset();
+    ShowIfSet(uilevel, a, l, std::move(c));
+}
 void UIControl::ShowGame(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uigame, a, l, std::move(c)); }
 void UIControl::ShowOption(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uioption, a, l, std::move(c)); }
 void UIControl::ShowTipQuit(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uitipquit, a, l, std::move(c)); }
 void UIControl::ShowTipTop(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiTipTop, a, l, std::move(c)); }
-void UIControl::ShowDaily(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiDaily, a, l, std::move(c)); }
+void UIControl::ShowDaily(bool a, UIDialog* l, UIDialog::Callback c) {
+    mPresentLayout.reset();
+    ShowIfSet(uiDaily, a, l, std::move(c));
+}
 void UIControl::ShowTipLock(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiTipLock, a, l, std::move(c)); }
 void UIControl::ShowTipUnlock(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiTipUnlock, a, l, std::move(c)); }
 void UIControl::ShowTipVideoUnavailable(bool a, UIDialog* l, UIDialog::Callback c) {
@@ -155,6 +178,7 @@ void UIControl::ShowTipTheme(bool a, UIDialog* l, UIDialog::Callback c) { ShowIf
 void UIControl::ShowTipSolved(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiTipSolved, a, l, std::move(c)); }
 void UIControl::ShowStatistics(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiStatistics, a, l, std::move(c)); }
 void UIControl::ShowGuide(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiGuide, a, l, std::move(c)); }
+void UIControl::ShowMyLayouts(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiMyLayouts, a, l, std::move(c)); }
 void UIControl::ShowMore(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiMore, a, l, std::move(c)); }
 
 void UIControl::ShowTipScore(bool a, UIDialog* l, UIDialog::Callback c) {
@@ -177,6 +201,19 @@ void UIControl::ShowTipDailyLogin(bool a, UIDialog* l, UIDialog::Callback c) {
     if (!dialog) return;
     dialog->Show(a, l, std::move(c));
     if (DataGameUser* user = DataGameUser::Instance()) dialog->SetDate(user->GetContinuouseLoginTimes());
+}
+
+std::string UIControl::PlayLayoutFile(const std::filesystem::path& file) {
+    if (!uigame || !uiMyLayouts) return "the main scene is not up";
+    const std::vector<LayoutLibrary::Entry> entries = LayoutLibrary::Read(file);
+    if (entries.empty()) return "no layout could be read from " + file.string();
+    if (engine::GameObject* root = canvas.get())
+        for (UIDialog* dialog : root->GetComponentsInChildren<UIDialog>(false)) dialog->Close(false, false, nullptr);
+    if (uimenu) uimenu->uiLastDialog = uihome;
+    uiMyLayouts->uiLastDialog = uimenu;
+    mPresentLayout = entries.front();
+    ShowGame(true, uiMyLayouts.get(), nullptr);
+    return "";
 }
 
 int UIControl::GetPresentStar() const {

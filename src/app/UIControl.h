@@ -4,11 +4,14 @@
 // the player has chosen to play, counts stars, shows the gift dialogs that rewards lead to, drives the
 // pulse of hinted tiles and forwards pause and resume to the ad manager. It is published in gUIControl
 // once the scene has started; a registry field left empty is skipped everywhere.
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/Define.h"
 #include "app/UIDialog.h"
 #include "board/LevelEnd.h"
+#include "data/LayoutLibrary.h"
 #include "engine/core/Component.h"
 #include "engine/core/EventBus.h"
 #include "engine/core/Ref.h"
@@ -44,6 +47,7 @@ class UIShuffle;
 class UITipGetGift;
 class UIStatistics;
 class UIGuide;
+class UIMyLayouts;
 
 class UIControl : public engine::Component {
 public:
@@ -87,12 +91,17 @@ public:
     engine::Ref<UITipGetGift> uiTipGetGiftAds;
     engine::Ref<UIStatistics> uiStatistics;
     engine::Ref<UIGuide> uiGuide;
+    engine::Ref<UIMyLayouts> uiMyLayouts;   // desktop only
 
     // The present selection; not persisted. The mode and daily level records are not owned.
     DataGameModeSave* mPresentMode = nullptr;
     int mPresentLevelId = 0;
     Define::GameMode gameMode = Define::GameMode::normal;
     DataGameLevelSave* mDailyLevel = nullptr;
+    // Another desktop game's layout chosen in My layouts: while set, the game screen plays it instead of
+    // the kind, mode and level above (which stay as they were). The list clears it when it shows again,
+    // and so does every way to a chapter's level (menu, level select, daily).
+    std::optional<LayoutLibrary::Entry> mPresentLayout;
     // The hint pulse: 0 down to -50 and back, one step a frame.
     float mAlpha = 0;
     bool mAlphaRise = true;
@@ -127,6 +136,15 @@ public:
     void ShowTipGetGift(bool playAni, UIDialog* last, UIDialog::Callback callback);
     void ShowStatistics(bool playAni, UIDialog* last, UIDialog::Callback callback);
     void ShowGuide(bool playAni, UIDialog* last, UIDialog::Callback callback);
+    void ShowMyLayouts(bool playAni, UIDialog* last, UIDialog::Callback callback);
+
+    // Plays the first layout of a layout or map file on the game screen, from whatever is up (closed at
+    // once); back from the board leads to My layouts, the mode menu and home. The error text ("" on
+    // success) when the file gives no layout (its reader has logged why) or the main scene is not up.
+    std::string PlayLayoutFile(const std::filesystem::path& file);
+    // The file the next scene start plays instead of opening the home screen (`tilestack --open FILE`, or
+    // the file a file manager passed), taken by that start; on the phone it is only listed.
+    static void PlayAtStart(std::filesystem::path file) { playAtStart_ = std::move(file); }
 
     // Finished levels over all game modes.
     int GetPresentStar() const;
@@ -141,4 +159,5 @@ public:
 
 private:
     engine::Subscription rewardedVideo_;
+    static inline std::filesystem::path playAtStart_;
 };

@@ -94,6 +94,7 @@ std::string BoardAutomation::Play(Define::GameMode kind, int number, int level) 
     UIControl* control = UIControl::gUIControl.get();
     if (!control || !control->uigame) return "play: the main scene is not up";
     const bool daily = kind == Define::GameMode::daily;
+    control->mPresentLayout.reset();
     if (!daily && (number < 1 || number > kModes)) return "play: no mode " + std::to_string(number) + " (1 to 20)";
     if (!daily && (level < 1 || level > kModeLevels)) return "play: no level " + std::to_string(level) + " (1 to 60)";
     if (daily && (number < 1 || number > kDailyKinds)) return "play: no daily " + std::to_string(number) + " (1 to 3)";
@@ -141,6 +142,15 @@ std::string BoardAutomation::Play(Define::GameMode kind, int number, int level) 
     }
     control->ShowGame(true, previous, nullptr);
     return "";
+}
+
+std::string BoardAutomation::PlayFile(const std::string& path) {
+    UIControl* control = UIControl::gUIControl.get();
+    if (!control || !control->uigame) return "play file: the main scene is not up";
+    if (!UIGame::DesktopAdditions()) return "play file: only in a desktop window";
+    if (path.empty()) return "usage: play file PATH";
+    const std::string error = control->PlayLayoutFile(path);
+    return error.empty() ? "" : "play file: " + error;
 }
 
 std::string BoardAutomation::TapTile(int layer, int row, int column) {
@@ -305,6 +315,9 @@ nlohmann::ordered_json BoardAutomation::Dump() {
     doc["kind"] = GameModeName(control->gameMode);
     doc["mode"] = control->mPresentMode ? control->mPresentMode->id : 0;
     doc["level"] = control->mPresentLevelId;
+    // A layout file in play: its file and its key in the library and in MyLayouts.
+    doc["file"] = game->LayoutKey().empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(game->LayoutSource().string());
+    doc["layout"] = game->LayoutKey().empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(game->LayoutKey());
     const Board& board = game->Model();
     nlohmann::ordered_json tiles = nlohmann::ordered_json::array();
     for (int tile : board.Tiles()) {
@@ -352,11 +365,19 @@ nlohmann::ordered_json BoardAutomation::Dump() {
 void BoardAutomation::Register() {
     using engine::ScriptRunner;
     ScriptRunner::AddCommand("play", [](ScriptRunner& runner, const std::string& args) -> std::string {
+        if (args.rfind("file", 0) == 0 && (args.size() == 4 || args[4] == ' ' || args[4] == '\t')) {
+            // The rest of the line is the path, spaces and all.
+            const std::string rest = args.substr(4);
+            const size_t from = rest.find_first_not_of(" \t"), to = rest.find_last_not_of(" \t");
+            std::string error = PlayFile(from == std::string::npos ? "" : rest.substr(from, to - from + 1));
+            if (error.empty()) runner.RunFrames(1);
+            return error;
+        }
         std::istringstream in(args);
         std::string kind, extra;
         int number = 0, level = 0;
         if (!(in >> kind >> number >> level) || (in >> extra) || (kind != "normal" && kind != "daily"))
-            return "usage: play normal MODE LEVEL | play daily N LEVEL";
+            return "usage: play normal MODE LEVEL | play daily N LEVEL | play file PATH";
         std::string error = Play(kind == "daily" ? Define::GameMode::daily : Define::GameMode::normal, number, level);
         if (error.empty()) runner.RunFrames(1);
         return error;

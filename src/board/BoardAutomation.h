@@ -22,6 +22,8 @@ public:
     // the mode (1 to 20) or the daily difficulty (1 easy, 2 normal, 3 hard). Returns an error text,
     // empty on success.
     static std::string Play(Define::GameMode kind, int number, int level);
+    // Opens a layout or map file (its first layout) as a level, as My layouts does (desktop only).
+    static std::string PlayFile(const std::string& path);
     static std::string TapTile(int layer, int row, int column);
     static std::string PressHint();
     static std::string PressUndo();

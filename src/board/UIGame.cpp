@@ -17,6 +17,7 @@
 #include "data/DataGameProgress.h"
 #include "data/DataGameUser.h"
 #include "data/DataLevelCsv.h"
+#include "data/DataMyLayouts.h"
 #include "data/DataStatistics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -32,6 +33,8 @@
 #include "screens/UIGuide.h"
 #include "screens/UITipGetGift.h"
 #include "screens/UITipRate.h"
+#include "screens/UITipScore.h"
+#include "screens/UIMyLayouts.h"
 #include "screens/UITipTop.h"
 #include "services/Speaker.h"
 
@@ -169,18 +172,7 @@ void UIGame::RegisterTemplate() {
         ui::Box area = ui::Box::Center(0, BoardFit::kBoardCentreY, BoardFit::kFitWidth, BoardFit::kCentreHeight);
         engine::GameObject* board = ui::MakeObject(root, "Board", area);
         game.mBoard = engine::Ref<engine::GameObject>::FromRaw(board);
-        for (int i = 0; i < kLayers; ++i) {
-            engine::GameObject* slide = ui::MakeObject(board, "Layer" + std::to_string(i), ui::Box::Fill());
-            auto* tween = slide->AddComponent<engine::TweenPosition>();
-            tween->duration = kLayerSlideSeconds;
-            tween->from = LayerRest(i) + engine::Vec3{0, kSlideDistance, 0};
-            tween->to = LayerRest(i);
-            tween->SetEnabled(false);
-            slide->transform.anchoredPosition = tween->from;
-            engine::GameObject* tiles = ui::MakeObject(slide, "Tiles", ui::Box::Fill());
-            game.mBoardLayer[i] = engine::Ref<engine::GameObject>::FromRaw(slide);
-            game.mLayer[i] = engine::Ref<engine::GameObject>::FromRaw(tiles);
-        }
+        game.EnsureLayers(kLayers);
         // Above every layer, so a free tile's frame is never covered.
         engine::GameObject* focus = ui::MakeObject(board, "FocusFrame", ui::Box{{0, 1}, {0, 1}, {0, 0},
                                                    {kFaceWidth + 2 * kFocusMargin, kFaceHeight + 2 * kFocusMargin}, {0, 1}});
@@ -315,6 +307,26 @@ void UIGame::RegisterTemplate() {
     });
 }
 
+void UIGame::EnsureLayers(int count) {
+    engine::GameObject* board = mBoard.get();
+    if (!board) return;
+    count = std::min(count, PeerLayout::kMaxLayers);
+    for (int i = static_cast<int>(mBoardLayer.size()); i < count; ++i) {
+        engine::GameObject* slide = ui::MakeObject(board, "Layer" + std::to_string(i), ui::Box::Fill());
+        auto* tween = slide->AddComponent<engine::TweenPosition>();
+        tween->duration = kLayerSlideSeconds;
+        tween->from = LayerRest(i) + engine::Vec3{0, kSlideDistance, 0};
+        tween->to = LayerRest(i);
+        tween->SetEnabled(false);
+        slide->transform.anchoredPosition = tween->from;
+        engine::GameObject* tiles = ui::MakeObject(slide, "Tiles", ui::Box::Fill());
+        mBoardLayer.push_back(engine::Ref<engine::GameObject>::FromRaw(slide));
+        mLayer.push_back(engine::Ref<engine::GameObject>::FromRaw(tiles));
+        // The keyboard focus stays above every layer.
+        if (engine::GameObject* focus = mFocusFrame.get()) focus->SetAsLastSibling();
+    }
+}
+
 void UIGame::Awake() {
     // Attached before the first show, so that a bar flip in the very first frame moves the bars.
     if (engine::Toggle* toggle = mBottomToggle.get())
@@ -365,7 +377,8 @@ void UIGame::AfterShow() {
 
 void UIGame::StartNewGame() {
     UIControl* control = Control();
-    if (!control || !control->mPresentMode) {
+    const bool file = control && control->mPresentLayout;
+    if (!control || (!control->mPresentMode && !file)) {
         engine::Log::Error("UIGame StartNewGame: no level chosen");
         return;
     }
@@ -373,6 +386,13 @@ void UIGame::StartNewGame() {
         engine::Log::Warning("UIGame StartNewGame: the game screen is not up; no level is built");
         return;
     }
+    if (file) {
+        StartLayoutFile(*control->mPresentLayout);
+        return;
+    }
+    layoutKey_.clear();
+    layoutName_.clear();
+    layoutSource_.clear();
     DataGameModeSave& mode = *control->mPresentMode;
     const bool daily = control->gameMode == Define::GameMode::daily;
     if (!daily)
@@ -417,6 +437,36 @@ void UIGame::StartNewGame() {
     boardLevel_ = control->mPresentLevelId;
 }
 
+void UIGame::StartLayoutFile(const LayoutLibrary::Entry& file) {
+    engine::Log::Info("UIGame: playing the layout \"" + file.Name() + "\" (" + file.layout.source.string() + ")");
+    mWin = false;
+    winStored_ = false;
+    winEnd_ = {};
+    if (engine::Toggle* toggle = mBottomToggle.get()) toggle->SetIsOn(false);
+    mTotalLayers = 0;
+    mScale = 1.f;
+    mjList.clear();
+    RecycleAllMj();
+    shufflePending_ = false;
+    // A stored board is a chapter's level: it waits for that level.
+    if (resume_) {
+        engine::Log::Warning("UIGame: the board to continue is not used for a layout file");
+        resume_.reset();
+    }
+    layoutKey_ = file.key;
+    layoutName_ = file.Name();
+    layoutSource_ = file.layout.source;
+    ShowLevelName();
+    CreatBoard(file.layout);
+    clock_.Start(nullptr);
+    winSeconds_ = 0;
+    winNewBest_ = false;
+    statusShown_.clear();
+    updataHintsNum();
+    if (engine::GameObject* mask = mShuffleBtnMask.get()) mask->SetActive(board_.ShuffleUsed());
+    boardLive_ = board_.TilesLeft() > 0;
+}
+
 SavedBoard::Record UIGame::CaptureBoard() const {
     // Kept from the start of the board: at quit the controller may be gone first. From the shuffle's
     // confirmation until its deal the model has not dealt yet: the shuffle is not spent in the record.
@@ -429,7 +479,8 @@ void UIGame::SetBoardWritesHeld(bool held) {
 }
 
 void UIGame::KeepBoard() {
-    if (!boardLive_ || mWin || writesHeld_) return;
+    // A layout file's board is not kept: the one stored board stays the chapters'.
+    if (!boardLive_ || mWin || writesHeld_ || !layoutKey_.empty()) return;
     if (board_.TilesLeft() == 0) {
         SavedBoard::Clear();
         return;
@@ -455,6 +506,10 @@ BoardClock::Play UIGame::ClockPlay() const {
 }
 
 std::optional<int> UIGame::BestTime() const {
+    if (!layoutKey_.empty()) {
+        const DataMyLayouts* mine = DataMyLayouts::Instance();
+        return mine ? mine->Best(layoutKey_) : std::nullopt;
+    }
     const DataBestTimes* times = DataBestTimes::Instance();
     if (!times) return std::nullopt;
     return times->Best(DataBestTimes::LevelKey(boardKind_, boardMode_, boardLevel_));
@@ -521,6 +576,10 @@ bool UIGame::ApplyRecord(const SavedBoard::Record& record, const BoardRules::Gri
 void UIGame::ShowLevelName() {
     UIControl* control = Control();
     engine::Text* label = uiLevelName.get();
+    if (label && !layoutKey_.empty()) {
+        label->text = layoutName_;
+        return;
+    }
     if (!label || !control || !control->mPresentMode) return;
     const DataGameModeSave& mode = *control->mPresentMode;
     if (control->gameMode == Define::GameMode::daily) {
@@ -535,7 +594,7 @@ void UIGame::ReStartGame() {
     ShowAndHideMenu();
     HideBoard([this] { StartNewGame(); });
     UIControl* control = Control();
-    if (control && control->gameMode != Define::GameMode::daily && !mWin)
+    if (control && control->gameMode != Define::GameMode::daily && !mWin && layoutKey_.empty())
         if (AdSdk* ads = AdSdk::Instance()) ads->UmengFailLevel(control->PresentLevelNumber());
 }
 
@@ -543,6 +602,13 @@ void UIGame::StoreWin() {
     if (winStored_) return;
     winStored_ = true;
     winEnd_ = {};
+    if (!layoutKey_.empty()) {
+        // No stars, gift, progress or daily task: only the time, in the layouts' own record.
+        winSeconds_ = clock_.WinSeconds();
+        if (DataMyLayouts* mine = DataMyLayouts::Instance()) winNewBest_ = mine->Offer(layoutKey_, winSeconds_).isNewBest;
+        boardLive_ = false;
+        return;
+    }
     UIControl* control = Control();
     if (!control || !control->mPresentMode) return;
     const std::string name = control->mPresentMode->gameModeName;
@@ -586,6 +652,10 @@ void UIGame::StoreWin() {
 }
 
 void UIGame::GameWin() {
+    if (!layoutKey_.empty()) {
+        LayoutFileWin();
+        return;
+    }
     UIControl* control = Control();
     if (!control || !control->mPresentMode) return;
     const bool daily = control->gameMode == Define::GameMode::daily;
@@ -613,6 +683,20 @@ void UIGame::GameWin() {
             if (UIGame* g = ref.get()) g->Close(true, true, nullptr);
         });
     }
+}
+
+void UIGame::LayoutFileWin() {
+    StoreWin();   // normally done when the last pair left the board
+    mWin = true;
+    UIControl* control = Control();
+    if (UIMyLayouts* list = control ? control->uiMyLayouts.get() : nullptr)
+        list->ShowResult(layoutName_, UITipScore::BestTimeText(winSeconds_, winNewBest_, BestTime().value_or(0)));
+    // Back to the list, which shows the time.
+    leaving_ = true;
+    HideBoard([this] {
+        RecycleAllMj();
+        Close(true, true, nullptr);
+    });
 }
 
 void UIGame::ShowRateAndScore() {
@@ -759,49 +843,69 @@ void UIGame::FollowCanvas() {
 // ---------------------------------------------------------------------------------------------------
 // Board construction
 
-void UIGame::CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record* resume) {
-    int beginrow = 1000, endrow = -1, begincolumn = 1000, endcolumn = -1;
+void UIGame::ResetLayerSlides() {
     // Every layer starts out of sight; ShowBoard brings the used ones in.
     StopShowSlides();
-    for (int i = 0; i < kLayers; ++i)
+    for (int i = 0; i < static_cast<int>(mBoardLayer.size()); ++i)
         if (engine::TweenPosition* slide = Slide(mBoardLayer[i])) {
             slide->SetEnabled(false);
             slide->from = LayerRest(i) + engine::Vec3{0, kSlideDistance / std::max(mScale, 0.01f), 0};
             slide->to = LayerRest(i);
             slide->SetFactor(0);
         }
-    if (static_cast<int>(mjlist.size()) < kGridLines) {
-        engine::Log::Error("UIGame CreatBoard: the level grid has " + std::to_string(mjlist.size()) + " lines, not " +
-                           std::to_string(kGridLines) + "; the board stays empty");
-        return;
-    }
-    std::array<bool, kLayers> used{};
+}
+
+bool UIGame::MakeTileViews(const std::vector<TilePos>& places) {
+    std::vector<bool> used(mLayer.size());
     // One tile object per tile of the layout, in the model's numbering (creation order).
-    for (const TilePos& pos : BoardRules::BuildTiles(mjlist)) {
+    for (const TilePos& pos : places) {
+        if (pos.layer < 0 || pos.layer >= static_cast<int>(mLayer.size())) {
+            engine::Log::Error("UIGame CreatBoard: a tile on layer " + std::to_string(pos.layer) + " has no layer object");
+            RecycleAllMj();
+            return false;
+        }
         UIMahjong* mj = UIMahjong::Create();
         if (!mj) {
             engine::Log::Error("UIGame CreatBoard: no tile template");
             RecycleAllMj();
-            return;
+            return false;
         }
         mj->SetData(mLayer[pos.layer].get(), pos.layer, pos.row, pos.column, [this](UIMahjong* m) { MjOnclick(m); });
         mj->ShowPosition();
         tileOf_[mj] = static_cast<int>(views_.size());
         views_.push_back(mj);
-        beginrow = std::min(beginrow, pos.row);
-        endrow = std::max(endrow, pos.row);
-        begincolumn = std::min(begincolumn, pos.column);
-        endcolumn = std::max(endcolumn, pos.column);
         used[pos.layer] = true;
     }
-    for (bool u : used)
-        if (u) ++mTotalLayers;
+    mTotalLayers = static_cast<int>(std::count(used.begin(), used.end(), true));
     if (views_.empty()) {
         engine::Log::Error("UIGame CreatBoard: the level has no tiles; the board stays empty");
-        return;
+        return false;
     }
     // The model matches the faces the tiles show: as many as the theme has.
     board_.SetFaceCount(static_cast<int>(views_.front()->mMahjongSuitList.size()));
+    return true;
+}
+
+void UIGame::FitTileViews() {
+    int beginrow = 1000, endrow = -1, begincolumn = 1000, endcolumn = -1;
+    for (const UIMahjong* mj : views_)
+        if (mj) {
+            beginrow = std::min(beginrow, mj->mRowindex());
+            endrow = std::max(endrow, mj->mRowindex());
+            begincolumn = std::min(begincolumn, mj->mColumnindex());
+            endcolumn = std::max(endcolumn, mj->mColumnindex());
+        }
+    AutoScale(beginrow, endrow, begincolumn, endcolumn, 0, 0);
+}
+
+void UIGame::CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record* resume) {
+    ResetLayerSlides();
+    if (static_cast<int>(mjlist.size()) < kGridLines) {
+        engine::Log::Error("UIGame CreatBoard: the level grid has " + std::to_string(mjlist.size()) + " lines, not " +
+                           std::to_string(kGridLines) + "; the board stays empty");
+        return;
+    }
+    if (!MakeTileViews(BoardRules::BuildTiles(mjlist))) return;
     if (resume && ApplyRecord(*resume, mjlist)) {
         ShowBoard();
     } else {
@@ -811,7 +915,31 @@ void UIGame::CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record
         ShowDeal(report);
         CheckMask(uiMjList_);
     }
-    AutoScale(beginrow, endrow, begincolumn, endcolumn, 0, 0);
+    FitTileViews();
+}
+
+void UIGame::CreatBoard(const PeerLayout& layout) {
+    EnsureLayers(layout.depth);
+    ResetLayerSlides();
+    std::vector<TilePos> places;
+    places.reserve(layout.tiles.size());
+    for (const PeerTile& t : layout.tiles) places.push_back({t.z, t.y, t.x});
+    if (!MakeTileViews(places)) return;
+    // Every layer up to the highest slides in, an empty one between included.
+    mTotalLayers = layout.depth;
+    if (layout.TileCount() % 2 != 0) engine::Log::Info(layout.OddCountLine());
+    Board::DealReport report = board_.StartPeerLayout(layout);
+    if (report.budgetSpent) {
+        // Only a layout no order clears gets here: starting it over would meet the same, so it stays.
+        engine::Log::Warning("UIGame: no deal clears the layout \"" + layout.name + "\" (" + layout.source.string() +
+                             "); it is shown as dealt");
+        report.budgetSpent = false;
+    }
+    SyncLists();
+    ShowFaces();
+    ShowDeal(report);
+    CheckMask(uiMjList_);
+    FitTileViews();
 }
 
 void UIGame::AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn, int /*endrowlayerindex*/,
@@ -847,7 +975,7 @@ void UIGame::ShowBoard() {
     StopShowSlides();
     layersOut_ = false;
     float t = kFirstLayerDelay;
-    for (int i = 0; i < mTotalLayers && i < kLayers; ++i) {
+    for (int i = 0; i < mTotalLayers && i < static_cast<int>(mBoardLayer.size()); ++i) {
         engine::TweenPosition* slide = Slide(mBoardLayer[i]);
         if (!slide) continue;
         engine::Ref<engine::TweenPosition> ref = slide->RefAs<engine::TweenPosition>();
@@ -878,7 +1006,7 @@ engine::Routine UIGame::HideRoutine() {
     // A slide-in asked for after this hide belongs to the board being taken away.
     StopShowSlides();
     layersOut_ = true;
-    for (int i = std::min(mTotalLayers, kLayers) - 1; i >= 0; --i)
+    for (int i = std::min(mTotalLayers, static_cast<int>(mBoardLayer.size())) - 1; i >= 0; --i)
         if (engine::TweenPosition* slide = Slide(mBoardLayer[i])) slide->PlayBackward();
     engine::TweenPosition* first = Slide(mBoardLayer[0]);
     co_await engine::Seconds(first ? first->duration : 0.f);
@@ -1057,7 +1185,7 @@ bool UIGame::TakesBoardButtons() const { return ButtonRefusal().empty(); }
 
 bool UIGame::IsBoardSettled() const {
     if (hidePending_ || layersOut_ || slidesPending_ > 0) return false;
-    for (int i = 0; i < mTotalLayers && i < kLayers; ++i) {
+    for (int i = 0; i < mTotalLayers && i < static_cast<int>(mBoardLayer.size()); ++i) {
         engine::TweenPosition* slide = Slide(mBoardLayer[i]);
         if (slide && (slide->isPlaying() || slide->factor() < 1.f)) return false;
     }
@@ -1148,7 +1276,7 @@ void UIGame::PlaceFocusFrame() {
         return;
     }
     engine::Vec3 layer{};
-    if (engine::GameObject* slide = mBoardLayer[std::clamp(focus_->mLayer(), 0, kLayers - 1)].get())
+    if (engine::GameObject* slide = mBoardLayer[std::clamp(focus_->mLayer(), 0, static_cast<int>(mBoardLayer.size()) - 1)].get())
         layer = slide->transform.anchoredPosition;
     const engine::Vec3 tile = {UIMahjong::kColumnStep * focus_->mColumnindex(), -UIMahjong::kRowStep * focus_->mRowindex(), 0};
     frame->transform.anchoredPosition = {layer.x + tile.x + kFaceLeft - kFocusMargin, layer.y + tile.y + kFocusMargin, 0};
@@ -1275,7 +1403,8 @@ void UIGame::LowerBarsAfterMatch() {
 }
 
 void UIGame::AttachToLayer(UIMahjong* mj) {
-    engine::GameObject* layer = mLayer[std::clamp(mj->mLayer(), 0, kLayers - 1)].get();
+    if (mLayer.empty()) return;
+    engine::GameObject* layer = mLayer[std::clamp(mj->mLayer(), 0, static_cast<int>(mLayer.size()) - 1)].get();
     if (!layer) return;
     Reparent(mj, layer);
     // Back into its place in the drawing order: rows from the top, within a row from the right.

@@ -27,6 +27,7 @@
 #include "board/BoardRules.h"
 #include "board/LevelEnd.h"
 #include "board/SavedBoard.h"
+#include "data/LayoutLibrary.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
@@ -50,8 +51,10 @@ public:
     // Board (set on the template).
     engine::Ref<engine::GameObject> mBoard;
     engine::Ref<engine::GameObject> mBox;
-    std::array<engine::Ref<engine::GameObject>, kLayers> mBoardLayer;
-    std::array<engine::Ref<engine::GameObject>, kLayers> mLayer;
+    // One slide and its tiles per layer: the chapters' nine from the template, more made when a layout
+    // file has more layers (EnsureLayers).
+    std::vector<engine::Ref<engine::GameObject>> mBoardLayer;
+    std::vector<engine::Ref<engine::GameObject>> mLayer;
     std::array<engine::Ref<engine::GameObject>, 2> mPairLocation;
     // Bars and buttons.
     engine::Ref<engine::TweenPosition> mTopAnim;
@@ -135,6 +138,14 @@ public:
     // Board construction: a tile object for each tile of the layout, then the model deals the board
     // (with `resume`, the model takes the stored board instead).
     void CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record* resume = nullptr);
+    // The same for another desktop game's layout (My layouts), under the genre's rule on its own size.
+    void CreatBoard(const PeerLayout& layout);
+    // Layer objects for at least `count` layers (up to PeerLayout's limit), each above the ones before and
+    // below the focus frame.
+    void EnsureLayers(int count);
+    // The library key of the layout file in play ("" while a chapter's level is played).
+    const std::string& LayoutKey() const { return layoutKey_; }
+    const std::filesystem::path& LayoutSource() const { return layoutSource_; }
     void AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn, int endrowlayerindex, int endcollayerindex);
     // Where the board is fitted, in canvas units: 720 x 1000 about the middle of a portrait canvas, the
     // whole canvas less the bars (and a margin) on a landscape one.
@@ -270,6 +281,18 @@ private:
     bool ApplyRecord(const SavedBoard::Record& record, const BoardRules::Grid& layout);
     void EndBoard();
     void ShowLevelName();
+    // A level start on the controller's layout file: no stored board (none is kept for a file), no
+    // chapter record, the best time in DataMyLayouts.
+    void StartLayoutFile(const LayoutLibrary::Entry& file);
+    // The board's tile objects for these places, in the model's numbering; false (the board stays empty)
+    // without a tile template.
+    bool MakeTileViews(const std::vector<TilePos>& places);
+    // Every layer out of sight, ready to slide in.
+    void ResetLayerSlides();
+    // The fit over the tiles just made.
+    void FitTileViews();
+    // A layout file's win: its time offered to DataMyLayouts, then back to the list.
+    void LayoutFileWin();
     // The board's state as the clock reads it.
     BoardClock::Play ClockPlay() const;
     void RefreshStatus();
@@ -308,6 +331,9 @@ private:
     int boardMode_ = 0;
     int boardLevel_ = 0;   // a dealt board is in play: it is kept until won or left
     std::optional<SavedBoard::Record> resume_;
+    std::string layoutKey_;    // the layout file in play, by library key; "" for a chapter's level
+    std::string layoutName_;
+    std::filesystem::path layoutSource_;
     UIMahjong* focus_ = nullptr;   // valid only while it is in uiMjList
     engine::Vec2 focusPlace_{};
 };

@@ -5,10 +5,13 @@
 #include "data/DataGameProgress.h"
 #include "engine/core/Log.h"
 #include "engine/layout/VerticalLayout.h"
+#include "engine/ui/Button.h"
+#include "platform/Device.h"
 #include "engine/ui/Widgets.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
 #include "screens/UIMenuItem.h"
+#include "screens/UIMyLayouts.h"
 #include "screens/UIScrollRectController.h"
 #include "services/Speaker.h"
 
@@ -82,6 +85,37 @@ void UIMenu::CreatMenuItem() {
         });
         if (item) uiMenuItemList.push_back(item->RefAs<UIMenuItem>());
     }
+    if (!platform::Device::Current().IsPhone()) CreatMyLayoutsRow(mMenuItemParentPageTwo.get());
+}
+
+void UIMenu::CreatMyLayoutsRow(engine::GameObject* page) {
+    if (!page) return;
+    // Shaped as a mode's row, without stars or a count of levels.
+    engine::GameObject* row = ui::MakeObject(page, "MyLayouts", ui::Box::Center(0, 0, UIMenuItem::kWidth, UIMenuItem::kHeight));
+    engine::GameObject* visual = ui::MakeObject(row, "Visual", ui::Box::Fill());
+    engine::Image* card = ui::MakePanel(visual, "Normal", S::Sprite("card_menu"), ui::Box::Fill());
+    S::Label(card->gameObject(), "Title", "My layouts", {{0, 0.5f}, {0, 0.5f}, {44, 22}, {UIMenuItem::kWidth - 88, 56}, {0, 0.5f}},
+             S::kHeadingSize, S::kInk, true, engine::HorizontalAlign::Left)
+        ->wrap = false;
+    S::Label(card->gameObject(), "Detail", "Layouts from other mahjong games",
+             {{0, 0.5f}, {0, 0.5f}, {44, -30}, {UIMenuItem::kWidth - 88, 40}, {0, 0.5f}}, S::kSmallSize, S::kInkSoft, false,
+             engine::HorizontalAlign::Left)
+        ->wrap = false;
+    auto* button = row->AddComponent<engine::Button>();
+    button->SetTargetGraphic(card);
+    auto self = RefAs<UIMenu>();
+    button->onClick.AddListener([self] {
+        if (UIMenu* m = self.get()) m->OpenMyLayouts();
+    });
+    mMyLayoutsRow = engine::Ref<engine::GameObject>::FromRaw(row);
+}
+
+void UIMenu::OpenMyLayouts() {
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
+    auto self = RefAs<UIMenu>();
+    Close(true, false, [self] {
+        if (UIControl* control = ScreenRules::Control()) control->ShowMyLayouts(true, self.get(), nullptr);
+    });
 }
 
 void UIMenu::BeforeShow() {

@@ -2,7 +2,8 @@
 // The mode menu: the twenty game modes on two pages of ten rows, with the player's stars at the top.
 // Choosing an unlocked mode makes it the present mode and opens the level select once the menu has
 // closed. The rows are made once and redrawn, three a frame, every time the menu is about to show; the
-// menu always opens on its first page.
+// menu always opens on its first page. On the desktop (never on the phone) the second page ends with one
+// more row, "My layouts", which counts no stars and opens the list of the other desktop games' layouts.
 #include <vector>
 
 #include "app/DialogTemplate.h"
@@ -25,6 +26,7 @@ public:
     engine::Ref<engine::GameObject> mMenuItemParentPageOne;
     engine::Ref<engine::GameObject> mMenuItemParentPageTwo;
     std::vector<engine::Ref<UIMenuItem>> uiMenuItemList;
+    engine::Ref<engine::GameObject> mMyLayoutsRow;   // desktop only
 
     static void RegisterTemplate() { DialogTemplate::Register<UIMenu>(Layout); }
 
@@ -34,6 +36,7 @@ public:
     engine::Routine AsyncUpdateItemState();
     void UpdateStarNum();
     void SelectGameMode(DataGameModeSave* gameMode);
+    void OpenMyLayouts();
     void Option();
     void DoClose() override;
 
@@ -43,5 +46,6 @@ protected:
 
 private:
     static void Layout(UIMenu& menu);
+    void CreatMyLayoutsRow(engine::GameObject* page);
     engine::RoutineId refresh_ = 0;
 };

@@ -104,3 +104,47 @@ TEST_F(InstanceLockTest, AFolderThatCannotHoldALockSaysWhy) {
     EXPECT_EQ(lock.Acquire(dir / "file", &error), InstanceLock::State::kFailed);
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }
+
+TEST_F(InstanceLockTest, ARaiseRequestCarriesTheFilesOfTheSecondStartOnce) {
+    const std::vector<fs::path> asked = {"some dir/pair.layout", "/elsewhere/maps.map"};
+    const std::vector<fs::path> expected = {fs::absolute(asked[0]), asked[1]};
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        InstanceLock::ListenForRaise();
+        InstanceLock lock;
+        bool held = lock.Acquire(dir) == InstanceLock::State::kHeld;
+        (void)!write(ready[1], held ? "1" : "0", 1);
+        for (int i = 0; i < 500; ++i) {
+            if (InstanceLock::TakeRaiseRequest()) {
+                const bool same = InstanceLock::TakeOpenRequest(dir) == expected;
+                // Taken once: the file is gone.
+                _exit(same && InstanceLock::TakeOpenRequest(dir).empty() ? 0 : 2);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        _exit(1);
+    }
+    close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(held, '1');
+    InstanceLock second;
+    ASSERT_EQ(second.Acquire(dir), InstanceLock::State::kTaken);
+    EXPECT_TRUE(second.AskHolderToRaise(asked));
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit " << WEXITSTATUS(status);
+    EXPECT_FALSE(fs::exists(dir / InstanceLock::kOpenFileName));
+}
+
+TEST_F(InstanceLockTest, AnOpenRequestCutShortGivesOnlyItsWholeLines) {
+    fs::create_directories(dir);
+    std::ofstream(dir / InstanceLock::kOpenFileName) << "/a.layout\n\n/b.layout\n/cut";
+    EXPECT_EQ(InstanceLock::TakeOpenRequest(dir), (std::vector<fs::path>{"/a.layout", "/b.layout"}));
+    EXPECT_TRUE(InstanceLock::TakeOpenRequest(dir).empty());
+}
