@@ -183,10 +183,14 @@ engine::Routine UIScrollRectController::DoSetPageItemsVisible() {
             int first = static_cast<int>(page->transform.anchoredPosition.y / unit);
             if (first < 0) first = 0;
             const auto children = page->children();   // a copy: showing may not reorder, but be safe
-            for (int c = 0; c < static_cast<int>(children.size()); ++c) {
-                const auto& item = children[c];
+            // Rows counted as they stand: rows of a list rebuilt this frame are still children until the
+            // frame's destroys, and must not push the new rows out of the visible stretch.
+            int c = 0;
+            for (const auto& item : children) {
+                if (item->IsDestroyed()) continue;
+                const int row = c++;
                 if (item->children().empty()) continue;
-                bool visible = c >= first && c < first + kVisibleItems;
+                bool visible = row >= first && row < first + kVisibleItems;
                 item->children().front()->SetActive(visible);
             }
         }

@@ -38,10 +38,11 @@ TEST(ScreenScriptFlowTest, EachScreenshotScriptPassesAndWritesEveryPicture) {
     struct Case {
         const char* script;
         int atLeast;
+        bool layouts = false;   // the data folder holds the fixtures' layout files, as the script's head says
     };
     const Case cases[] = {{"screens.script", 20},           {"statistics-and-guide.script", 4},
                           {"landscape/screens.script", 20}, {"landscape/statistics-and-guide.script", 4},
-                          {"landscape/resize.script", 5}};
+                          {"landscape/resize.script", 5},   {"landscape/my-layouts.script", 3, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         const std::filesystem::path script = std::filesystem::path(TILESTACK_SOURCE_DIR) / "docs/screens" / c.script;
@@ -49,6 +50,19 @@ TEST(ScreenScriptFlowTest, EachScreenshotScriptPassesAndWritesEveryPicture) {
             std::filesystem::temp_directory_path() / ("tilestack-screens-" + std::to_string(::getpid()));
         std::filesystem::remove_all(scratch);
         std::filesystem::create_directories(scratch / "docs/screens/landscape");
+        if (c.layouts) {
+            const std::filesystem::path fixtures = std::filesystem::path(TILESTACK_SOURCE_DIR) / "tests/fixtures";
+            std::filesystem::create_directories(scratch / "data/layouts");
+            for (const char* folder : {"my-layouts", "peer-layouts"}) {
+                for (const auto& file : std::filesystem::directory_iterator(fixtures / folder))
+                    if (file.is_regular_file())
+                        std::filesystem::copy_file(file.path(), scratch / "data/layouts" / file.path().filename());
+                // The script opens a fixture by its path from the checkout's root.
+                std::filesystem::create_directories(scratch / "tests/fixtures");
+                std::filesystem::copy(fixtures / folder, scratch / "tests/fixtures" / folder,
+                                      std::filesystem::copy_options::recursive);
+            }
+        }
         const std::string command = "cd '" + scratch.string() + "' && '" + TILESTACK_BINARY +
                                     "' --headless --seed 1 --date 2026-12-23 --data-dir data --script '" +
                                     script.string() + "' >/dev/null 2>&1";
