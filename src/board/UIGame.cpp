@@ -398,17 +398,9 @@ void UIGame::StartNewGame() {
     if (!daily)
         if (AdSdk* ads = AdSdk::Instance()) ads->UmengStartLevel(control->PresentLevelNumber());
     if (DataStatistics* stats = DataStatistics::Instance()) stats->StartBattle(mode.gameModeName);
-    mWin = false;
-    winStored_ = false;
-    winEnd_ = {};
-    if (engine::Toggle* toggle = mBottomToggle.get()) toggle->SetIsOn(false);
-    mTotalLayers = 0;
-    mScale = 1.f;
-    mjList.clear();
+    ClearForNewBoard();
     if (DataLevelCsv* levels = DataLevelCsv::Instance())
         mjList = levels->GetLevelData(GameModeName(control->gameMode), mode.id, control->mPresentLevelId);
-    RecycleAllMj();
-    shufflePending_ = false;
     ShowLevelName();
     std::optional<SavedBoard::Record> resume = std::move(resume_);
     resume_.reset();
@@ -426,12 +418,7 @@ void UIGame::StartNewGame() {
     CreatBoard(mjList, resume ? &*resume : nullptr);
     // A continued board's clock goes on from where it stopped (the record was checked against the level).
     clock_.Start(resume ? &*resume : nullptr);
-    winSeconds_ = 0;
-    winNewBest_ = false;
-    statusShown_.clear();
-    updataHintsNum();
-    if (engine::GameObject* mask = mShuffleBtnMask.get()) mask->SetActive(board_.ShuffleUsed());
-    boardLive_ = board_.TilesLeft() > 0;
+    ShowNewBoard();
     boardKind_ = control->gameMode;
     boardMode_ = mode.id;
     boardLevel_ = control->mPresentLevelId;
@@ -439,15 +426,7 @@ void UIGame::StartNewGame() {
 
 void UIGame::StartLayoutFile(const LayoutLibrary::Entry& file) {
     engine::Log::Info("UIGame: playing the layout \"" + file.Name() + "\" (" + file.layout.source.string() + ")");
-    mWin = false;
-    winStored_ = false;
-    winEnd_ = {};
-    if (engine::Toggle* toggle = mBottomToggle.get()) toggle->SetIsOn(false);
-    mTotalLayers = 0;
-    mScale = 1.f;
-    mjList.clear();
-    RecycleAllMj();
-    shufflePending_ = false;
+    ClearForNewBoard();
     // A stored board is a chapter's level: it waits for that level.
     if (resume_) {
         engine::Log::Warning("UIGame: the board to continue is not used for a layout file");
@@ -459,6 +438,22 @@ void UIGame::StartLayoutFile(const LayoutLibrary::Entry& file) {
     ShowLevelName();
     CreatBoard(file.layout);
     clock_.Start(nullptr);
+    ShowNewBoard();
+}
+
+void UIGame::ClearForNewBoard() {
+    mWin = false;
+    winStored_ = false;
+    winEnd_ = {};
+    if (engine::Toggle* toggle = mBottomToggle.get()) toggle->SetIsOn(false);
+    mTotalLayers = 0;
+    mScale = 1.f;
+    mjList.clear();
+    RecycleAllMj();
+    shufflePending_ = false;
+}
+
+void UIGame::ShowNewBoard() {
     winSeconds_ = 0;
     winNewBest_ = false;
     statusShown_.clear();

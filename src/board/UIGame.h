@@ -284,6 +284,10 @@ private:
     // A level start on the controller's layout file: no stored board (none is kept for a file), no
     // chapter record, the best time in DataMyLayouts.
     void StartLayoutFile(const LayoutLibrary::Entry& file);
+    // What every new board starts from: no win, no tiles, the bars' switch off.
+    void ClearForNewBoard();
+    // A board just built: the win's figures reset, the status, hint count and shuffle cover shown.
+    void ShowNewBoard();
     // The board's tile objects for these places, in the model's numbering; false (the board stays empty)
     // without a tile template.
     bool MakeTileViews(const std::vector<TilePos>& places);
