@@ -48,6 +48,9 @@ public:
         // dead end's line, then the attempt dealt again (or the restart), then each attempt's closing
         // count, innermost first. (A short face list's error line is the view's own.)
         std::vector<std::string> LogLines() const;
+        // Where in LogLines() the level starts over: the index of the restart's line, which the restart
+        // comes before; -1 when the budget was not spent.
+        int StartOverAt() const;
     };
 
     struct MatchResult {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "ads/AdSdk.h"
 #include "app/UIControl.h"
@@ -85,9 +86,6 @@ constexpr const char* kMatchSound = "match";
 
 UIControl* Control() { return UIControl::gUIControl.get(); }
 
-// The model deals with the engine's seeded stream.
-int EngineRandom(int max) { return engine::Random::Range(0, max); }
-
 void PlaySound(const char* name) {
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio(name);
 }
@@ -148,11 +146,6 @@ void Reparent(UIMahjong* mj, engine::GameObject* parent) {
     object->transform.anchoredPosition = now;
 }
 
-std::string ModeCaption(const DataGameModeSave& mode) {
-    const std::string& name = mode.gameModeName;
-    const size_t dot = name.find('.');
-    return dot == std::string::npos ? name : name.substr(dot + 1);
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -341,7 +334,7 @@ void UIGame::Awake() {
 
 void UIGame::OnDisable() {
     // Also the way out at quit: the screen is disabled before its tiles go.
-    KeepBoard();
+    play_.Keep();
     hide_ = {};
     hidePending_ = false;
     layersOut_ = false;
@@ -375,7 +368,31 @@ void UIGame::AfterShow() {
     UIGuide::ShowOnFirstLevelIfDue();
 }
 
-void UIGame::StartNewGame() {
+void UIGame::StartNewGame() { StartLevel(false); }
+
+LevelRequest UIGame::PresentRequest() {
+    LevelRequest request;
+    UIControl* control = Control();
+    if (!control) return request;
+    if (control->mPresentLayout) {
+        request.file = control->mPresentLayout;
+        return request;
+    }
+    request.kind = control->gameMode;
+    request.level = control->mPresentLevelId;
+    request.dailyLevel = control->mDailyLevel;
+    if (const DataGameModeSave* mode = control->mPresentMode) {
+        request.modeName = mode->gameModeName;
+        request.mode = mode->id;
+    }
+    request.starTotal = [] {
+        const UIControl* c = Control();
+        return c ? c->GetPresentStar() : 0;
+    };
+    return request;
+}
+
+void UIGame::StartLevel(bool restart) {
     UIControl* control = Control();
     const bool file = control && control->mPresentLayout;
     if (!control || (!control->mPresentMode && !file)) {
@@ -386,65 +403,37 @@ void UIGame::StartNewGame() {
         engine::Log::Warning("UIGame StartNewGame: the game screen is not up; no level is built");
         return;
     }
+    // A restart deals the board in play again (the model's restart) and the kept board is replaced as
+    // soon as the new deal is made: a stop before the next pair then continues the restarted board.
+    play_.Request(PresentRequest());
+    const LevelRequest& request = play_.Requested();
     if (file) {
-        StartLayoutFile(*control->mPresentLayout);
+        engine::Log::Info("UIGame: playing the layout \"" + request.file->Name() + "\" (" +
+                          request.file->layout.source.string() + ")");
+        ClearForNewBoard();
+        play_.Begin(restart);
+        ShowLevelName();
+        CreatBoard(request.file->layout);
+        play_.Dealt(nullptr, hidePending_);
+        ShowNewBoard();
         return;
     }
-    layoutKey_.clear();
-    layoutName_.clear();
-    layoutSource_.clear();
-    DataGameModeSave& mode = *control->mPresentMode;
-    const bool daily = control->gameMode == Define::GameMode::daily;
-    if (!daily)
-        if (AdSdk* ads = AdSdk::Instance()) ads->UmengStartLevel(control->PresentLevelNumber());
-    if (DataStatistics* stats = DataStatistics::Instance()) stats->StartBattle(mode.gameModeName);
+    if (request.kind != Define::GameMode::daily)
+        if (AdSdk* ads = AdSdk::Instance()) ads->UmengStartLevel(request.LevelNumber());
+    play_.Begin(restart);
     ClearForNewBoard();
-    if (DataLevelCsv* levels = DataLevelCsv::Instance())
-        mjList = levels->GetLevelData(GameModeName(control->gameMode), mode.id, control->mPresentLevelId);
+    mjList = play_.LevelLayout();
     ShowLevelName();
-    std::optional<SavedBoard::Record> resume = std::move(resume_);
-    resume_.reset();
-    if (resume) {
-        std::string why;
-        if (resume->kind != control->gameMode || resume->mode != mode.id || resume->level != control->mPresentLevelId)
-            why = "it is of another level";
-        else if (!SavedBoard::Fits(*resume, mjList, &why))
-            why = "it does not fit the level: " + why;
-        if (!why.empty()) {
-            engine::Log::Warning("UIGame: the board to continue is not used (" + why + "); a fresh deal instead");
-            resume.reset();
-        }
-    }
+    const std::optional<SavedBoard::Record> resume = play_.TakeContinue(mjList);
     CreatBoard(mjList, resume ? &*resume : nullptr);
-    // A continued board's clock goes on from where it stopped (the record was checked against the level).
-    clock_.Start(resume ? &*resume : nullptr);
-    ShowNewBoard();
-    boardKind_ = control->gameMode;
-    boardMode_ = mode.id;
-    boardLevel_ = control->mPresentLevelId;
-}
-
-void UIGame::StartLayoutFile(const LayoutLibrary::Entry& file) {
-    engine::Log::Info("UIGame: playing the layout \"" + file.Name() + "\" (" + file.layout.source.string() + ")");
-    ClearForNewBoard();
-    // A stored board is a chapter's level: it waits for that level.
-    if (resume_) {
-        engine::Log::Warning("UIGame: the board to continue is not used for a layout file");
-        resume_.reset();
-    }
-    layoutKey_ = file.key;
-    layoutName_ = file.Name();
-    layoutSource_ = file.layout.source;
-    ShowLevelName();
-    CreatBoard(file.layout);
-    clock_.Start(nullptr);
+    // A continued board's clock goes on from where it stopped (the record was checked against the level);
+    // a deal that spent its budget starts the level over once more.
+    play_.Dealt(resume ? &*resume : nullptr, hidePending_);
     ShowNewBoard();
 }
 
 void UIGame::ClearForNewBoard() {
     mWin = false;
-    winStored_ = false;
-    winEnd_ = {};
     if (engine::Toggle* toggle = mBottomToggle.get()) toggle->SetIsOn(false);
     mTotalLayers = 0;
     mScale = 1.f;
@@ -454,35 +443,19 @@ void UIGame::ClearForNewBoard() {
 }
 
 void UIGame::ShowNewBoard() {
-    winSeconds_ = 0;
-    winNewBest_ = false;
     statusShown_.clear();
     updataHintsNum();
     if (engine::GameObject* mask = mShuffleBtnMask.get()) mask->SetActive(board_.ShuffleUsed());
-    boardLive_ = board_.TilesLeft() > 0;
 }
 
-SavedBoard::Record UIGame::CaptureBoard() const {
-    // Kept from the start of the board: at quit the controller may be gone first. From the shuffle's
-    // confirmation until its deal the model has not dealt yet: the shuffle is not spent in the record.
-    return board_.ToRecord(boardKind_, boardMode_, boardLevel_);
+std::string UIGame::LayoutKey() const {
+    const LevelRequest& playing = play_.Playing();
+    return playing.IsFile() ? playing.file->key : std::string();
 }
 
-void UIGame::SetBoardWritesHeld(bool held) {
-    writesHeld_ = held;
-    if (!held) KeepBoard();
-}
-
-void UIGame::KeepBoard() {
-    // A layout file's board is not kept: the one stored board stays the chapters'.
-    if (!boardLive_ || mWin || writesHeld_ || !layoutKey_.empty()) return;
-    if (board_.TilesLeft() == 0) {
-        SavedBoard::Clear();
-        return;
-    }
-    const SavedBoard::Record record = CaptureBoard();
-    SavedBoard::Write(record);
-    if (DesktopAdditions()) clock_.Keep(record);
+std::filesystem::path UIGame::LayoutSource() const {
+    const LevelRequest& playing = play_.Playing();
+    return playing.IsFile() ? playing.file->layout.source : std::filesystem::path();
 }
 
 bool UIGame::DesktopAdditions() { return !platform::Device::Current().IsPhone(); }
@@ -491,27 +464,13 @@ BoardClock::Play UIGame::ClockPlay() const {
     BoardClock::Play play;
     play.desktop = DesktopAdditions();
     play.shown = IsShow();
-    play.dealt = boardLive_ && !winStored_;
+    play.dealt = play_.Live() && !play_.WinStored();
     play.won = mWin;
     play.paused = appPaused_;
     play.layersOut = hidePending_ || layersOut_;
     // The look over the open dialogs is taken only when nothing else stops the clock.
     play.dialogOver = BoardClock::Runs(play) && AnotherDialogOpen();
     return play;
-}
-
-std::optional<int> UIGame::BestTime() const {
-    if (!layoutKey_.empty()) {
-        const DataMyLayouts* mine = DataMyLayouts::Instance();
-        return mine ? mine->Best(layoutKey_) : std::nullopt;
-    }
-    const DataBestTimes* times = DataBestTimes::Instance();
-    if (!times) return std::nullopt;
-    return times->Best(DataBestTimes::LevelKey(boardKind_, boardMode_, boardLevel_));
-}
-
-std::string UIGame::StatusText() const {
-    return BoardClock::StatusText(clock_.Elapsed(), PairsLeft(), board_.TilesLeft(), board_.ShuffleUsed());
 }
 
 void UIGame::RefreshStatus() {
@@ -523,24 +482,13 @@ void UIGame::RefreshStatus() {
     status->text = std::move(text);
 }
 
-void UIGame::EndBoard() {
-    boardLive_ = false;
-    SavedBoard::Clear();
-}
-
 void UIGame::OnApplicationPause(bool paused) {
     appPaused_ = paused;
-    if (paused) KeepBoard();
+    if (paused) play_.Keep();
 }
 
 bool UIGame::ApplyRecord(const SavedBoard::Record& record, const BoardRules::Grid& layout) {
-    std::string why;
-    std::optional<Board> stored = Board::FromRecord(record, layout, EngineRandom, board_.FaceCount(), &why);
-    if (!stored) {
-        engine::Log::Warning("UIGame: the stored board does not fit the level (" + why + "); a fresh deal instead");
-        return false;
-    }
-    board_ = std::move(*stored);
+    if (!play_.Continue(record, layout, ViewFaceCount())) return false;
     // The tile a deal of an odd count leaves out goes, as the deal takes it away.
     for (int i = 0; i < board_.Size(); ++i)
         if (board_.State(i) == Board::TileState::Gone) DropView(i);
@@ -569,85 +517,34 @@ bool UIGame::ApplyRecord(const SavedBoard::Record& record, const BoardRules::Gri
 }
 
 void UIGame::ShowLevelName() {
-    UIControl* control = Control();
     engine::Text* label = uiLevelName.get();
-    if (label && !layoutKey_.empty()) {
-        label->text = layoutName_;
-        return;
-    }
-    if (!label || !control || !control->mPresentMode) return;
-    const DataGameModeSave& mode = *control->mPresentMode;
-    if (control->gameMode == Define::GameMode::daily) {
+    if (!label) return;
+    const LevelRequest& playing = play_.Requested();
+    if (playing.IsFile()) {
+        label->text = playing.file->Name();
+    } else if (playing.kind == Define::GameMode::daily) {
         static const char* const kDaily[] = {"Daily Easy", "Daily Normal", "Daily Hard"};
-        label->text = mode.id >= 1 && mode.id <= 3 ? kDaily[mode.id - 1] : mode.gameModeName;
+        label->text = playing.mode >= 1 && playing.mode <= 3 ? kDaily[playing.mode - 1] : playing.modeName;
     } else {
-        label->text = ModeCaption(mode) + "  -  Level " + std::to_string(control->mPresentLevelId);
+        const size_t dot = playing.modeName.find('.');
+        const std::string caption = dot == std::string::npos ? playing.modeName : playing.modeName.substr(dot + 1);
+        label->text = caption + "  -  Level " + std::to_string(playing.level);
     }
 }
 
 void UIGame::ReStartGame() {
     ShowAndHideMenu();
-    HideBoard([this] { StartNewGame(); });
+    // The player's restart (and the result's retry) deals the board in play again; a deal that spent its
+    // budget starts the level over from its layout.
+    const bool again = !std::exchange(startingOver_, false);
+    HideBoard([this, again] { StartLevel(again); });
     UIControl* control = Control();
-    if (control && control->gameMode != Define::GameMode::daily && !mWin && layoutKey_.empty())
+    if (control && control->gameMode != Define::GameMode::daily && !mWin && !play_.Playing().IsFile())
         if (AdSdk* ads = AdSdk::Instance()) ads->UmengFailLevel(control->PresentLevelNumber());
 }
 
-void UIGame::StoreWin() {
-    if (winStored_) return;
-    winStored_ = true;
-    winEnd_ = {};
-    if (!layoutKey_.empty()) {
-        // No stars, gift, progress or daily task: only the time, in the layouts' own record.
-        winSeconds_ = clock_.WinSeconds();
-        if (DataMyLayouts* mine = DataMyLayouts::Instance()) winNewBest_ = mine->Offer(layoutKey_, winSeconds_).isNewBest;
-        boardLive_ = false;
-        return;
-    }
-    UIControl* control = Control();
-    if (!control || !control->mPresentMode) return;
-    const std::string name = control->mPresentMode->gameModeName;
-    const int level = control->mPresentLevelId;
-    DataGameUser* user = DataGameUser::Instance();
-    DataGameProgress* progress = DataGameProgress::Instance();
-    LevelEnd::Win win;
-    win.kind = control->gameMode;
-    win.modeName = name;
-    win.level = level;
-    if (control->gameMode != Define::GameMode::daily) {
-        DataGameLevelSave* record = progress ? progress->GetGameLevelData(name, level) : nullptr;
-        win.finishedBefore = !record || record->levelState == Define::LevelState::isFinish;
-    } else {
-        win.finishedBefore = control->mDailyLevel && control->mDailyLevel->levelState == Define::LevelState::isFinish;
-    }
-    win.starsBefore = control->GetPresentStar();
-    if (progress) win.modeDic = &progress->GetGameModeDic();
-    winEnd_ = LevelEnd::Of(win);
-    // A daily task is closed in the user's record: without one there is nothing to credit it against.
-    if (winEnd_.finishTask != LevelEnd::DailyTask::none && !user) winEnd_.hasGift = false;
-    // The gift goes in first: a stop between two saves then leaves at worst a gift given twice.
-    if (winEnd_.hasGift) UITipGetGift::Credit(Define::GiftType::hint, winEnd_.gift.hints);
-    if (winEnd_.markFinished && progress) {
-        progress->SetGameModeLevelState(name, level, Define::LevelState::isFinish);
-        progress->OpenNextLevel(name, level);
-    }
-    if (user) switch (winEnd_.finishTask) {
-            case LevelEnd::DailyTask::easy: user->FinishEasyDailyTaskState(); break;
-            case LevelEnd::DailyTask::normal: user->FinishNormalDailyTaskState(); break;
-            case LevelEnd::DailyTask::hard: user->FinishHardDailyTaskState(); break;
-            case LevelEnd::DailyTask::none: break;
-        }
-    if (DataStatistics* stats = DataStatistics::Instance()) stats->WinBattle(name);
-    if (DesktopAdditions())
-        if (DataBestTimes* times = DataBestTimes::Instance()) {
-            winSeconds_ = clock_.WinSeconds();
-            winNewBest_ = times->Offer(DataBestTimes::LevelKey(boardKind_, boardMode_, boardLevel_), winSeconds_).isNewBest;
-        }
-    EndBoard();
-}
-
 void UIGame::GameWin() {
-    if (!layoutKey_.empty()) {
+    if (play_.Playing().IsFile()) {
         LayoutFileWin();
         return;
     }
@@ -657,18 +554,19 @@ void UIGame::GameWin() {
     AdSdk* ads = AdSdk::Instance();
     if (!daily && ads) ads->UmengFinishLevel(control->PresentLevelNumber());
     if (ads) ads->ShowSmartInterstitial(DataStatistics::Instance() ? DataStatistics::Instance()->playTimes() : 0);
-    StoreWin();   // normally done when the last pair left the board
+    play_.StoreWin();   // normally done when the last pair left the board
     mWin = true;
     HideBoard(nullptr);
 
     // The dialogs show what the win has already credited.
+    const LevelEnd::Outcome& earned = play_.Earned();
     UITipGetGift* dialog = nullptr;
-    if (winEnd_.hasGift) {
+    if (earned.hasGift) {
         control->ShowTipGetGift(true, nullptr, nullptr);
         dialog = control->uiTipGetGift.get();
-        if (dialog) dialog->SetGift(Define::GiftType::hint, winEnd_.gift.hints, winEnd_.gift.text, true);
+        if (dialog) dialog->SetGift(Define::GiftType::hint, earned.gift.hints, earned.gift.text, true);
     }
-    if (!winEnd_.giftClosesScreen) {
+    if (!earned.giftClosesScreen) {
         if (dialog)
             dialog->SetClickCallback([this] { DoWaitFor(LevelEnd::kFlowPause, [this] { ShowRateAndScore(); }); });
         else
@@ -681,11 +579,13 @@ void UIGame::GameWin() {
 }
 
 void UIGame::LayoutFileWin() {
-    StoreWin();   // normally done when the last pair left the board
+    play_.StoreWin();   // normally done when the last pair left the board
     mWin = true;
     UIControl* control = Control();
+    const LevelPlay::Result& result = play_.WinResult();
     if (UIMyLayouts* list = control ? control->uiMyLayouts.get() : nullptr)
-        list->ShowResult(layoutName_, UITipScore::BestTimeText(winSeconds_, winNewBest_, BestTime().value_or(0)));
+        list->ShowResult(play_.Playing().file->Name(),
+                         UITipScore::BestTimeText(result.seconds, result.newBest, result.best.value_or(0)));
     // Back to the list, which shows the time.
     leaving_ = true;
     HideBoard([this] {
@@ -693,7 +593,6 @@ void UIGame::LayoutFileWin() {
         Close(true, true, nullptr);
     });
 }
-
 void UIGame::ShowRateAndScore() {
     UIControl* control = Control();
     RateController* rate = RateController::Instance();
@@ -729,7 +628,7 @@ void UIGame::ChangeTheme() {
     HideBoard([this] {
         for (UIMahjong* mj : views_)
             if (mj) mj->ChangeTheme();
-        if (UIMahjong* any = AnyView()) board_.SetFaceCount(static_cast<int>(any->mMahjongSuitList.size()));
+        if (AnyView()) play_.SetFaceCount(ViewFaceCount());
         ShowFaces();
         if (engine::Image* bg = mBg.get()) bg->sprite = mBgImgs[UserTheme() - 1];
         ShowBoard();
@@ -745,18 +644,13 @@ void UIGame::DoClose() {
     if (leaving_) return;
     // From the last match the win's dialogs are on their way, one after another: leaving now would
     // leave one of them over the next screen.
-    if (winStored_) return;
+    if (play_.WinStored()) return;
     if (AnotherDialogOpen()) return;
     PlaySound(kClickSound);
     if (engine::Toggle* toggle = mBottomToggle.get(); toggle && toggle->isOn()) toggle->SetIsOn(false);
     leaving_ = true;
     // A desktop keeps the board in progress for Continue; the phone's back gives it up.
-    if (DesktopAdditions()) {
-        KeepBoard();
-        boardLive_ = false;
-    } else {
-        EndBoard();
-    }
+    play_.Leave(DesktopAdditions());
     HideBoard([this] {
         RecycleAllMj();
         Close(true, true, nullptr);
@@ -876,8 +770,6 @@ bool UIGame::MakeTileViews(const std::vector<TilePos>& places) {
         engine::Log::Error("UIGame CreatBoard: the level has no tiles; the board stays empty");
         return false;
     }
-    // The model matches the faces the tiles show: as many as the theme has.
-    board_.SetFaceCount(static_cast<int>(views_.front()->mMahjongSuitList.size()));
     return true;
 }
 
@@ -893,6 +785,11 @@ void UIGame::FitTileViews() {
     AutoScale(beginrow, endrow, begincolumn, endcolumn, 0, 0);
 }
 
+int UIGame::ViewFaceCount() const {
+    const UIMahjong* any = AnyView();
+    return any ? static_cast<int>(any->mMahjongSuitList.size()) : board_.FaceCount();
+}
+
 void UIGame::CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record* resume) {
     ResetLayerSlides();
     if (static_cast<int>(mjlist.size()) < kGridLines) {
@@ -904,7 +801,8 @@ void UIGame::CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record
     if (resume && ApplyRecord(*resume, mjlist)) {
         ShowBoard();
     } else {
-        const Board::DealReport report = board_.Start(mjlist);
+        // The model matches the faces the tiles show: as many as the theme has.
+        const Board::DealReport report = play_.Deal(mjlist, ViewFaceCount());
         SyncLists();
         ShowFaces();
         ShowDeal(report);
@@ -923,7 +821,7 @@ void UIGame::CreatBoard(const PeerLayout& layout) {
     // Every layer up to the highest slides in, an empty one between included.
     mTotalLayers = layout.depth;
     if (layout.TileCount() % 2 != 0) engine::Log::Info(layout.OddCountLine());
-    Board::DealReport report = board_.StartPeerLayout(layout);
+    Board::DealReport report = play_.Deal(layout, ViewFaceCount());
     if (report.budgetSpent) {
         // Only a layout no order clears gets here: starting it over would meet the same, so it stays.
         engine::Log::Warning("UIGame: no deal clears the layout \"" + layout.name + "\" (" + layout.source.string() +
@@ -936,7 +834,6 @@ void UIGame::CreatBoard(const PeerLayout& layout) {
     CheckMask(uiMjList_);
     FitTileViews();
 }
-
 void UIGame::AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn, int /*endrowlayerindex*/,
                        int /*endcollayerindex*/) {
     std::vector<TilePos> onBoard;
@@ -1022,7 +919,7 @@ void UIGame::RecycleAllMj() {
         if (mj && !mj->IsDestroyed()) engine::GameObject::Destroy(mj->gameObject());
     views_.clear();
     tileOf_.clear();
-    board_ = Board(EngineRandom, board_.FaceCount());
+    play_.Clear();
     SyncLists();
     flights_.clear();
 }
@@ -1080,7 +977,10 @@ void UIGame::ShowDeal(const Board::DealReport& report) {
     // The deal's lines in the game's order; a short face list's error stands before the pair it
     // concerns, and the level starts over between the dead end's line and "ReStartGame!".
     int attempt = -1, pair = 0;
-    for (const std::string& line : report.LogLines()) {
+    const std::vector<std::string> lines = report.LogLines();
+    const int startOver = report.StartOverAt();
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        const std::string& line = lines[i];
         if (line.rfind("looptimes = ", 0) == 0) {
             ++attempt;
             pair = 0;
@@ -1091,7 +991,9 @@ void UIGame::ShowDeal(const Board::DealReport& report) {
                                    " faces for more pairs; pair " + std::to_string(pair) + " gets face " +
                                    std::to_string(pair));
             ++pair;
-        } else if (line == "ReStartGame!") {
+        }
+        if (i == startOver) {
+            startingOver_ = true;
             ReStartGame();
         }
         engine::Log::Info(line);
@@ -1165,7 +1067,7 @@ std::string UIGame::TapRefusal() const {
 
 std::string UIGame::ButtonRefusal() const {
     if (std::string why = TapRefusal(); !why.empty()) return why;
-    if (winStored_) return "the board is cleared";
+    if (play_.WinStored()) return "the board is cleared";
     return "";
 }
 
@@ -1211,7 +1113,7 @@ bool UIGame::TakesKeys() const { return KeyRefusal().empty(); }
 
 void UIGame::Update() {
     UIDialog::Update();
-    clock_.Tick(engine::Time::deltaTimeExact(), ClockPlay());
+    play_.Tick(engine::Time::deltaTimeExact(), ClockPlay());
     RefreshStatus();
     // Whether the board takes keys needs a look over the open dialogs: asked only when a board key is down.
     if (!BoardKeys::AnyDown()) return;
@@ -1303,7 +1205,7 @@ void UIGame::Take(UIMahjong* mj, int tile) {
     // Asked before the pair leaves the board: when the focused tile is one of them, the focus moves on
     // to the free tile nearest its place.
     const bool focused = Focused() != nullptr;
-    const Board::TapResult result = board_.Tap(tile);
+    const Board::TapResult result = play_.Tap(tile);
     SyncLists();
     switch (result.outcome) {
         case Board::TapOutcome::Selected:
@@ -1323,14 +1225,13 @@ void UIGame::ShowMatch(const Board::MatchResult& match, bool focused) {
     CheckMask(uiMjList_);
     if (focused) RefreshFocus();
     // A cleared board is a won level from this moment, whatever stops the game during the flight.
-    if (match.won()) StoreWin();
-    KeepBoard();
+    // The model stored the win of a cleared board and wrote the board with the move.
 }
 
 void UIGame::Redo() {
     if (!DesktopAdditions() || !TakesBoardButtons()) return;
     const bool focused = Focused() != nullptr;
-    const std::optional<Board::MatchResult> match = board_.Redo();
+    const std::optional<Board::MatchResult> match = play_.Redo();
     if (!match) return;
     PlaySound(kClickSound);
     SyncLists();
@@ -1421,12 +1322,11 @@ void UIGame::AttachToLayer(UIMahjong* mj) {
 void UIGame::BackStep() {
     if (!TakesBoardButtons()) return;
     // A selected tile is let go first; the pair before it, if any, is the one undone.
-    const Board::UndoResult undo = board_.Undo();
+    const Board::UndoResult undo = play_.Undo();
     if (!undo.changed()) return;
     SyncLists();
     if (undo.first < 0) {
         CheckMask(uiMjList_);
-        KeepBoard();
         return;
     }
     UIMahjong* a = View(undo.first);
@@ -1446,7 +1346,6 @@ void UIGame::BackStep() {
     }
     CheckMask(uiMjList_);
     if (flying && flights_.empty()) LowerBarsAfterMatch();
-    KeepBoard();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1466,10 +1365,9 @@ void UIGame::HitTip() {
 }
 
 void UIGame::ShowPairTip() {
-    if (const auto pair = board_.Hint()) {
+    if (const auto pair = play_.Hint()) {
         for (int tile : {pair->first, pair->second})
             if (UIMahjong* mj = View(tile)) mj->set_mTip(true);
-        if (DataGameUser* user = DataGameUser::Instance()) user->AddUserHints(-1);
     } else {
         engine::Log::Info("No Pair Exist!");
     }
@@ -1500,7 +1398,7 @@ void UIGame::ReDealMj() {
                       std::to_string(board_.ShuffleFaces().size()));
     HideBoard([this] {
         // The model deals once the layers are out; the selection and the hints go with the old faces.
-        const std::optional<Board::DealReport> report = board_.Shuffle();
+        const std::optional<Board::DealReport> report = play_.Shuffle();
         SyncLists();
         ShowFaces();
         if (report)
@@ -1510,7 +1408,6 @@ void UIGame::ReDealMj() {
         shufflePending_ = false;
         CheckMask(uiMjList_);
         ShowBoard();
-        KeepBoard();
     });
 }
 
