@@ -4,6 +4,7 @@
 #include "ads/SelfAdInterstitial.h"
 #include "ads/SelfAdQuitDialog.h"
 #include "ads/UIMore.h"
+#include "app/LevelEndFlow.h"
 #include "app/UIControl.h"
 #include "app/UIDialog.h"
 #include "app/UILoadingScene.h"
@@ -77,6 +78,8 @@ void BuildMainScene() {
     control->uiDaily = Place<UIDaily>(canvas);
     control->uiMyLayouts = Place<UIMyLayouts>(canvas);
     control->uigame = Place<UIGame>(canvas);
+    // The controller runs the level end's dialogs once the game screen says the level is won.
+    if (UIGame* game = control->uigame.get()) game->onLevelWon = [](UIGame& won) { LevelEndFlow::Run(won); };
     control->uioption = Place<UIOption>(canvas);
     control->uiTipTheme = Place<UITipTheme>(canvas);
     control->uiStatistics = Place<UIStatistics>(canvas);

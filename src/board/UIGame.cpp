@@ -30,13 +30,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
 #include "platform/Device.h"
-#include "screens/RateController.h"
 #include "screens/UIGuide.h"
-#include "screens/UITipGetGift.h"
-#include "screens/UITipRate.h"
-#include "screens/UITipScore.h"
-#include "screens/UIMyLayouts.h"
-#include "screens/UITipTop.h"
 #include "services/Speaker.h"
 
 namespace {
@@ -558,69 +552,20 @@ void UIGame::GameWin() {
     mWin = true;
     HideBoard(nullptr);
 
-    // The dialogs show what the win has already credited.
-    const LevelEnd::Outcome& earned = play_.Earned();
-    UITipGetGift* dialog = nullptr;
-    if (earned.hasGift) {
-        control->ShowTipGetGift(true, nullptr, nullptr);
-        dialog = control->uiTipGetGift.get();
-        if (dialog) dialog->SetGift(Define::GiftType::hint, earned.gift.hints, earned.gift.text, true);
-    }
-    if (!earned.giftClosesScreen) {
-        if (dialog)
-            dialog->SetClickCallback([this] { DoWaitFor(LevelEnd::kFlowPause, [this] { ShowRateAndScore(); }); });
-        else
-            ShowRateAndScore();
-    } else if (dialog) {
-        dialog->SetClickCallback([ref = RefAs<UIGame>()] {
-            if (UIGame* g = ref.get()) g->Close(true, true, nullptr);
-        });
-    }
+    // The dialogs of the level end are the controller's.
+    if (onLevelWon) onLevelWon(*this);
 }
 
 void UIGame::LayoutFileWin() {
     play_.StoreWin();   // normally done when the last pair left the board
     mWin = true;
-    UIControl* control = Control();
-    const LevelPlay::Result& result = play_.WinResult();
-    if (UIMyLayouts* list = control ? control->uiMyLayouts.get() : nullptr)
-        list->ShowResult(play_.Playing().file->Name(),
-                         UITipScore::BestTimeText(result.seconds, result.newBest, result.best.value_or(0)));
-    // Back to the list, which shows the time.
+    // The list shows the time.
+    if (onLevelWon) onLevelWon(*this);
     leaving_ = true;
     HideBoard([this] {
         RecycleAllMj();
         Close(true, true, nullptr);
     });
-}
-void UIGame::ShowRateAndScore() {
-    UIControl* control = Control();
-    RateController* rate = RateController::Instance();
-    if (control && rate && rate->IsShowRate()) {
-        if (UITipRate* prompt = control->uiTipRate.get())
-            prompt->SetClickCallback([this] { DoWaitFor(LevelEnd::kFlowPause, [this] { ShowScore(); }); });
-        control->ShowTipRate(true, nullptr, nullptr);
-    } else {
-        ShowScore();
-    }
-}
-
-void UIGame::ShowScore() {
-    UIControl* control = Control();
-    if (!control || !control->mPresentMode) return;
-    control->ShowTipScore(true, nullptr, nullptr);
-    // The level was marked finished and the next one opened at the win.
-    const int stars = control->GetPresentStar();
-    engine::Log::Info("finishlevelnum " + std::to_string(stars));
-    DataGameProgress* progress = DataGameProgress::Instance();
-    if (!progress) return;
-    const auto& dic = progress->GetGameModeDic();
-    if (auto it = dic.find(stars); it != dic.end()) {
-        const std::string modeName = it->second;
-        control->ShowTipTop(true, nullptr, nullptr);
-        if (UITipTop* top = control->uiTipTop.get()) top->SetDesc(modeName);
-        progress->OpenGameMode(modeName);
-    }
 }
 
 void UIGame::ChangeTheme() {

@@ -122,10 +122,11 @@ public:
     // While held, matches, undos and shuffles do not write the board; letting go writes it once.
     void SetBoardWritesHeld(bool held) { play_.SetBoardWritesHeld(held); }
     void ReStartGame();
-    // The level is won: the dialogs of the win, after storing it when that has not happened yet.
+    // The level is won: the finish reported, an interstitial offered, the win stored when that has not
+    // happened yet and the board hidden; then onLevelWon, for the dialogs of the level end.
     void GameWin();
-    void ShowRateAndScore();
-    void ShowScore();
+    // Set by the controller, which runs the level end's dialogs (LevelEndFlow).
+    std::function<void(UIGame&)> onLevelWon;
     void ChangeTheme();
     void Option();
 
