@@ -177,7 +177,6 @@ void UIControl::ShowTipShareUnlock(bool a, UIDialog* l, UIDialog::Callback c) {
 void UIControl::ShowTipTheme(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiTipTheme, a, l, std::move(c)); }
 void UIControl::ShowTipSolved(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiTipSolved, a, l, std::move(c)); }
 void UIControl::ShowStatistics(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiStatistics, a, l, std::move(c)); }
-void UIControl::ShowGuide(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiGuide, a, l, std::move(c)); }
 void UIControl::ShowMyLayouts(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiMyLayouts, a, l, std::move(c)); }
 void UIControl::ShowMore(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiMore, a, l, std::move(c)); }
 

@@ -100,7 +100,6 @@ public:
     // count leaves one tile off the board, as the chapters' deal does; the caller logs it
     // (PeerLayout::OddCountLine).
     DealReport StartPeerLayout(const PeerLayout& layout);
-    bool FromPeerLayout() const { return peer_.has_value(); }
 
     // A face number as a tile stores and shows it, with `faceCount` faces: a number beyond the last face
     // is shown as number mod (faceCount - 1); fewer than two faces keep every number as it is.

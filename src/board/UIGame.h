@@ -214,8 +214,6 @@ public:
     std::string KeyRefusal() const;
     // The layers are in and at rest: no slide pending or playing.
     bool IsBoardSettled() const;
-    // Pairs whose end of match has not run yet.
-    int PairsInFlight() const { return static_cast<int>(flights_.size()); }
     // Deal attempts since the screen was made (repeated deals included).
     int DealCount() const { return dealCount_; }
     // The tile at a place on the board (not in the history), or null.
