@@ -40,11 +40,11 @@
 #include "screens/UITipSolved.h"
 #include "screens/UITipTheme.h"
 #include "screens/UITipTop.h"
+#include "services/Speaker.h"
 #include "screens/UITipUnlock.h"
 #include "screens/UITipVideoAddHints.h"
 #include "screens/UITipVideoOpen.h"
 #include "screens/UITipVideoUnavailable.h"
-#include "services/Speaker.h"
 
 namespace {
 void BuildLoadingScene() {
@@ -147,6 +147,9 @@ void RegisterTemplates() {
 }  // namespace
 
 void GameScenes::Register() {
+    UIDialog::clickSound = [] {
+        if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
+    };
     RegisterTemplates();
     engine::SceneManager::Register(kLoadingScene, {BuildLoadingScene, {}});
     engine::SceneManager::Register(kMainScene, {BuildMainScene, {}});
