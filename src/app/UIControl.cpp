@@ -9,6 +9,7 @@
 #include "app/Utils.h"
 #include "board/MjPool.h"
 #include "board/UIGame.h"
+#include "board/UIMahjong.h"
 #include "board/UIShuffle.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameProgress.h"
@@ -76,6 +77,10 @@ void UIControl::Start() {
     deviceType = Define::DeviceType::phone;
     gUIControl = RefAs<UIControl>();
     mAlpha = 0;
+    UIMahjong::hintPulse = [ref = RefAs<UIControl>()] {
+        const UIControl* control = ref.get();
+        return control ? control->mAlpha : 0.f;
+    };
     if (FBSdk* fb = FBSdk::Instance()) fb->Init();
     if (MjPool* pool = MjPool::Instance()) pool->Init();
     if (DataLevelCsv* levels = DataLevelCsv::Instance()) levels->Init();
