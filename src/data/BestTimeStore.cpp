@@ -28,16 +28,16 @@ void BestTimeStore::Repair(const BestTimeList& stored) {
     const std::string range = " is outside 1 to " + std::to_string(kMaxSeconds) + ", dropped";
     std::map<std::string, std::size_t> place;   // key -> its entry in entries_
     for (const GameSaveData::Json& entry : stored.times) {
-        const auto key = entry.is_object() ? entry.find(kind_.member) : entry.end();
-        if (!entry.is_object() || key == entry.end() || !key->is_string()) {
-            log.Add("an entry without a " + std::string(kind_.names) + " key (" +
+        const auto key = entry.find(kind_.member);   // end() too when the entry is no object
+        if (key == entry.end() || !key->is_string()) {
+            log.Add("an entry without a " + std::string(kind_.member) + " key (" +
                     engine::Log::Outside(entry.dump(-1, ' ', false, GameSaveData::Json::error_handler_t::replace), 60) +
                     "), dropped");
             continue;
         }
         const std::string name = key->get<std::string>();
         if (!kind_.isStoredKey(name)) {
-            log.Add(Shown(name) + " names no " + kind_.names + ", dropped");
+            log.Add(Shown(name) + " names no " + kind_.member + ", dropped");
             continue;
         }
         int seconds = 0;
@@ -70,7 +70,7 @@ BestTimeStore::Offered BestTimeStore::Offer(const std::string& key, int seconds)
     const Offered unchanged{before.value_or(0), false};
     const std::string record = kind_.record;
     if (!kind_.isStoredKey(key)) {
-        engine::Log::Warning(record + ": " + Shown(key) + " names no " + kind_.names + ", the time is not kept");
+        engine::Log::Warning(record + ": " + Shown(key) + " names no " + kind_.member + ", the time is not kept");
         return unchanged;
     }
     if (seconds < 1 || seconds > kMaxSeconds) {

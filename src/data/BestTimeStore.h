@@ -29,8 +29,7 @@ public:
 
     struct Kind {
         const char* record;                        // the save key; it also starts the log lines
-        const char* member;                        // the entry's member holding the key ("level")
-        const char* names;                         // what a key names, for the log ("level")
+        const char* member;                        // the entry's member holding the key, and what it names
         bool (*isStoredKey)(const std::string&);   // a key as it may stand in the record
     };
     struct Offered {

@@ -46,5 +46,5 @@ public:
     static std::string FormatTime(int seconds);
 
 private:
-    BestTimeStore store_{{keyData, "level", "level", &IsLevelKey}};
+    BestTimeStore store_{{keyData, "level", &IsLevelKey}};
 };

@@ -38,5 +38,5 @@ public:
     std::optional<int> Best(const std::string& layoutKey) const { return store_.Best(StoredKey(layoutKey)); }
 
 private:
-    BestTimeStore store_{{keyData, "layout", "layout", &IsStoredKey}};
+    BestTimeStore store_{{keyData, "layout", &IsStoredKey}};
 };
