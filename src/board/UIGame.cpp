@@ -426,8 +426,8 @@ void UIGame::StartLevel(bool restart) {
     if (file) {
         engine::Log::Info("UIGame: playing the layout \"" + request.file->Name() + "\" (" +
                           request.file->layout.source.string() + ")");
-        ClearForNewBoard();
         play_.Begin(restart);
+        ClearForNewBoard();
         ShowLevelName();
         CreatBoard(request.file->layout);
         play_.Dealt(nullptr, hidePending_);
