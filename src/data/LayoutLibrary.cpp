@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <set>
 #include <system_error>
 
 #include "data/GnomeMahjonggMapReader.h"
@@ -24,16 +23,14 @@ std::string LowerExtension(const std::filesystem::path& path) {
 bool IsMapFile(const std::filesystem::path& path) { return LowerExtension(path) == ".map"; }
 bool IsLayoutFile(const std::filesystem::path& path) { return LowerExtension(path) == ".layout" || IsMapFile(path); }
 
-std::vector<LayoutLibrary::Entry> ReadFile(const std::filesystem::path& file) {
-    std::vector<LayoutLibrary::Entry> entries;
-    if (IsMapFile(file)) {
-        const std::string stem = file.stem().string();
-        for (PeerLayout& layout : GnomeMahjonggMapReader::ReadFile(file))
-            entries.push_back({stem + "/" + layout.id, std::move(layout)});
-    } else if (auto layout = KMahjonggLayoutReader::ReadFile(file)) {
-        entries.push_back({layout->id, std::move(*layout)});
-    }
-    return entries;
+// Whether `path` is a folder; one that is there but cannot be looked into (a symbolic link loop, no
+// permission) is said when `say` holds. Nothing there, or a file, is no folder and no news.
+bool IsFolder(const std::filesystem::path& path, bool say) {
+    std::error_code ec;
+    const bool folder = std::filesystem::is_directory(path, ec);
+    if (ec && say && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+        engine::Log::Warning("Layout folder " + Shown(path) + ": cannot be listed (" + ec.message() + ")");
+    return folder;
 }
 
 // The layout files directly in a folder, by name; never more than kMaxFolderEntries names looked at.
@@ -55,17 +52,83 @@ std::vector<std::filesystem::path> ListFolder(const std::filesystem::path& folde
     std::sort(files.begin(), files.end());
     return files;
 }
+
 }  // namespace
 
-std::vector<LayoutLibrary::Entry> LayoutLibrary::Read(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(path, ec)) return ReadFile(path);   // the reader says what is wrong
+// What reading has cost so far against the bounds of one scan, said once when one is reached.
+class LayoutLibrary::Budget {
+public:
+    // Whether `file` may still be read, its size counted; false (said once) when it would pass a bound.
+    bool Take(const std::filesystem::path& file) {
+        if (spent_) return false;
+        if (tiles_ >= LayoutLibrary::kMaxScanTiles)
+            return Stop(std::to_string(LayoutLibrary::kMaxScanTiles) + " tiles read in all");
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(file, ec);
+        // A file too large for its reader costs what the reader looks at; one that cannot be sized, its line.
+        if (!ec) bytes_ += std::min(size, PeerLayout::kMaxFileBytes + 1);
+        if (bytes_ > LayoutLibrary::kMaxScanBytes)
+            return Stop("more than " + std::to_string(LayoutLibrary::kMaxScanBytes >> 20) + " MiB read in all");
+        return true;
+    }
+    void Count(const std::vector<LayoutLibrary::Entry>& read) {
+        for (const LayoutLibrary::Entry& e : read) tiles_ += e.TileCount();
+    }
+    bool Spent() const { return spent_; }
+
+private:
+    bool Stop(const std::string& why) {
+        engine::Log::Warning("Layout library: " + why + ", the rest passed over");
+        spent_ = true;
+        return false;
+    }
+    std::uintmax_t bytes_ = 0;
+    long tiles_ = 0;
+    bool spent_ = false;
+};
+std::vector<std::filesystem::path> LayoutLibrary::Files(const std::filesystem::path& path) {
+    if (!IsFolder(path, false)) return {path};   // the reader says what is wrong with it
+    return ListFolder(path);
+}
+
+std::vector<LayoutLibrary::Entry> LayoutLibrary::ReadFile(const std::filesystem::path& file) {
     std::vector<Entry> entries;
-    for (const std::filesystem::path& file : ListFolder(path)) {
-        std::vector<Entry> found = ReadFile(file);
-        for (Entry& e : found) entries.push_back(std::move(e));
+    if (IsMapFile(file)) {
+        const std::string stem = file.stem().string();
+        for (PeerLayout& layout : GnomeMahjonggMapReader::ReadFile(file))
+            entries.push_back({stem + "/" + layout.id, std::move(layout)});
+    } else if (auto layout = KMahjonggLayoutReader::ReadFile(file)) {
+        entries.push_back({layout->id, std::move(*layout)});
     }
     return entries;
+}
+
+std::optional<LayoutLibrary::Entry> LayoutLibrary::ReadFirst(const std::filesystem::path& path) {
+    const std::vector<std::filesystem::path> files = Files(path);
+    Budget budget;
+    for (const std::filesystem::path& file : files) {
+        if (!budget.Take(file)) return std::nullopt;
+        std::vector<Entry> read = ReadFile(file);
+        if (!read.empty()) return std::move(read.front());
+        budget.Count(read);
+    }
+    // A folder of refused files has said why for each; one without any layout file says so here.
+    if (files.empty()) engine::Log::Warning("Layout folder " + Shown(path) + ": it holds no .layout or .map file");
+    return std::nullopt;
+}
+
+std::optional<LayoutLibrary::Entry> LayoutLibrary::Load(const Listing& listed) {
+    std::vector<Entry> read = ReadFile(listed.source);
+    for (Entry& e : read)
+        if (e.layout.id == listed.id) {
+            e.key = listed.key;   // the key the list and the record know it by
+            return std::move(e);
+        }
+    // A file refused whole has said why in its own line; one that still reads lost this layout.
+    if (!read.empty())
+        engine::Log::Warning("Layout file " + Shown(listed.source) + ": it no longer holds the layout \"" +
+                             engine::Log::Outside(listed.name, PeerLayout::kMaxNameChars) + "\"");
+    return std::nullopt;
 }
 
 std::vector<std::filesystem::path> LayoutLibrary::InstalledPeerFolders() {
@@ -80,9 +143,7 @@ std::vector<std::filesystem::path> LayoutLibrary::InstalledPeerFolders() {
         if (!base.is_absolute()) continue;   // relative entries are to be ignored
         for (const char* sub : {"kmahjongg/layouts", "gnome-mahjongg/maps"}) {
             const std::filesystem::path folder = base / sub;
-            std::error_code ec;
-            if (std::filesystem::is_directory(folder, ec) &&
-                std::find(folders.begin(), folders.end(), folder) == folders.end())
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end() && IsFolder(folder, true))
                 folders.push_back(folder);
         }
     }
@@ -92,43 +153,52 @@ std::vector<std::filesystem::path> LayoutLibrary::InstalledPeerFolders() {
 void LayoutLibrary::Scan(const std::filesystem::path& dataDir, const std::vector<std::filesystem::path>& peerFolders,
                          const std::vector<std::filesystem::path>& opened) {
     entries_.clear();
+    byKey_.clear();
     full_ = false;
-    std::error_code ec;
+    Budget budget;
     const std::filesystem::path own = dataDir / "layouts";
-    if (std::filesystem::is_directory(own, ec)) Add(Read(own));
+    if (IsFolder(own, true)) AddPath(own, budget);
+    for (const auto& folder : peerFolders) AddPath(folder, budget);
+    for (const auto& path : opened) AddPath(path, budget);
+}
+
+void LayoutLibrary::AddPath(const std::filesystem::path& path, Budget& budget) {
     // A full library reads no further.
-    for (const auto& folder : peerFolders)
-        if (!full_) Add(Read(folder));
-    for (const auto& file : opened)
-        if (!full_) Add(Read(file));
+    if (full_ || budget.Spent()) return;
+    for (const std::filesystem::path& file : Files(path)) {
+        if (full_ || !budget.Take(file)) return;
+        std::vector<Entry> read = ReadFile(file);
+        budget.Count(read);
+        Add(std::move(read));
+    }
 }
 
 void LayoutLibrary::Add(std::vector<Entry> found) {
     for (Entry& entry : found) {
-        const auto same = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == entry.key; });
-        if (same != entries_.end()) {
+        if (const auto same = byKey_.find(entry.key); same != byKey_.end()) {
+            const Listing& first = entries_[same->second];
             std::error_code ec;
-            if (!std::filesystem::equivalent(same->layout.source, entry.layout.source, ec))
+            if (!std::filesystem::equivalent(first.source, entry.layout.source, ec))
                 engine::Log::Warning("Layout file " + Shown(entry.layout.source) + ": the layout \"" +
                                      engine::Log::Outside(entry.key, 100) + "\" is already read from " +
-                                     Shown(same->layout.source) + "; passed over");
+                                     Shown(first.source) + "; passed over");
             continue;
         }
         if (static_cast<int>(entries_.size()) >= kMaxLayouts) {
-            if (!full_)
-                engine::Log::Warning("Layout library: more than " + std::to_string(kMaxLayouts) +
-                                     " layouts, the rest passed over");
+            engine::Log::Warning("Layout library: more than " + std::to_string(kMaxLayouts) +
+                                 " layouts, the rest passed over");
             full_ = true;
             return;
         }
-        entries_.push_back(std::move(entry));
+        byKey_.emplace(entry.key, entries_.size());
+        entries_.push_back({entry.key, std::move(entry.layout.name), std::move(entry.layout.id),
+                            std::move(entry.layout.source), entry.TileCount()});
     }
 }
 
-const LayoutLibrary::Entry* LayoutLibrary::Find(const std::string& key) const {
-    for (const Entry& e : entries_)
-        if (e.key == key) return &e;
-    return nullptr;
+const LayoutLibrary::Listing* LayoutLibrary::Find(const std::string& key) const {
+    const auto it = byKey_.find(key);
+    return it == byKey_.end() ? nullptr : &entries_[it->second];
 }
 
 void LayoutLibrary::SetOpened(std::vector<std::filesystem::path> files) { gOpened = std::move(files); }

@@ -27,6 +27,10 @@ void PeerLayout::LogRefused(const std::filesystem::path& file, int line, std::st
     engine::Log::Warning("Layout file " + where + ": " + std::string(what) + "; not read");
 }
 
+std::string PeerLayout::Quote(std::string_view text) {
+    return "\"" + engine::Log::Outside(text, kMaxQuotedChars) + "\"";
+}
+
 std::string PeerLayout::CheckName(std::string_view text) {
     if (text.empty()) return "the name is empty";
     // The log's own escaping changes exactly the texts that are not fit to show.
