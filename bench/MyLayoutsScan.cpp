@@ -29,11 +29,11 @@ constexpr int kMapsPerFile = 100;
 constexpr int kBlockSide = 30;   // tiles
 
 // One map file of kMapsPerFile maps, each a kBlockSide x kBlockSide block on layer 0.
-void WriteMapFile(const fs::path& file, int number) {
+void WriteMapFile(const fs::path& file) {
     std::ofstream out(file, std::ios::binary);
     out << "<mahjongg>\n";
     for (int m = 0; m < kMapsPerFile; ++m)
-        out << "<map name=\"Block\" scorename=\"b" << number << "." << m << "\"><block left=\"0\" right=\""
+        out << "<map name=\"Block\" scorename=\"b" << m << "\"><block left=\"0\" right=\""
             << kBlockSide - 1 << "\" top=\"0\" bottom=\"" << kBlockSide - 1 << "\"/></map>\n";
     out << "</mahjongg>\n";
 }
@@ -43,7 +43,7 @@ void MakeFolder(const fs::path& folder, int files) {
     char name[32];
     for (int i = 0; i < files; ++i) {
         std::snprintf(name, sizeof name, "crowd%04d.map", i);
-        WriteMapFile(folder / name, i);
+        WriteMapFile(folder / name);
     }
 }
 
