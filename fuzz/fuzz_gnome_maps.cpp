@@ -9,7 +9,7 @@
 #include <string>
 
 #include "PeerLayoutCheck.h"
-#include "data/GnomeMahjonggMapReader.h"
+#include "layoutfiles/GnomeMahjonggMapReader.h"
 #include "engine/core/Log.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "PeerLayoutCheck.h"
-#include "data/KMahjonggLayoutReader.h"
+#include "layoutfiles/KMahjonggLayoutReader.h"
 #include "engine/core/Log.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "board/Autoplay.h"
 #include "board/BoardSolver.h"
-#include "data/LayoutLibrary.h"
+#include "layoutfiles/LayoutLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 

@@ -7,7 +7,7 @@
 #include <iosfwd>
 
 #include "board/Board.h"
-#include "data/PeerLayout.h"
+#include "layoutfiles/PeerLayout.h"
 
 class LayoutAutoplay {
 public:

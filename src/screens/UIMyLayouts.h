@@ -10,7 +10,7 @@
 
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
-#include "data/LayoutLibrary.h"
+#include "layoutfiles/LayoutLibrary.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 

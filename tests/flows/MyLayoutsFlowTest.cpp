@@ -16,7 +16,7 @@
 #include "board/UIMahjong.h"
 #include "data/DataBestTimes.h"
 #include "data/DataMyLayouts.h"
-#include "data/LayoutLibrary.h"
+#include "layoutfiles/LayoutLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "platform/Device.h"

@@ -1,4 +1,4 @@
-#include "data/GnomeMahjonggMapReader.h"
+#include "layoutfiles/GnomeMahjonggMapReader.h"
 
 #include <expat.h>
 
@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "data/PeerLayoutBuilder.h"
+#include "layoutfiles/PeerLayoutBuilder.h"
 #include "engine/core/Log.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "data/KMahjonggLayoutReader.h"
+#include "layoutfiles/KMahjonggLayoutReader.h"
 
 #include <charconv>
 #include <vector>
 
-#include "data/PeerLayoutBuilder.h"
+#include "layoutfiles/PeerLayoutBuilder.h"
 #include "engine/core/Log.h"
 
 namespace {

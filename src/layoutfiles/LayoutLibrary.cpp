@@ -1,27 +1,16 @@
-#include "data/LayoutLibrary.h"
+#include "layoutfiles/LayoutLibrary.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <system_error>
 
-#include "data/GnomeMahjonggMapReader.h"
-#include "data/KMahjonggLayoutReader.h"
+#include "layoutfiles/LayoutFormat.h"
 #include "engine/core/Log.h"
 
 namespace {
 std::vector<std::filesystem::path> gOpened;
 
 std::string Shown(const std::filesystem::path& path) { return engine::Log::Outside(path.string(), 400); }
-
-std::string LowerExtension(const std::filesystem::path& path) {
-    std::string ext = path.extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
-}
-
-bool IsMapFile(const std::filesystem::path& path) { return LowerExtension(path) == ".map"; }
-bool IsLayoutFile(const std::filesystem::path& path) { return LowerExtension(path) == ".layout" || IsMapFile(path); }
 
 // Whether `path` is a folder; one that is there but cannot be looked into (a symbolic link loop, no
 // permission) is said when `say` holds. Nothing there, or a file, is no folder and no news.
@@ -46,7 +35,7 @@ std::vector<std::filesystem::path> ListFolder(const std::filesystem::path& folde
                                  " entries, the rest passed over");
             break;
         }
-        if (IsLayoutFile(it->path())) files.push_back(it->path());
+        if (LayoutFormat::Listed(it->path())) files.push_back(it->path());
     }
     if (ec) engine::Log::Warning("Layout folder " + Shown(folder) + ": cannot be listed (" + ec.message() + ")");
     std::sort(files.begin(), files.end());
@@ -92,13 +81,11 @@ std::vector<std::filesystem::path> LayoutLibrary::Files(const std::filesystem::p
 }
 
 std::vector<LayoutLibrary::Entry> LayoutLibrary::ReadFile(const std::filesystem::path& file) {
+    const LayoutFormat& format = LayoutFormat::Of(file);
     std::vector<Entry> entries;
-    if (IsMapFile(file)) {
-        const std::string stem = file.stem().string();
-        for (PeerLayout& layout : GnomeMahjonggMapReader::ReadFile(file))
-            entries.push_back({stem + "/" + layout.id, std::move(layout)});
-    } else if (auto layout = KMahjonggLayoutReader::ReadFile(file)) {
-        entries.push_back({layout->id, std::move(*layout)});
+    for (PeerLayout& layout : format.read(file)) {
+        std::string key = format.Key(layout);
+        entries.push_back({std::move(key), std::move(layout)});
     }
     return entries;
 }
@@ -141,8 +128,8 @@ std::vector<std::filesystem::path> LayoutLibrary::InstalledPeerFolders() {
         const std::filesystem::path base = dirs.substr(start, colon - start);
         start = colon + 1;
         if (!base.is_absolute()) continue;   // relative entries are to be ignored
-        for (const char* sub : {"kmahjongg/layouts", "gnome-mahjongg/maps"}) {
-            const std::filesystem::path folder = base / sub;
+        for (const LayoutFormat& format : LayoutFormat::All()) {
+            const std::filesystem::path folder = base / format.installedFolder;
             if (std::find(folders.begin(), folders.end(), folder) == folders.end() && IsFolder(folder, true))
                 folders.push_back(folder);
         }

@@ -1,6 +1,6 @@
 #pragma once
 // The other desktop games' layouts the player can play: those in `<data-dir>/layouts/`, those the peers
-// installed (KMahjongg's and GNOME Mahjongg's folders under each of $XDG_DATA_DIRS), and the files opened
+// installed (each LayoutFormat's folder under each of $XDG_DATA_DIRS), and the files opened
 // from the command line or a file manager. Each layout is one entry; a GNOME Mahjongg map file gives one
 // entry per map. Reading is bounded: a folder is listed, never walked into, and only so far; a scan stops
 // at a number of layouts, of bytes and of tiles in all; every file or folder that cannot be read is one
@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "data/PeerLayout.h"
+#include "layoutfiles/PeerLayout.h"
 
 class LayoutLibrary {
 public:
@@ -25,8 +25,9 @@ public:
 
     // A layout to play, with its tiles.
     struct Entry {
-        // The layout's own key among every layout of the library and of its record (DataMyLayouts): the
-        // file's stem for a KMahjongg layout, "stem/scorename" for a map of a GNOME Mahjongg file.
+        // The layout's own key among every layout of the library and of its record (DataMyLayouts), by its
+        // format's rule (LayoutFormat::Key): the file's stem for a KMahjongg layout, "stem/scorename" for
+        // a map of a GNOME Mahjongg file.
         std::string key;
         PeerLayout layout;   // its name, id, source file and tiles
         const std::string& Name() const { return layout.name; }
@@ -43,11 +44,12 @@ public:
         int TileCount() const { return tiles; }
     };
 
-    // The layout files of a path: the path itself when it is no folder, else every .layout and .map file
-    // directly in the folder, by name (at most kMaxFolderEntries names looked at).
+    // The layout files of a path: the path itself when it is no folder, else every file of a
+    // LayoutFormat's extension directly in the folder, by name (at most kMaxFolderEntries names looked at).
     static std::vector<std::filesystem::path> Files(const std::filesystem::path& path);
-    // Every layout of one file: a .layout file (or the .desktop file naming one), or a map file (every
-    // map). Empty when nothing could be read, which the reader has said in one line.
+    // Every layout of one file, read and keyed by its LayoutFormat: a .layout file (or the .desktop file
+    // naming one), or a map file (every map). Empty when nothing could be read, which the reader has said
+    // in one line.
     static std::vector<Entry> ReadFile(const std::filesystem::path& file);
     // The first layout of a path, reading no file after the one that gives it: what `--open PATH` plays.
     // nullopt when there is none, said in a line (the readers' for each file refused, or the folder's).
@@ -56,8 +58,9 @@ public:
     // longer gives it.
     static std::optional<Entry> Load(const Listing& listed);
 
-    // The peers' installed folders that are present: kmahjongg/layouts and gnome-mahjongg/maps under
-    // each folder of $XDG_DATA_DIRS (default /usr/local/share:/usr/share). One that is there but cannot
+    // The peers' installed folders that are present: each LayoutFormat's installed folder
+    // (kmahjongg/layouts, gnome-mahjongg/maps) under each folder of $XDG_DATA_DIRS (default
+    // /usr/local/share:/usr/share). One that is there but cannot
     // be looked into (a symbolic link loop, no permission) is a log line.
     static std::vector<std::filesystem::path> InstalledPeerFolders();
 

@@ -10,9 +10,9 @@
 #include <map>
 #include <sstream>
 
-#include "data/GnomeMahjonggMapReader.h"
-#include "data/KMahjonggLayoutReader.h"
-#include "data/PeerLayout.h"
+#include "layoutfiles/GnomeMahjonggMapReader.h"
+#include "layoutfiles/KMahjonggLayoutReader.h"
+#include "layoutfiles/PeerLayout.h"
 #include "engine/core/Log.h"
 #include "support/TestEnvironment.h"
 

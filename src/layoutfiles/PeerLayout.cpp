@@ -1,4 +1,4 @@
-#include "data/PeerLayout.h"
+#include "layoutfiles/PeerLayout.h"
 
 #include "engine/core/DataFile.h"
 #include "engine/core/Log.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "data/LayoutLibrary.h"
+#include "layoutfiles/LayoutLibrary.h"
 #include "engine/core/Log.h"
 #include "support/TestEnvironment.h"
 
