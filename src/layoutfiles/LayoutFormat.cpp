@@ -16,8 +16,8 @@ std::vector<PeerLayout> ReadKMahjongg(const std::filesystem::path& file) {
 // The first row also reads what no row's extension names.
 constexpr LayoutFormat kFormats[] = {
     {"KMahjongg", ".layout", "kmahjongg/layouts", "application/x-kmahjongg-layout", "kmahjongg-layout-v1.",
-     &ReadKMahjongg, false},
-    {"GNOME Mahjongg", ".map", "gnome-mahjongg/maps", "", "", &GnomeMahjonggMapReader::ReadFile, true},
+     ".desktop", &ReadKMahjongg, false},
+    {"GNOME Mahjongg", ".map", "gnome-mahjongg/maps", "", "", "", &GnomeMahjonggMapReader::ReadFile, true},
 };
 
 const LayoutFormat* ByExtension(const std::filesystem::path& file) {

@@ -17,6 +17,8 @@ struct LayoutFormat {
     std::string_view installedFolder;   // under each folder of $XDG_DATA_DIRS
     std::string_view mimeType;          // declared by the package and opened by its desktop entry; empty: none
     std::string_view magic;             // how a file of that type starts, for the type's detection
+    std::string_view companion;         // the extension of a file beside one of the same stem that its
+                                        // reader reads too (KMahjongg's .desktop file); empty: none
     // Every layout of a file, in file order; empty, with one log line, when it gives none.
     std::vector<PeerLayout> (*read)(const std::filesystem::path& file);
     // The key rule. False: a file holds one layout, keyed by its file's stem. True: a file holds several,

@@ -52,10 +52,10 @@ public:
         if (spent_) return false;
         if (tiles_ >= LayoutLibrary::kMaxScanTiles)
             return Stop(std::to_string(LayoutLibrary::kMaxScanTiles) + " tiles read in all");
-        std::error_code ec;
-        const std::uintmax_t size = std::filesystem::file_size(file, ec);
-        // A file too large for its reader costs what the reader looks at; one that cannot be sized, its line.
-        if (!ec) bytes_ += std::min(size, PeerLayout::kMaxFileBytes + 1);
+        Count(file);
+        // The file beside it that its reader reads too costs as much.
+        if (const std::string_view companion = LayoutFormat::Of(file).companion; !companion.empty())
+            Count(std::filesystem::path(file).replace_extension(companion));
         if (bytes_ > LayoutLibrary::kMaxScanBytes)
             return Stop("more than " + std::to_string(LayoutLibrary::kMaxScanBytes >> 20) + " MiB read in all");
         return true;
@@ -66,6 +66,12 @@ public:
     bool Spent() const { return spent_; }
 
 private:
+    void Count(const std::filesystem::path& file) {
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(file, ec);
+        // A file too large for its reader costs what the reader looks at; one that cannot be sized, its line.
+        if (!ec) bytes_ += std::min(size, PeerLayout::kMaxFileBytes + 1);
+    }
     bool Stop(const std::string& why) {
         engine::Log::Warning("Layout library: " + why + ", the rest passed over");
         spent_ = true;

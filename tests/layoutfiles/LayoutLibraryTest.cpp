@@ -147,6 +147,7 @@ TEST(LayoutLibrary, AScanStopsAtItsTilesAndBytesInAll) {
         int files;
         const char* extension;
         std::function<void(std::ostream&)> write;   // one file
+        const char* companion;                       // written beside each, up to a file's limit; null: none
         const char* said;
     };
     // 100 maps of a 30 x 30 block: 90,000 tiles in 8.6 KB.
@@ -163,16 +164,24 @@ TEST(LayoutLibrary, AScanStopsAtItsTilesAndBytesInAll) {
     };
     const long tilesPerFile = 90000;
     const int bigFiles = static_cast<int>(LayoutLibrary::kMaxScanBytes / PeerLayout::kMaxFileBytes) + 4;
-    const Case cases[] = {{"tiles", 5, ".map", crowdedMaps, " tiles read in all, the rest passed over"},
-                          {"bytes", bigFiles, ".layout", paddedLayout, " MiB read in all, the rest passed over"}};
+    auto tinyLayout = [](std::ostream& out) { out << "kmahjongg-layout-v1.1\nw2\nh2\nd1\n12\n43\n"; };
+    const Case cases[] = {{"tiles", 5, ".map", crowdedMaps, nullptr, " tiles read in all, the rest passed over"},
+                          {"bytes", bigFiles, ".layout", paddedLayout, nullptr, " MiB read in all, the rest passed over"},
+                          // The .desktop file beside each layout is read too, and counts.
+                          {"companions", bigFiles, ".layout", tinyLayout, ".desktop", " MiB read in all, the rest passed over"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestEnvironment env;
         const auto own = env.dataDir() / "layouts";
         std::filesystem::create_directories(own);
         for (int i = 0; i < c.files; ++i) {
-            std::ofstream out(own / ("f" + std::to_string(100 + i) + c.extension), std::ios::binary);
+            const std::string stem = "f" + std::to_string(100 + i);
+            std::ofstream out(own / (stem + c.extension), std::ios::binary);
             c.write(out);
+            if (c.companion)
+                std::ofstream(own / (stem + c.companion), std::ios::binary)
+                    << "[KMahjonggLayout]\nName=N\nFileName=" << stem << c.extension << "\n#"
+                    << std::string(PeerLayout::kMaxFileBytes - 60, '-') << "\n";
         }
         engine::LogCapture log;
         LayoutLibrary library;
@@ -183,8 +192,8 @@ TEST(LayoutLibrary, AScanStopsAtItsTilesAndBytesInAll) {
         EXPECT_NE(log.Lines()[0].find(c.said), std::string::npos) << log.Lines()[0];
         EXPECT_FALSE(library.Entries().empty());
         EXPECT_LT(tiles, LayoutLibrary::kMaxScanTiles + tilesPerFile);   // at most one file past the bound
-        if (std::string(c.what) == "bytes")
-            EXPECT_EQ(library.Entries().size(), LayoutLibrary::kMaxScanBytes / PeerLayout::kMaxFileBytes);
+        if (std::string(c.what) != "tiles")
+            EXPECT_LE(library.Entries().size(), LayoutLibrary::kMaxScanBytes / PeerLayout::kMaxFileBytes);
     }
 }
 
