@@ -41,7 +41,6 @@ std::vector<std::filesystem::path> ListFolder(const std::filesystem::path& folde
     std::sort(files.begin(), files.end());
     return files;
 }
-
 }  // namespace
 
 // What reading has cost so far against the bounds of one scan, said once when one is reached.
@@ -54,8 +53,10 @@ public:
             return Stop(std::to_string(LayoutLibrary::kMaxScanTiles) + " tiles read in all");
         Count(file);
         // The file beside it that its reader reads too costs as much.
-        if (const std::string_view companion = LayoutFormat::Of(file).companion; !companion.empty())
-            Count(std::filesystem::path(file).replace_extension(companion));
+        if (const std::string_view companion = LayoutFormat::Of(file).companion; !companion.empty()) {
+            const std::filesystem::path beside = std::filesystem::path(file).replace_extension(companion);
+            if (beside != file) Count(beside);
+        }
         if (bytes_ > LayoutLibrary::kMaxScanBytes)
             return Stop("more than " + std::to_string(LayoutLibrary::kMaxScanBytes >> 20) + " MiB read in all");
         return true;
@@ -81,6 +82,7 @@ private:
     long tiles_ = 0;
     bool spent_ = false;
 };
+
 std::vector<std::filesystem::path> LayoutLibrary::Files(const std::filesystem::path& path) {
     if (!IsFolder(path, false)) return {path};   // the reader says what is wrong with it
     return ListFolder(path);
@@ -106,7 +108,7 @@ std::optional<LayoutLibrary::Entry> LayoutLibrary::ReadFirst(const std::filesyst
         budget.Count(read);
     }
     // A folder of refused files has said why for each; one without any layout file says so here.
-    if (files.empty()) engine::Log::Warning("Layout folder " + Shown(path) + ": it holds no .layout or .map file");
+    if (files.empty()) engine::Log::Warning("Layout folder " + Shown(path) + ": it holds no layout file");
     return std::nullopt;
 }
 

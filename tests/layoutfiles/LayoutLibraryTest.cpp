@@ -219,6 +219,6 @@ TEST(LayoutLibrary, ReadFirstReadsNoFileAfterTheFirstLayout) {
     std::filesystem::create_directories(empty);
     log.Clear();
     EXPECT_FALSE(LayoutLibrary::ReadFirst(empty));
-    EXPECT_EQ(log.Lines(), std::vector<std::string>{"Layout folder " + empty.string() + ": it holds no .layout or .map file"});
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"Layout folder " + empty.string() + ": it holds no layout file"});
     EXPECT_EQ(LayoutLibrary::ReadFirst(kFixtures / "maps.map")->key, "maps/steps");
 }
