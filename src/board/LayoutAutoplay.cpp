@@ -8,9 +8,9 @@
 
 #include "board/Autoplay.h"
 #include "board/BoardSolver.h"
-#include "layoutfiles/LayoutLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "layoutfiles/LayoutLibrary.h"
 
 namespace {
 void Count(const Board::DealReport& report, LayoutAutoplay::Stats& stats) {

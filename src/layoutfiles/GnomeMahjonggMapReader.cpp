@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "layoutfiles/PeerLayoutBuilder.h"
 #include "engine/core/Log.h"
+#include "layoutfiles/PeerLayoutBuilder.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <vector>
 
-#include "layoutfiles/PeerLayoutBuilder.h"
 #include "engine/core/Log.h"
+#include "layoutfiles/PeerLayoutBuilder.h"
 
 namespace {
 

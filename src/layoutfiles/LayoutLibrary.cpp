@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "layoutfiles/LayoutFormat.h"
 #include "engine/core/Log.h"
+#include "layoutfiles/LayoutFormat.h"
 
 namespace {
 std::vector<std::filesystem::path> gOpened;

@@ -10,9 +10,9 @@
 
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
-#include "layoutfiles/LayoutLibrary.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
+#include "layoutfiles/LayoutLibrary.h"
 
 class UIScrollRectController;
 

@@ -14,10 +14,10 @@
 #include "board/BoardRules.h"
 #include "board/LayoutAutoplay.h"
 #include "data/DataLevelCsv.h"
+#include "engine/core/Log.h"
 #include "layoutfiles/GnomeMahjonggMapReader.h"
 #include "layoutfiles/KMahjonggLayoutReader.h"
 #include "layoutfiles/LayoutLibrary.h"
-#include "engine/core/Log.h"
 #include "support/GameHarness.h"
 #include "support/TestEnvironment.h"
 

@@ -10,8 +10,8 @@
 #include <functional>
 #include <optional>
 
-#include "layoutfiles/LayoutLibrary.h"
 #include "engine/core/Log.h"
+#include "layoutfiles/LayoutLibrary.h"
 #include "support/TestEnvironment.h"
 
 namespace {

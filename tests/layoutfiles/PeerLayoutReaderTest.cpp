@@ -10,10 +10,10 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/Log.h"
 #include "layoutfiles/GnomeMahjonggMapReader.h"
 #include "layoutfiles/KMahjonggLayoutReader.h"
 #include "layoutfiles/PeerLayout.h"
-#include "engine/core/Log.h"
 #include "support/TestEnvironment.h"
 
 namespace {
