@@ -13,7 +13,7 @@
 #include "app/InstanceLock.h"
 #include "app/UIControl.h"
 #include "board/Autoplay.h"
-#include "data/LayoutLibrary.h"
+#include "layoutfiles/LayoutLibrary.h"
 #include "engine/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/ui/DemoWidgets.h"
