@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -81,14 +82,16 @@ struct Holder {
     }
 };
 
-// Runs `work` and waits for it, at most a minute; should it hang in the opening of one of `fifos`, the
-// FIFOs are opened at the other end so that it comes back, and the test fails.
+// Runs `work` and waits for it, at most a minute; should it hang in the opening of one of `fifos`, each
+// FIFO is opened at the other end and closed again, so that it comes back (to an end of file or a
+// broken pipe), and the test fails.
 template <typename Work>
 auto WithoutBlocking(Work work, const std::vector<fs::path>& fifos) {
     auto result = std::async(std::launch::async, work);
     if (result.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
         ADD_FAILURE() << "blocked on a FIFO";
-        for (const auto& fifo : fifos) ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+        signal(SIGPIPE, SIG_IGN);
+        for (const auto& fifo : fifos) ::close(::open(fifo.c_str(), O_RDWR | O_NONBLOCK));
     }
     return result.get();
 }
