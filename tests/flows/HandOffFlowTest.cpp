@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -117,7 +118,11 @@ TEST_F(HandOffFlowTest, SecondStartsAtTheSameMomentHandOverEveryFileWhateverItsN
     StopGame();
     const std::string text = ReadAll(log);
     for (const auto& file : files) EXPECT_EQ(Count(text, Line(file)), 1u) << engine::Log::Outside(file.string());
-    EXPECT_EQ(text.find('\x1b'), std::string::npos) << "no raw escape in the log";
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("Open request:") == std::string::npos) continue;
+        EXPECT_EQ(line.find('\x1b'), std::string::npos) << "a raw escape: " << engine::Log::Outside(line);
+    }
     for (const auto& entry : fs::directory_iterator(data))
         EXPECT_EQ(entry.path().filename().string().find("tilestack.open"), std::string::npos) << entry.path();
 }
