@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "app/InstanceLock.h"
 #include "engine/core/Log.h"
 #include "support/GameProcess.h"
 
@@ -143,4 +144,26 @@ TEST_F(HandOffFlowTest, FifosUnderTheHandOffsNamesFreezeNeitherTheGameNorTheSeco
     StopGame();
     EXPECT_EQ(Count(ReadAll(log), dropped), 1u) << "logged once";
     EXPECT_FALSE(fs::exists(fs::symlink_status(data / "tilestack.open.planted")));
+}
+
+TEST_F(HandOffFlowTest, ALockNamingAnotherFoldersGameSignalsNothingAndTheFilesAreSaidNotHanded) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    // Another folder's lock, held by this test, naming the running game.
+    const fs::path other = dir / "other";
+    InstanceLock forged;
+    ASSERT_EQ(forged.Acquire(other), InstanceLock::State::kHeld);
+    std::ofstream(other / InstanceLock::kFileName, std::ios::trunc) << game->pid() << "\n";
+    auto args = Args({LayoutFile("lost.layout").string()});
+    args[6] = other.string();   // --data-dir
+    const auto refused = GameProcess(args).Run();
+    EXPECT_EQ(refused.code, 1) << refused.err;
+    EXPECT_NE(refused.err.find("the files were not handed to the running game"), std::string::npos) << refused.err;
+
+    // The game on the first folder hears only its own second start.
+    const fs::path file = LayoutFile("own.layout");
+    EXPECT_EQ(GameProcess(Args({file.string()})).Run().code, 0);
+    EXPECT_TRUE(WaitFor([&] { return ReadAll(log).find(Line(file)) != std::string::npos; }));
+    StopGame();
+    EXPECT_EQ(Count(ReadAll(log), "asked for this window"), 2u) << "once at the start, once for its own";
+    EXPECT_EQ(Count(ReadAll(log), "lost.layout"), 0u);
 }
