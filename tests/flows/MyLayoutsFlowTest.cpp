@@ -203,6 +203,27 @@ TEST_F(MyLayoutsFlow, AWinKeepsItsTimeInMyLayoutsOnlyAndTheListShowsIt) {
     EXPECT_FALSE(game.IsActive("Canvas/UITipGetGift"));
 }
 
+// A file's name may hold any byte but '/': its win is kept, and the notice, the list and a relaunch agree.
+TEST_F(MyLayoutsFlow, AWinOnAFileOfAnOddNameIsKeptAsTheNoticeSays) {
+    const std::string stem = "odd\\name\twith \xff bytes";
+    fs::copy_file(kSource / "peer-layouts/pair.layout", folder / (stem + ".layout"));
+    const std::string shown = engine::Log::Outside(stem, 100);   // how the list names it
+    OpenList();
+    TapRow(shown);
+    ASSERT_TRUE(game.game().IsShow());
+    game.Advance(12);
+    ASSERT_TRUE(AutoPlayer::Solve(game.game(), [&] { game.Step(); }).cleared);
+    game.Advance(4);
+    ASSERT_TRUE(game.IsActive(kList));
+    const std::optional<int> best = DataMyLayouts::Instance()->Best(stem);
+    ASSERT_TRUE(best.has_value());
+    EXPECT_EQ(List().mNoticeText->text, shown + "\n\n" + DataBestTimes::FormatTime(*best) + "  new best");
+    EXPECT_EQ(RowText(RowOf(shown), "Detail"), "4 tiles  -  best " + DataBestTimes::FormatTime(*best));
+    EXPECT_FALSE(log.Contains("not kept"));
+    game.env().Restart();
+    EXPECT_EQ(DataMyLayouts::Instance()->Best(stem), best);
+}
+
 TEST_F(MyLayoutsFlow, AFileThatNoLongerReadsGivesItsLogLineAndANoticeAndTheListStays) {
     struct Case {
         const char* what;
