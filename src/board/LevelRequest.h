@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/Define.h"
-#include "data/LayoutLibrary.h"
+#include "layoutfiles/LayoutLibrary.h"
 
 struct DataGameLevelSave;
 

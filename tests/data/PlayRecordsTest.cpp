@@ -10,9 +10,9 @@
 #include "data/DataGuide.h"
 #include "data/DataLoginStreak.h"
 #include "data/DataMyLayouts.h"
-#include "data/LayoutLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/io/PreferenceStore.h"
+#include "layoutfiles/LayoutLibrary.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -223,7 +223,9 @@ TEST_F(PlayRecordsTest, ALayoutFileOfAnyLegalNameKeepsItsBestTime) {
     std::ofstream(folder / (std::string(240, 'm') + ".map"))
         << "<mahjongg><map name=\"One\" scorename=\"" << scorename << "1\"><tile x=\"0\" y=\"0\" z=\"0\"/><tile x=\"1\" y=\"0\" z=\"0\"/></map>"
         << "<map name=\"Two\" scorename=\"" << scorename << "2\"><tile x=\"0\" y=\"0\" z=\"0\"/><tile x=\"1\" y=\"0\" z=\"0\"/></map></mahjongg>";
-    const std::vector<LayoutLibrary::Entry> entries = LayoutLibrary::Read(folder);
+    LayoutLibrary library;
+    library.Scan(folder / "no-data-folder", {}, {folder});
+    const std::vector<LayoutLibrary::Listing>& entries = library.Entries();
     ASSERT_EQ(entries.size(), 7u);
 
     engine::LogCapture log;
