@@ -117,6 +117,11 @@ public:
         return pending_;
     }
 
+    size_t Finished() {
+        std::lock_guard lock(mutex_);
+        return finished_.size();
+    }
+
     // True when every sent request has finished its transfer (not necessarily dispatched).
     bool WaitUntilIdle(std::chrono::steady_clock::time_point deadline) {
         std::unique_lock lock(mutex_);
@@ -446,6 +451,8 @@ void WebRequest::DispatchCompleted() {
 }
 
 size_t WebRequest::PendingCount() { return gPoolGone ? 0 : Pool::Instance().Pending(); }
+
+size_t WebRequest::FinishedCount() { return gPoolGone ? 0 : Pool::Instance().Finished(); }
 
 void WebRequest::WaitAll(double seconds) {
     if (gPoolGone) return;

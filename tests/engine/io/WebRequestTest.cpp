@@ -27,7 +27,7 @@ using engine::WebResult;
 
 namespace {
 
-constexpr double kGenerousWaitSeconds = 20.0;
+constexpr double kGenerousWaitSeconds = 60.0;
 
 int ListeningSocket(int backlog) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -187,8 +187,14 @@ TEST_F(WebRequestTest, QuitEndsStalledAndDrippingFetches) {
     auto quick = WebRequest::Get(server.Url("/quick"));
     quick->Send();
     ASSERT_TRUE(server.WaitForHit("/stall"));
-    ASSERT_TRUE(server.WaitForHit("/drip"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));   // a few drops have come
+    ASSERT_TRUE(server.WaitForDrips("/drip", 3));
+    // The quick fetch has finished before the quit, however busy the machine: the quit must keep it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kGenerousWaitSeconds);
+    while (!quick->isDone() && std::chrono::steady_clock::now() < deadline) {
+        WebRequest::DispatchCompleted();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(quick->isDone());
 
     const auto start = std::chrono::steady_clock::now();
     WebRequest::FinishForQuit(0.2);
@@ -287,13 +293,16 @@ TEST_F(WebRequestFileTest, CompletionReachesTheGameOnlyThroughDispatch) {
     request->Send();  // a second send is ignored
     EXPECT_EQ(WebRequest::PendingCount(), 1u);
 
-    // The worker finishes a local read almost at once; nothing visible may change until dispatch.
-    for (int i = 0; i < 20; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The worker finishes the local read; nothing visible may change until dispatch.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kGenerousWaitSeconds);
+    while (WebRequest::FinishedCount() == 0 && std::chrono::steady_clock::now() < deadline) {
         ASSERT_FALSE(request->isDone());
-        ASSERT_EQ(request->result(), WebResult::InProgress);
-        ASSERT_EQ(calls, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    ASSERT_EQ(WebRequest::FinishedCount(), 1u);
+    EXPECT_FALSE(request->isDone());
+    EXPECT_EQ(request->result(), WebResult::InProgress);
+    EXPECT_EQ(calls, 0);
     EXPECT_EQ(WebRequest::PendingCount(), 1u);
 
     WebRequest::DispatchCompleted();
@@ -319,7 +328,11 @@ TEST(WebRequestShutdownTest, ExitWithATransferInFlightIsClean) {
             auto request = WebRequest::Get("http://127.0.0.1:" + std::to_string(PortOf(silent)) + "/");
             request->SetTimeout(0);
             request->Send();
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            // The connection waiting to be accepted makes the socket readable: the transfer is in flight.
+            pollfd connected = {};
+            connected.fd = silent;
+            connected.events = POLLIN;
+            if (poll(&connected, 1, 60000) != 1) std::exit(3);
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
