@@ -84,7 +84,8 @@ HttpTestServer::HttpTestServer(std::map<std::string, Reply> routes) : server_(st
     });
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
-    for (int i = 0; i < 500 && !server_->is_running(); ++i) std::this_thread::sleep_for(kStallPoll);
+    const auto deadline = std::chrono::steady_clock::now() + kHitWait;
+    while (!server_->is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(kStallPoll);
 }
 
 HttpTestServer::~HttpTestServer() {

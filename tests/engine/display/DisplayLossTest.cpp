@@ -115,7 +115,9 @@ struct VirtualDisplay {
             if (fs::exists("/tmp/.X11-unix/X" + n) || fs::exists("/tmp/.X" + n + "-lock")) continue;
             pid = Spawn({"/usr/bin/Xvfb", ":" + n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {}, log);
             bool ended = pid <= 0;
-            for (int i = 0; i < 100 && !ended; ++i) {
+            // A server that does not come up within the minute is stuck, not slow.
+            const auto end = Clock::now() + std::chrono::seconds(60);
+            while (!ended && Clock::now() < end) {
                 if (fs::exists("/tmp/.X11-unix/X" + n)) return true;
                 ended = WaitFor(pid, std::chrono::milliseconds(50)).has_value();   // lost the race for the number
             }
