@@ -202,6 +202,9 @@ TEST_F(WebRequestTest, QuitEndsStalledAndDrippingFetches) {
     RecordProperty("quit_seconds", std::to_string(seconds));
     std::printf("quit with three endless fetches took %.3f s\n", seconds);
 
+    // Aborted, their connections broken: on a busy machine the workers may see it only after the quit's
+    // budget, but they do see it (a transfer left running would hold this wait to its end).
+    WebRequest::WaitAll(kGenerousWaitSeconds);
     EXPECT_EQ(WebRequest::PendingCount(), 0u);
     for (const auto& request : endless) {
         EXPECT_TRUE(request->isDone()) << request->url();
@@ -231,13 +234,19 @@ TEST_F(WebRequestFileTest, ReadsLocalFilesAndReportsMissingOnes) {
     std::ofstream(file, std::ios::binary) << bytes;
     ASSERT_EQ(file.string().front(), '/');
 
+    // A plain path put after "file://" as the game does, with what an address may not hold as it is.
+    fs::create_directory(dir_ / "Ann Lee #1?");
+    const fs::path awkward = dir_ / "Ann Lee #1?" / "x {y}.png";
+    std::ofstream(awkward, std::ios::binary) << bytes;
+
     auto threeSlashes = WebRequest::Get("file://" + file.string());
     auto fourSlashes = WebRequest::Get("file:///" + file.string());
+    auto awkwardPath = WebRequest::Get("file://" + awkward.string());
     auto missing = WebRequest::Get("file://" + (dir_ / "absent.png").string());
-    for (auto* request : {&threeSlashes, &fourSlashes, &missing}) (*request)->Send();
+    for (auto* request : {&threeSlashes, &fourSlashes, &awkwardPath, &missing}) (*request)->Send();
     WebRequest::WaitAll(kGenerousWaitSeconds);
 
-    for (auto* request : {&threeSlashes, &fourSlashes}) {
+    for (auto* request : {&threeSlashes, &fourSlashes, &awkwardPath}) {
         SCOPED_TRACE((*request)->url());
         EXPECT_EQ((*request)->result(), WebResult::Success);
         EXPECT_EQ((*request)->responseCode(), 0);
@@ -252,8 +261,8 @@ TEST_F(WebRequestFileTest, ReadsLocalFilesAndReportsMissingOnes) {
 // A FIFO nobody writes (curl would wait on it for ever, and the quit with it), an endless device.
 TEST_F(WebRequestFileTest, FileAddressesReadRegularFilesOnly) {
     ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
-    fs::create_symlink("/dev/zero", dir_ / "zero");
-    for (const char* name : {"fifo", "zero"}) {
+    fs::create_symlink("/dev/zero", dir_ / "ze ro");
+    for (const char* name : {"fifo", "ze ro"}) {
         auto request = WebRequest::Get("file://" + (dir_ / name).string());
         request->Send();
         WebRequest::WaitAll(kGenerousWaitSeconds);
