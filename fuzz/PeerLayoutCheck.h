@@ -12,7 +12,7 @@
 #include "FuzzCheck.h"
 #include "board/Board.h"
 #include "board/BoardRules.h"
-#include "data/PeerLayout.h"
+#include "layoutfiles/PeerLayout.h"
 
 inline void CheckPeerLayout(const PeerLayout& layout) {
     FUZZ_CHECK(!layout.tiles.empty() && layout.TileCount() <= PeerLayout::kMaxTiles);

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "PeerLayoutCheck.h"
-#include "data/GnomeMahjonggMapReader.h"
 #include "engine/core/Log.h"
+#include "layoutfiles/GnomeMahjonggMapReader.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "PeerLayoutCheck.h"
-#include "data/KMahjonggLayoutReader.h"
 #include "engine/core/Log.h"
+#include "layoutfiles/KMahjonggLayoutReader.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "app/InstanceLock.h"
 #include "app/UIControl.h"
 #include "board/Autoplay.h"
-#include "data/LayoutLibrary.h"
+#include "layoutfiles/LayoutLibrary.h"
 #include "engine/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/ui/DemoWidgets.h"
@@ -74,6 +74,23 @@ void RaiseWindow() {
         }
 }
 
+// Files opened from the file manager while the game runs: listed, and the first one's board shown.
+// `more` says whether requests are left for the next frame.
+void TakeOpenRequests(const std::filesystem::path& dataDir, bool& more) {
+    InstanceLock::Taken taken = InstanceLock::TakeOpenRequests(dataDir);
+    more = taken.more;
+    if (taken.files.empty()) return;
+    // One line per file, its name escaped: a name may hold a newline or a terminal's escapes.
+    for (const auto& file : taken.files) engine::Log::Info("Open request: " + engine::Log::Outside(file.string(), 4096));
+    std::vector<std::filesystem::path> opened = LayoutLibrary::Opened();
+    opened.insert(opened.end(), taken.files.begin(), taken.files.end());
+    LayoutLibrary::SetOpened(std::move(opened));
+    UIControl* control = UIControl::gUIControl.get();
+    if (!control || platform::Device::Current().IsPhone()) return;
+    if (std::string error = control->PlayLayoutFile(taken.files.front()); !error.empty())
+        engine::Log::Warning("Open request: " + error);
+}
+
 // Autoplay never touches the player's own progress unless asked to: without --data-dir it plays in a
 // folder of its own that goes when it ends.
 struct AutoplayFolder {
@@ -112,8 +129,15 @@ int RunGame(const CommandLine& cl) {
     std::string lockError;
     const auto lockState = instance.Acquire(config.dataDir, &lockError);
     if (lockState == InstanceLock::State::kTaken) {
-        instance.AskHolderToRaise({cl.open.begin(), cl.open.end()});
+        std::string why;
+        const bool handed = instance.AskHolderToRaise({cl.open.begin(), cl.open.end()}, &why);
         std::fprintf(stderr, "Tilestack is already running (data folder %s)\n", config.dataDir.c_str());
+        // Files the running game did not take are not silently lost: the file manager hears of it.
+        if (!handed && !cl.open.empty()) {
+            std::fprintf(stderr, "tilestack: the files were not handed to the running game: %s\n", why.c_str());
+            return kExitFailure;
+        }
+        if (!handed) std::fprintf(stderr, "tilestack: the running game was not asked for its window: %s\n", why.c_str());
         // A script that did not run has not passed.
         if (!cl.script.empty()) {
             std::fprintf(stderr, "tilestack: the script %s did not run\n", cl.script.c_str());
@@ -193,20 +217,12 @@ int RunGame(const CommandLine& cl) {
 
     // The script hook only for a script: any script hook keeps the loop awake at the full frame rate.
     engine::Application::Hooks hooks;
-    hooks.eachFrame = [dataDir = config.dataDir] {
-        if (!InstanceLock::TakeRaiseRequest()) return;
-        RaiseWindow();
-        // A file opened from the file manager while the game runs: listed, and its board shown.
-        const std::vector<std::filesystem::path> files = InstanceLock::TakeOpenRequest(dataDir);
-        if (files.empty()) return;
-        engine::Log::Info("Open request: " + files.front().string() + (files.size() > 1 ? " and more" : ""));
-        std::vector<std::filesystem::path> opened = LayoutLibrary::Opened();
-        opened.insert(opened.end(), files.begin(), files.end());
-        LayoutLibrary::SetOpened(std::move(opened));
-        UIControl* control = UIControl::gUIControl.get();
-        if (!control || platform::Device::Current().IsPhone()) return;
-        if (std::string error = control->PlayLayoutFile(files.front()); !error.empty())
-            engine::Log::Warning("Open request: " + error);
+    // Requests left from before the game listened are taken at the first frame.
+    hooks.eachFrame = [dataDir = config.dataDir, pending = true]() mutable {
+        const bool raised = InstanceLock::TakeRaiseRequest();
+        if (raised) RaiseWindow();
+        if (!raised && !pending) return;
+        TakeOpenRequests(dataDir, pending);
     };
     if (script) hooks.script = [&] { script->BetweenFrames(); };
     int code = engine::Application::Run(cl.frames, std::move(hooks));

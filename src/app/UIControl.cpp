@@ -115,7 +115,8 @@ void UIControl::Start() {
     std::string openError = "no file";
     if (!opened.empty() && !platform::Device::Current().IsPhone()) {
         openError = PlayLayoutFile(opened);
-        if (!openError.empty()) engine::Log::Warning("UIControl: " + openError + "; the home screen instead");
+        // The library's line has named the file and said what is wrong; this only says what follows.
+        if (!openError.empty()) engine::Log::Info("UIControl: the opened file gave no board; the home screen instead");
     }
     if (!openError.empty()) ShowIfSet(uihome, true, nullptr, nullptr);
     SoundManager::Instance();
@@ -205,13 +206,14 @@ void UIControl::ShowTipDailyLogin(bool a, UIDialog* l, UIDialog::Callback c) {
 
 std::string UIControl::PlayLayoutFile(const std::filesystem::path& file) {
     if (!uigame || !uiMyLayouts) return "the main scene is not up";
-    const std::vector<LayoutLibrary::Entry> entries = LayoutLibrary::Read(file);
-    if (entries.empty()) return "no layout could be read from " + file.string();
+    // Only as far as the first layout: a folder of thousands is not read to play one.
+    std::optional<LayoutLibrary::Entry> first = LayoutLibrary::ReadFirst(file);
+    if (!first) return "no layout could be read from " + engine::Log::Outside(file.string(), 400);
     if (engine::GameObject* root = canvas.get())
         for (UIDialog* dialog : root->GetComponentsInChildren<UIDialog>(false)) dialog->Close(false, false, nullptr);
     if (uimenu) uimenu->uiLastDialog = uihome;
     uiMyLayouts->uiLastDialog = uimenu;
-    mPresentLayout = entries.front();
+    mPresentLayout = std::move(*first);
     ShowGame(true, uiMyLayouts.get(), nullptr);
     return "";
 }

@@ -11,7 +11,7 @@
 #include "app/Define.h"
 #include "app/UIDialog.h"
 #include "board/LevelEnd.h"
-#include "data/LayoutLibrary.h"
+#include "layoutfiles/LayoutLibrary.h"
 #include "engine/core/Component.h"
 #include "engine/core/EventBus.h"
 #include "engine/core/Ref.h"

@@ -31,10 +31,12 @@ public:
                         return;
                     }
                     ++stats_.moves;
+                    // Seen at once: a layout file's win leaves for its list, and takes the board along,
+                    // while the pace's frames run.
+                    stats_.cleared = game_.Model().Won();
                     for (int i = 0; i < options_.pace; ++i) frame_();
                     stats_.frames += options_.pace;
                 }
-                stats_.cleared = game_.Model().Won();
                 return;
             }
             if (!LastResort()) return;

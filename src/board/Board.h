@@ -15,7 +15,7 @@
 #include "app/Define.h"
 #include "board/BoardRules.h"
 #include "board/SavedBoard.h"
-#include "data/PeerLayout.h"
+#include "layoutfiles/PeerLayout.h"
 
 class Board {
 public:

@@ -8,9 +8,9 @@
 
 #include "board/Autoplay.h"
 #include "board/BoardSolver.h"
-#include "data/LayoutLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "layoutfiles/LayoutLibrary.h"
 
 namespace {
 void Count(const Board::DealReport& report, LayoutAutoplay::Stats& stats) {
@@ -50,11 +50,12 @@ LayoutAutoplay::Stats LayoutAutoplay::Play(const PeerLayout& layout, const Board
 }
 
 int LayoutAutoplay::Run(const std::filesystem::path& path, std::ostream& out) {
-    const std::vector<LayoutLibrary::Entry> entries = LayoutLibrary::Read(path);
     const auto random = [](int max) { return engine::Random::Range(0, max); };
     const auto started = std::chrono::steady_clock::now();
     Autoplay::Totals totals;
-    for (const LayoutLibrary::Entry& entry : entries) {
+    int layouts = 0;
+    auto play = [&](const LayoutLibrary::Entry& entry) {
+        ++layouts;
         const auto layoutStarted = std::chrono::steady_clock::now();
         const Stats stats = Play(entry.layout, random);
         const double ms =
@@ -77,10 +78,13 @@ int LayoutAutoplay::Run(const std::filesystem::path& path, std::ostream& out) {
         line["cleared"] = stats.cleared;
         out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
         totals.Add(line, stats.cleared);
-    }
+    };
+    // File by file: only one file's layouts are held at a time, whatever the folder holds.
+    for (const std::filesystem::path& file : LayoutLibrary::Files(path))
+        for (const LayoutLibrary::Entry& entry : LayoutLibrary::ReadFile(file)) play(entry);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const nlohmann::ordered_json summary = totals.Summary(seconds);
     out << summary.dump() << std::endl;
-    if (entries.empty()) engine::Log::Error("autoplay: no layout could be read from " + engine::Log::Outside(path.string(), 400));
-    return !entries.empty() && summary["failed"] == 0 ? 0 : 1;
+    if (layouts == 0) engine::Log::Error("autoplay: no layout could be read from " + engine::Log::Outside(path.string(), 400));
+    return layouts > 0 && summary["failed"] == 0 ? 0 : 1;
 }

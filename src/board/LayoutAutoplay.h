@@ -2,12 +2,12 @@
 // `tilestack --autoplay file:PATH`: plays the other desktop games' layouts headless, on the board model
 // with BoardSolver and no game screen, and prints one JSON line per layout (naming its file, and its map
 // for a GNOME Mahjongg map file), then a summary line, as the chapters' autoplay does. PATH is a layout
-// file, a map file or a folder of them (LayoutLibrary::Read).
+// file, a map file or a folder of them (LayoutLibrary::Files), read one file at a time.
 #include <filesystem>
 #include <iosfwd>
 
 #include "board/Board.h"
-#include "data/PeerLayout.h"
+#include "layoutfiles/PeerLayout.h"
 
 class LayoutAutoplay {
 public:

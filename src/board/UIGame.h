@@ -27,7 +27,7 @@
 #include "board/BoardRules.h"
 #include "board/LevelEnd.h"
 #include "board/SavedBoard.h"
-#include "data/LayoutLibrary.h"
+#include "layoutfiles/LayoutLibrary.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"

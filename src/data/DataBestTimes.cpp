@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <map>
-
-#include "engine/core/Log.h"
 
 namespace {
 // "<number>" with nothing else, within 1 .. max.
@@ -16,54 +13,6 @@ std::optional<int> Number(const std::string& text, int max) {
     return value;
 }
 }  // namespace
-
-void DataBestTimes::Awake() {
-    std::string error;
-    auto stored = GameSaveData::Instance()->Load<DataBestTimesSave>(keyData, &error);
-    if (!stored && !error.empty()) engine::Log::Error("BestTimes: the stored record is unreadable (" + error + "), starting afresh");
-    if (!stored) {
-        dataSave_ = DataBestTimesSave();
-        return;   // nothing is written until a first best time
-    }
-    dataSave_ = *stored;
-    if (Repair()) {
-        GameSaveData::Instance()->KeepBackup(keyData, "was repaired");
-        Save();
-    }
-}
-
-bool DataBestTimes::Repair() {
-    std::map<std::string, int> kept;
-    bool changed = false;
-    for (const DataBestTime& entry : dataSave_.times) {
-        if (!IsLevelKey(entry.level)) {
-            engine::Log::Warning("BestTimes repair: \"" + entry.level + "\" names no level, dropped");
-            changed = true;
-            continue;
-        }
-        if (entry.seconds < 1 || entry.seconds > kMaxSeconds) {
-            engine::Log::Warning("BestTimes repair: " + entry.level + " time " + std::to_string(entry.seconds) +
-                                 " is outside 1 to " + std::to_string(kMaxSeconds) + ", dropped");
-            changed = true;
-            continue;
-        }
-        auto [it, inserted] = kept.emplace(entry.level, entry.seconds);
-        if (!inserted) {
-            engine::Log::Warning("BestTimes repair: " + entry.level + " is stored twice, the faster kept");
-            it->second = std::min(it->second, entry.seconds);
-            changed = true;
-        }
-    }
-    if (!changed) return false;
-    DataBestTimesSave repaired;
-    for (const DataBestTime& entry : dataSave_.times)
-        if (auto it = kept.find(entry.level); it != kept.end()) {
-            repaired.times.push_back({entry.level, it->second});
-            kept.erase(it);
-        }
-    dataSave_ = std::move(repaired);
-    return true;
-}
 
 std::string DataBestTimes::LevelKey(Define::GameMode kind, int mode, int level) {
     if (level < 1 || level > kMaxLevel) return "";
@@ -86,35 +35,9 @@ bool DataBestTimes::IsLevelKey(const std::string& key) {
     return mode && level;
 }
 
-DataBestTimes::Offered DataBestTimes::Offer(const std::string& levelKey, int seconds) {
-    const std::optional<int> before = Best(levelKey);
-    Offered result{before.value_or(0), false};
-    if (!IsLevelKey(levelKey)) {
-        engine::Log::Warning("BestTimes: \"" + levelKey + "\" names no level, the time is not kept");
-        return result;
-    }
-    if (seconds < 1 || seconds > kMaxSeconds) {
-        engine::Log::Warning("BestTimes: a time of " + std::to_string(seconds) + " s on " + levelKey + " is not kept");
-        return result;
-    }
-    if (before && *before <= seconds) return result;
-    auto it = std::find_if(dataSave_.times.begin(), dataSave_.times.end(), [&](const DataBestTime& e) { return e.level == levelKey; });
-    if (it == dataSave_.times.end())
-        dataSave_.times.push_back({levelKey, seconds});
-    else
-        it->seconds = seconds;
-    Save();
-    return {seconds, true};
-}
-
-std::optional<int> DataBestTimes::Best(const std::string& levelKey) const {
-    for (const DataBestTime& entry : dataSave_.times)
-        if (entry.level == levelKey) return entry.seconds;
-    return std::nullopt;
-}
-
 std::vector<DataBestTime> DataBestTimes::Fastest() const {
-    std::vector<DataBestTime> list = dataSave_.times;
+    std::vector<DataBestTime> list;
+    for (const BestTime& entry : store_.Entries()) list.push_back({entry.key, entry.seconds});
     std::sort(list.begin(), list.end(), [](const DataBestTime& a, const DataBestTime& b) {
         return a.seconds != b.seconds ? a.seconds < b.seconds : a.level < b.level;
     });
@@ -128,5 +51,3 @@ std::string DataBestTimes::FormatTime(int seconds) {
     if (h > 0) return std::to_string(h) + ":" + two(m) + ":" + two(s);
     return std::to_string(m) + ":" + two(s);
 }
-
-void DataBestTimes::Save() { GameSaveData::Instance()->Save(keyData, dataSave_); }

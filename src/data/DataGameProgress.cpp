@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/GameSaveData.h"
+#include "data/RepairLog.h"
 #include "engine/core/Log.h"
 #include "engine/io/StoredJson.h"
 
@@ -52,7 +53,8 @@ int FinishedIn(const DataGameModeSave& mode) {
     }));
 }
 
-std::string Quoted(const std::string& name) { return "'" + name + "'"; }
+// A stored name in a log line: escaped and bounded, it is outside text.
+std::string Quoted(const std::string& name) { return "'" + Log::Outside(name, 100) + "'"; }
 
 // Reads what can be read of a mode object whose members do not all have the right types.
 std::optional<DataGameModeSave> ReadModeLeniently(const Json& j) {
@@ -103,7 +105,9 @@ std::optional<std::vector<DataGameModeSave>> SalvageModes(const std::string& tex
 // in a repair: a stored mode that stands for none of the twenty (its name unknown, its number taken or
 // outside 1 to 20) is kept as it was stored, after them, so its finished levels still count towards the
 // stars. A list that needs no repair is kept exactly, order included. Returns whether anything changed.
+// The changes are one log line: a list of thousands of damaged modes would otherwise be thousands.
 bool RepairModes(std::vector<DataGameModeSave>& modes) {
+    RepairLog log("DataGameProgress repair");
     bool changed = false;
     for (DataGameModeSave& mode : modes) {
         int unknown = 0;
@@ -113,8 +117,8 @@ bool RepairModes(std::vector<DataGameModeSave>& modes) {
                 ++unknown;
             }
         if (unknown) {
-            Log::Warning("DataGameProgress repair: " + std::to_string(unknown) + " levels of mode " +
-                         Quoted(mode.gameModeName) + " had an unknown state, now open");
+            log.Add(std::to_string(unknown) + " levels of mode " + Quoted(mode.gameModeName) +
+                    " had an unknown state, now open");
             changed = true;
         }
     }
@@ -136,10 +140,13 @@ bool RepairModes(std::vector<DataGameModeSave>& modes) {
                      modes[owners[k][0]].levels.size() >= static_cast<size_t>(kLevelsPerMode) &&
                      owners[k][0] < kModes.size();
     if (wellFormed) {
+        RepairLog strangers("DataGameProgress", "stored modes are none of the twenty");
         for (size_t i : unmatched)
-            Log::Info("DataGameProgress: the stored mode " + Quoted(modes[i].gameModeName) + " (number " +
-                      std::to_string(modes[i].id) + ") is none of the twenty; kept after them, its " +
-                      std::to_string(FinishedIn(modes[i])) + " finished levels count");
+            strangers.Add("the stored mode " + Quoted(modes[i].gameModeName) + " (number " + std::to_string(modes[i].id) +
+                          ") is none of the twenty; kept after them, its " + std::to_string(FinishedIn(modes[i])) +
+                          " finished levels count");
+        strangers.Tell();
+        log.Warn();
         return changed;
     }
 
@@ -148,13 +155,13 @@ bool RepairModes(std::vector<DataGameModeSave>& modes) {
         const DataGameModeSave& mode = modes[i];
         size_t k = static_cast<size_t>(mode.id - 1);
         if (mode.id >= 1 && mode.id <= static_cast<int>(kModes.size()) && owners[k].empty()) {
-            Log::Warning("DataGameProgress repair: mode " + std::to_string(mode.id) + " was stored as " +
-                         Quoted(mode.gameModeName) + ", renamed " + Quoted(kModes[k].name));
+            log.Add("mode " + std::to_string(mode.id) + " was stored as " + Quoted(mode.gameModeName) + ", renamed " +
+                    Quoted(kModes[k].name));
             owners[k].push_back(i);
         } else {
-            Log::Warning("DataGameProgress repair: kept the unknown mode " + Quoted(mode.gameModeName) +
-                         " (number " + std::to_string(mode.id) + ", " + std::to_string(FinishedIn(mode)) +
-                         " finished levels) as it was stored, after the twenty modes; its stars still count");
+            log.Add("kept the unknown mode " + Quoted(mode.gameModeName) + " (number " + std::to_string(mode.id) +
+                    ", " + std::to_string(FinishedIn(mode)) +
+                    " finished levels) as it was stored, after the twenty modes; its stars still count");
             extras.push_back(i);
         }
     }
@@ -163,23 +170,22 @@ bool RepairModes(std::vector<DataGameModeSave>& modes) {
     for (size_t k = 0; k < kModes.size(); ++k) {
         const std::string name = kModes[k].name;
         if (owners[k].empty()) {
-            Log::Warning("DataGameProgress repair: mode " + Quoted(name) + " was missing, added with " +
-                         std::to_string(kLevelsPerMode) + " levels");
+            log.Add("mode " + Quoted(name) + " was missing, added with " + std::to_string(kLevelsPerMode) +
+                    " levels");
             repaired.push_back(FreshMode(k));
             continue;
         }
         DataGameModeSave mode = modes[owners[k][0]];
         if (mode.id != static_cast<int>(k) + 1)
-            Log::Warning("DataGameProgress repair: mode " + Quoted(name) + " had the number " +
-                         std::to_string(mode.id) + ", now " + std::to_string(k + 1));
+            log.Add("mode " + Quoted(name) + " had the number " + std::to_string(mode.id) + ", now " +
+                    std::to_string(k + 1));
         mode.id = static_cast<int>(k) + 1;
         mode.gameModeName = name;
         // The threshold and level count are the game's, not the player's: take them from the table.
         if (mode.gameToUnLock != kModes[k].gameToUnLock || mode.levelNum != kLevelsPerMode) {
-            Log::Warning("DataGameProgress repair: mode " + Quoted(name) + " had the threshold " +
-                         std::to_string(mode.gameToUnLock) + " and " + std::to_string(mode.levelNum) +
-                         " levels, now " + std::to_string(kModes[k].gameToUnLock) + " and " +
-                         std::to_string(kLevelsPerMode));
+            log.Add("mode " + Quoted(name) + " had the threshold " + std::to_string(mode.gameToUnLock) + " and " +
+                    std::to_string(mode.levelNum) + " levels, now " + std::to_string(kModes[k].gameToUnLock) + " and " +
+                    std::to_string(kLevelsPerMode));
             mode.gameToUnLock = kModes[k].gameToUnLock;
             mode.levelNum = kLevelsPerMode;
         }
@@ -196,12 +202,11 @@ bool RepairModes(std::vector<DataGameModeSave>& modes) {
                 mine = static_cast<Define::LevelState>(
                     std::max(static_cast<int>(mine), static_cast<int>(twin.levels[p].levelState)));
             }
-            Log::Warning("DataGameProgress repair: mode " + Quoted(name) + " was stored twice, merged");
+            log.Add("mode " + Quoted(name) + " was stored twice, merged");
         }
         if (mode.levels.size() < static_cast<size_t>(kLevelsPerMode)) {
-            Log::Warning("DataGameProgress repair: mode " + Quoted(name) + " had " +
-                         std::to_string(mode.levels.size()) + " levels, filled up to " +
-                         std::to_string(kLevelsPerMode));
+            log.Add("mode " + Quoted(name) + " had " + std::to_string(mode.levels.size()) + " levels, filled up to " +
+                    std::to_string(kLevelsPerMode));
             for (int n = static_cast<int>(mode.levels.size()) + 1; n <= kLevelsPerMode; ++n)
                 mode.levels.emplace_back(n, Define::LevelState::isLock);
         }
@@ -209,6 +214,7 @@ bool RepairModes(std::vector<DataGameModeSave>& modes) {
     }
     for (size_t i : extras) repaired.push_back(modes[i]);
     modes = std::move(repaired);
+    log.Warn();
     return true;
 }
 }  // namespace

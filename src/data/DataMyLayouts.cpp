@@ -1,95 +1,55 @@
 #include "data/DataMyLayouts.h"
 
 #include <algorithm>
-#include <map>
+#include <cctype>
+#include <iterator>
+#include <string_view>
 
-#include "data/DataBestTimes.h"
+#include "app/Utils.h"
 #include "engine/core/Log.h"
 
 namespace {
-std::string Shown(const std::string& key) { return "\"" + engine::Log::Outside(key, 100) + "\""; }
+constexpr const char* kDigestMark = "\\#";
+constexpr std::size_t kDigestChars = 32;   // MD5 in hex
+
+// The bytes of the escaped text's first piece at `i`: an escape, or one character.
+std::size_t PieceAt(const std::string& escaped, std::size_t i) {
+    if (escaped[i] == '\\') return escaped[i + 1] == 'x' ? 4 : 2;
+    const auto c = static_cast<unsigned char>(escaped[i]);
+    return c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;   // the escaping left only whole UTF-8 sequences
+}
+
+bool IsLowerHex(char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'); }
 }  // namespace
 
-void DataMyLayouts::Awake() {
-    std::string error;
-    auto stored = GameSaveData::Instance()->Load<DataMyLayoutsSave>(keyData, &error);
-    if (!stored && !error.empty()) engine::Log::Error("MyLayouts: the stored record is unreadable (" + error + "), starting afresh");
-    if (!stored) {
-        dataSave_ = DataMyLayoutsSave();
-        return;   // nothing is written until a first best time
-    }
-    dataSave_ = *stored;
-    if (Repair()) {
-        GameSaveData::Instance()->KeepBackup(keyData, "was repaired");
-        Save();
-    }
+std::string DataMyLayouts::StoredKey(const std::string& layoutKey) {
+    if (layoutKey.empty()) return "";
+    std::string escaped = engine::Log::Outside(layoutKey, layoutKey.size());
+    if (escaped.size() <= kMaxKeyBytes) return escaped;   // a plain key comes back as it is
+    const std::size_t room = kMaxKeyBytes - std::char_traits<char>::length(kDigestMark) - kDigestChars;
+    std::size_t cut = 0;
+    for (std::size_t piece = PieceAt(escaped, 0); cut + piece <= room; piece = PieceAt(escaped, cut)) cut += piece;
+    return escaped.substr(0, cut) + kDigestMark + Utils::Md5Sum(layoutKey);
 }
 
-bool DataMyLayouts::IsLayoutKey(const std::string& key) {
-    // The log's own escaping changes exactly the texts that hold a control character or broken UTF-8.
-    return !key.empty() && key.size() <= kMaxKeyBytes && engine::Log::Outside(key, kMaxKeyBytes) == key;
-}
-
-bool DataMyLayouts::Repair() {
-    std::map<std::string, int> kept;
-    bool changed = false;
-    for (const DataMyLayout& entry : dataSave_.times) {
-        if (!IsLayoutKey(entry.layout)) {
-            engine::Log::Warning("MyLayouts repair: " + Shown(entry.layout) + " names no layout, dropped");
-            changed = true;
-            continue;
-        }
-        if (entry.seconds < 1 || entry.seconds > DataBestTimes::kMaxSeconds) {
-            engine::Log::Warning("MyLayouts repair: " + Shown(entry.layout) + " time " + std::to_string(entry.seconds) +
-                                 " is outside 1 to " + std::to_string(DataBestTimes::kMaxSeconds) + ", dropped");
-            changed = true;
-            continue;
-        }
-        auto [it, inserted] = kept.emplace(entry.layout, entry.seconds);
-        if (!inserted) {
-            engine::Log::Warning("MyLayouts repair: " + Shown(entry.layout) + " is stored twice, the faster kept");
-            it->second = std::min(it->second, entry.seconds);
-            changed = true;
+bool DataMyLayouts::IsStoredKey(const std::string& stored) {
+    if (stored.empty() || stored.size() > kMaxKeyBytes) return false;
+    // Apart from its escapes, valid UTF-8 without control characters: what the log leaves as it is.
+    std::string rest;
+    std::copy_if(stored.begin(), stored.end(), std::back_inserter(rest), [](char c) { return c != '\\'; });
+    if (engine::Log::Outside(rest, rest.size()) != rest) return false;
+    for (std::size_t i = stored.find('\\'); i != std::string::npos; i = stored.find('\\', i)) {
+        const std::string_view at = std::string_view(stored).substr(i);
+        if (at.starts_with("\\\\")) {
+            i += 2;
+        } else if (at.size() >= 4 && at[1] == 'x' && IsLowerHex(at[2]) && IsLowerHex(at[3])) {
+            i += 4;
+        } else {
+            // The digest mark, once, at the end.
+            const std::string_view digest = at.substr(std::min<std::size_t>(at.size(), 2));
+            return at.starts_with(kDigestMark) && digest.size() == kDigestChars &&
+                   std::all_of(digest.begin(), digest.end(), IsLowerHex);
         }
     }
-    if (!changed) return false;
-    DataMyLayoutsSave repaired;
-    for (const DataMyLayout& entry : dataSave_.times)
-        if (auto it = kept.find(entry.layout); it != kept.end()) {
-            repaired.times.push_back({entry.layout, it->second});
-            kept.erase(it);
-        }
-    dataSave_ = std::move(repaired);
     return true;
 }
-
-DataMyLayouts::Offered DataMyLayouts::Offer(const std::string& layoutKey, int seconds) {
-    const std::optional<int> before = Best(layoutKey);
-    Offered result{before.value_or(0), false};
-    if (!IsLayoutKey(layoutKey)) {
-        engine::Log::Warning("MyLayouts: " + Shown(layoutKey) + " names no layout, the time is not kept");
-        return result;
-    }
-    if (seconds < 1 || seconds > DataBestTimes::kMaxSeconds) {
-        engine::Log::Warning("MyLayouts: a time of " + std::to_string(seconds) + " s on " + Shown(layoutKey) +
-                             " is not kept");
-        return result;
-    }
-    if (before && *before <= seconds) return result;
-    auto it = std::find_if(dataSave_.times.begin(), dataSave_.times.end(),
-                           [&](const DataMyLayout& e) { return e.layout == layoutKey; });
-    if (it == dataSave_.times.end())
-        dataSave_.times.push_back({layoutKey, seconds});
-    else
-        it->seconds = seconds;
-    Save();
-    return {seconds, true};
-}
-
-std::optional<int> DataMyLayouts::Best(const std::string& layoutKey) const {
-    for (const DataMyLayout& entry : dataSave_.times)
-        if (entry.layout == layoutKey) return entry.seconds;
-    return std::nullopt;
-}
-
-void DataMyLayouts::Save() { GameSaveData::Instance()->Save(keyData, dataSave_); }

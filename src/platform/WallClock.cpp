@@ -20,27 +20,15 @@ State& S() {
     return state;
 }
 
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-long long DaysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
 long long ToSeconds(const engine::LocalDateTime& t) {
-    return DaysFromCivil(t.date.year, t.date.month, t.date.day) * 86400LL + t.hour * 3600LL + t.minute * 60LL +
-           t.second;
+    return t.date.DaysSinceEpoch() * 86400LL + t.hour * 3600LL + t.minute * 60LL + t.second;
 }
 
 engine::LocalDateTime FromSeconds(long long s) {
     long long days = s >= 0 ? s / 86400 : -((-s + 86399) / 86400);
     long long rest = s - days * 86400;
-    engine::Date epoch{1970, 1, 1};
     engine::LocalDateTime t;
-    t.date = epoch.AddDays(static_cast<int>(days));
+    t.date = engine::Date::FromDaysSinceEpoch(days);
     t.hour = static_cast<int>(rest / 3600);
     t.minute = static_cast<int>(rest / 60 % 60);
     t.second = static_cast<int>(rest % 60);

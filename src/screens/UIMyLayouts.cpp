@@ -70,7 +70,7 @@ void UIMyLayouts::Layout(UIMyLayouts& screen) {
     screen.aniDialog = std::vector<engine::Ref<engine::Tweener>>{S::ScreenTween(content)};
 }
 
-std::string UIMyLayouts::DetailText(const LayoutLibrary::Entry& entry, int best) {
+std::string UIMyLayouts::DetailText(const LayoutLibrary::Listing& entry, int best) {
     const int tiles = entry.TileCount();
     std::string text = std::to_string(tiles) + (tiles == 1 ? " tile" : " tiles");
     return text + "  -  " + (best > 0 ? "best " + DataBestTimes::FormatTime(best) : std::string("not won yet"));
@@ -104,7 +104,7 @@ void UIMyLayouts::Rebuild() {
     auto self = RefAs<UIMyLayouts>();
     const auto& entries = library_.Entries();
     for (size_t i = 0; i < entries.size(); ++i) {
-        const LayoutLibrary::Entry& entry = entries[i];
+        const LayoutLibrary::Listing& entry = entries[i];
         engine::GameObject* row = ui::MakeObject(list, "Row" + std::to_string(i + 1), ui::Box::Center(0, 0, kRowWidth, kRowHeight));
         // Everything a row shows under its first child, which the list hides out of sight.
         engine::GameObject* visual = ui::MakeObject(row, "Visual", ui::Box::Fill());
@@ -137,26 +137,18 @@ bool UIMyLayouts::Choose(int index) {
     if (NoticeShown()) return false;
     const auto& entries = library_.Entries();
     if (index < 0 || index >= static_cast<int>(entries.size())) return false;
-    const LayoutLibrary::Entry& listed = entries[index];
+    const LayoutLibrary::Listing& listed = entries[index];
     // Read again: the file may have changed or gone since the list was made.
-    const LayoutLibrary::Entry* found = nullptr;
-    const std::vector<LayoutLibrary::Entry> now = LayoutLibrary::Read(listed.layout.source);
-    for (const LayoutLibrary::Entry& e : now)
-        if (e.layout.id == listed.layout.id) found = &e;
+    std::optional<LayoutLibrary::Entry> found = LayoutLibrary::Load(listed);
     if (!found) {
-        // A file refused whole has said why in its own line; one that still reads lost this layout.
-        if (!now.empty())
-            engine::Log::Warning("My layouts: " + listed.layout.source.string() + " no longer holds the layout \"" +
-                                 listed.Name() + "\"");
         OpenNotice("Cannot open", "\"" + listed.Name() + "\" could not be read from\n" +
-                                      listed.layout.source.filename().string() + ".");
+                                      listed.source.filename().string() + ".");
         return false;
     }
     ScreenRules::PlayClick();
     UIControl* control = ScreenRules::Control();
     if (!control || !control->uigame) return false;
-    LayoutLibrary::Entry chosen = *found;
-    chosen.key = listed.key;   // the key the list and the record know it by
+    LayoutLibrary::Entry chosen = std::move(*found);
     auto self = RefAs<UIMyLayouts>();
     Close(true, false, [self, chosen = std::move(chosen)] {
         UIControl* c = ScreenRules::Control();

@@ -1,8 +1,8 @@
 #pragma once
 // "My layouts", on the desktop only: the other desktop games' layouts the library finds (LayoutLibrary:
 // `<data-dir>/layouts/`, the peers' installed folders, the files opened from the command line), one row
-// each with its name, tile count and best time, in one list that scrolls. A tap reads the file again
-// and plays it on the game screen, which comes back here; a file that no longer reads gives its log
+// each with its name, tile count and best time, in one list that scrolls (the list holds no tiles). A tap
+// reads the file again and plays it on the game screen, which comes back here; a file that no longer reads gives its log
 // line and a notice, and the list stays. After a win the notice shows the time. With no layout the
 // screen says where to put layout files and how to install the peers' packages.
 #include <string>
@@ -10,9 +10,9 @@
 
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
-#include "data/LayoutLibrary.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
+#include "layoutfiles/LayoutLibrary.h"
 
 class UIScrollRectController;
 
@@ -36,7 +36,7 @@ public:
     // The library as the list shows it (scanned when the screen is about to show).
     const LayoutLibrary& Library() const { return library_; }
     // A row's text, for a layout and its best time (0: none yet): "Tower", "228 tiles  -  best 3:05".
-    static std::string DetailText(const LayoutLibrary::Entry& entry, int best);
+    static std::string DetailText(const LayoutLibrary::Listing& entry, int best);
     // What an empty library shows, naming the folder to put files in.
     static std::string EmptyText(const std::string& folder);
 

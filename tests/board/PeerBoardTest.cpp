@@ -14,10 +14,10 @@
 #include "board/BoardRules.h"
 #include "board/LayoutAutoplay.h"
 #include "data/DataLevelCsv.h"
-#include "data/GnomeMahjonggMapReader.h"
-#include "data/KMahjonggLayoutReader.h"
-#include "data/LayoutLibrary.h"
 #include "engine/core/Log.h"
+#include "layoutfiles/GnomeMahjonggMapReader.h"
+#include "layoutfiles/KMahjonggLayoutReader.h"
+#include "layoutfiles/LayoutLibrary.h"
 #include "support/GameHarness.h"
 #include "support/TestEnvironment.h"
 
@@ -160,7 +160,7 @@ TEST(PeerBoardRule, TheFixturesTileOnTwoHalfOffsetTilesCoversBoth) {
 TEST(PeerBoardDeal, EveryFixtureDealsABoardItsOwnDealClears) {
     std::vector<PeerLayout> layouts;
     for (const char* file : {"pair.layout", "classic.layout", "maps.map"})
-        for (LayoutLibrary::Entry& e : LayoutLibrary::Read(kFixtures / file)) layouts.push_back(std::move(e.layout));
+        for (LayoutLibrary::Entry& e : LayoutLibrary::ReadFile(kFixtures / file)) layouts.push_back(std::move(e.layout));
     ASSERT_EQ(layouts.size(), 4u);
     // Odd: three in a row, whose middle tile is left over.
     layouts.push_back(Layout({{0, 0, 0}, {2, 0, 0}, {4, 0, 0}}));
@@ -295,7 +295,8 @@ TEST(PeerAutoplay, EveryInstalledPeerLayoutIsCleared) {
     std::vector<LayoutLibrary::Entry> entries;
     for (const auto& folder : folders)
         if (std::filesystem::is_directory(folder))
-            for (LayoutLibrary::Entry& e : LayoutLibrary::Read(folder)) entries.push_back(std::move(e));
+            for (const auto& file : LayoutLibrary::Files(folder))
+                for (LayoutLibrary::Entry& e : LayoutLibrary::ReadFile(file)) entries.push_back(std::move(e));
     if (entries.empty()) GTEST_SKIP() << "the kmahjongg and gnome-mahjongg layout packages are not installed";
     for (const LayoutLibrary::Entry& e : entries) {
         const LayoutAutoplay::Stats stats = LayoutAutoplay::Play(e.layout, Seeded(7));

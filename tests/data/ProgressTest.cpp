@@ -283,6 +283,29 @@ TEST_F(ProgressTest, AnUnknownModeIsKeptWhenTheListAroundItIsRepaired) {
     EXPECT_FALSE(again.Contains("repair"));
 }
 
+// Thousands of damaged or unknown modes are one line, not one each, and their stars still count.
+TEST_F(ProgressTest, ThousandsOfStrangeModesAreOneLogLine) {
+    constexpr int kStrangers = 4000;
+    const auto firstLaunch = progress().normalDataGameModeSave;
+    struct Case { const char* what; bool damaged; const char* line; };
+    for (const Case& c : {Case{"kept as they are", false, "DataGameProgress: 4000 stored modes are none of the twenty: the stored mode 'Z0' (number 100)"},
+                          Case{"around a repair", true, "DataGameProgress repair: 8001 changes: 1 levels of mode 'Z0' had an unknown state, now open; "}}) {
+        auto modes = firstLaunch;
+        if (c.damaged) modes.pop_back();
+        for (int i = 0; i < kStrangers; ++i) {
+            modes.emplace_back(100 + i, "Z" + std::to_string(i), 0, false, 1);
+            modes.back().levels[0].levelState = c.damaged ? static_cast<State>(7) : State::isFinish;
+        }
+        engine::LogCapture log;
+        RestartWith(modes);
+        EXPECT_EQ(progress().normalDataGameModeSave.size(), 20u + kStrangers) << c.what;
+        EXPECT_EQ(progress().GetStarTotal(), c.damaged ? 0 : kStrangers) << c.what;
+        EXPECT_EQ(log.Count("DataGameProgress:") + log.Count("DataGameProgress repair"), 1u) << c.what;
+        EXPECT_TRUE(log.Contains(c.line)) << c.what;
+        for (const std::string& line : log.Lines()) EXPECT_LT(line.size(), 1000u) << line.substr(0, 200);
+    }
+}
+
 TEST(ProgressFaultTest, ARepairWhoseBackupCannotBeWrittenLeavesTheStoredListAlone) {
     SqliteFaults faults;
     TestEnvironment env;

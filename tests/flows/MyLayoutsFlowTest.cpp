@@ -16,9 +16,9 @@
 #include "board/UIMahjong.h"
 #include "data/DataBestTimes.h"
 #include "data/DataMyLayouts.h"
-#include "data/LayoutLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "layoutfiles/LayoutLibrary.h"
 #include "platform/Device.h"
 #include "screens/UIMyLayouts.h"
 #include "support/GameHarness.h"
@@ -136,7 +136,9 @@ TEST_F(MyLayoutsFlow, TheListShowsTheDataFoldersLayoutsAndATapPlaysEachByTheGenr
         TapRow(c.name);
         ASSERT_TRUE(game.game().IsShow());
         EXPECT_EQ(game.game().uiLevelName->text, c.name);
-        const PeerLayout& layout = List().Library().Entries()[row - 1].layout;
+        const std::optional<LayoutLibrary::Entry> played = LayoutLibrary::Load(List().Library().Entries()[row - 1]);
+        ASSERT_TRUE(played);
+        const PeerLayout& layout = played->layout;
         EXPECT_EQ(layout.source, folder / c.file);
         const Board& board = game.game().Model();
         ASSERT_EQ(board.Size(), c.tiles);
@@ -203,6 +205,27 @@ TEST_F(MyLayoutsFlow, AWinKeepsItsTimeInMyLayoutsOnlyAndTheListShowsIt) {
     EXPECT_FALSE(game.IsActive("Canvas/UITipGetGift"));
 }
 
+// A file's name may hold any byte but '/': its win is kept, and the notice, the list and a relaunch agree.
+TEST_F(MyLayoutsFlow, AWinOnAFileOfAnOddNameIsKeptAsTheNoticeSays) {
+    const std::string stem = "odd\\name\twith \xff bytes";
+    fs::copy_file(kSource / "peer-layouts/pair.layout", folder / (stem + ".layout"));
+    const std::string shown = engine::Log::Outside(stem, 100);   // how the list names it
+    OpenList();
+    TapRow(shown);
+    ASSERT_TRUE(game.game().IsShow());
+    game.Advance(12);
+    ASSERT_TRUE(AutoPlayer::Solve(game.game(), [&] { game.Step(); }).cleared);
+    game.Advance(4);
+    ASSERT_TRUE(game.IsActive(kList));
+    const std::optional<int> best = DataMyLayouts::Instance()->Best(stem);
+    ASSERT_TRUE(best.has_value());
+    EXPECT_EQ(List().mNoticeText->text, shown + "\n\n" + DataBestTimes::FormatTime(*best) + "  new best");
+    EXPECT_EQ(RowText(RowOf(shown), "Detail"), "4 tiles  -  best " + DataBestTimes::FormatTime(*best));
+    EXPECT_FALSE(log.Contains("not kept"));
+    game.env().Restart();
+    EXPECT_EQ(DataMyLayouts::Instance()->Best(stem), best);
+}
+
 TEST_F(MyLayoutsFlow, AFileThatNoLongerReadsGivesItsLogLineAndANoticeAndTheListStays) {
     struct Case {
         const char* what;
@@ -263,6 +286,21 @@ TEST_F(MyLayoutsFlow, PlayFileOpensALayoutFileAndFailsCleanlyOnAMissingOne) {
     EXPECT_TRUE(game.Board()["file"].is_null());
 }
 
+// `solve FRAMES` on a layout file: its win leaves for the list (and the board with it) while the frames
+// after the last pair run; the win is still the solver's.
+TEST_F(MyLayoutsFlow, SolveAtAPaceReportsTheWinOfALayoutFile) {
+    ASSERT_EQ(BoardAutomation::PlayFile((folder / "pair.layout").string()), "");
+    game.Advance(4);
+    if (game.IsActive("Canvas/UIGuide")) game.Back();
+    game.Advance(1);
+    ASSERT_TRUE(game.game().IsShow());
+    AutoPlayer::Options paced;
+    paced.pace = 150;
+    EXPECT_TRUE(AutoPlayer::Solve(game.game(), [&] { game.Step(); }, paced).cleared);
+    EXPECT_TRUE(DataMyLayouts::Instance()->Best("pair").has_value());
+    EXPECT_TRUE(game.IsActive(kList));
+}
+
 TEST(MyLayoutsPhoneFlow, ThePhoneHasNoEntryAndNoPlayFile) {
     NoInstalledPeers peers;
     platform::DeviceOptions phone;
@@ -298,4 +336,37 @@ TEST(MyLayoutsOpenFlow, AFileOpenedAtStartShowsItsBoardAndBackLeadsToTheList) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].Name(), "Little Pair");
     LayoutLibrary::SetOpened({});
+}
+
+// A file opened at start that gives no board, its name holding a control character: one line names it,
+// escaped as every line is, and the home screen opens; `play file` says the same, escaped too.
+TEST(MyLayoutsOpenFlow, AFileThatGivesNoBoardIsOneEscapedLine) {
+    NoInstalledPeers peers;
+    const fs::path dir = fs::temp_directory_path() / ("tilestack-open-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    struct Case {
+        const char* what;
+        const char* content;   // null: no file at all
+    };
+    for (const Case& c : {Case{"missing", nullptr}, Case{"refused", "no layout at all\n"}}) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = dir / (std::string(c.what) + "\033[31m.layout");
+        if (c.content) std::ofstream(file) << c.content;
+        engine::LogCapture log;
+        GameHarness game([&] {
+            LayoutLibrary::SetOpened({file});
+            UIControl::PlayAtStart(file);
+        });
+        game.Advance(2);
+        EXPECT_FALSE(game.game().IsShow());
+        EXPECT_TRUE(game.IsActive("Canvas/UIHome") || game.IsActive("Canvas/UITipDailyLogin"));
+        const std::string shown = c.what + std::string("\\x1b[31m.layout");
+        EXPECT_EQ(log.Count(shown), 1u);
+        for (const std::string& line : log.Lines()) EXPECT_EQ(line.find('\033'), std::string::npos) << line;
+        const std::string error = BoardAutomation::PlayFile(file.string());
+        EXPECT_NE(error.find(shown), std::string::npos) << error;
+        EXPECT_EQ(error.find('\033'), std::string::npos) << error;
+        LayoutLibrary::SetOpened({});
+    }
+    fs::remove_all(dir);
 }

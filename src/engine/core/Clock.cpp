@@ -71,6 +71,10 @@ int Date::DayOfWeek() const {
 
 Date Date::AddDays(int days) const { return CivilFromDays(DaysFromCivil(year, month, day) + days); }
 
+long long Date::DaysSinceEpoch() const { return DaysFromCivil(year, month, day); }
+
+Date Date::FromDaysSinceEpoch(long long days) { return CivilFromDays(days); }
+
 std::string LocalDateTime::ToString() const {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%s %02d:%02d:%02d", date.ToString().c_str(), hour, minute, second);

@@ -15,6 +15,9 @@ struct Date {
     static std::optional<Date> Parse(const std::string& text);   // strict "YYYY-MM-DD", a real day
     int DayOfWeek() const;                              // 0 = Sunday
     Date AddDays(int days) const;
+    // Days since 1970-01-01 (negative before it), and back: the proleptic Gregorian calendar.
+    long long DaysSinceEpoch() const;
+    static Date FromDaysSinceEpoch(long long days);
 };
 
 struct LocalDateTime {

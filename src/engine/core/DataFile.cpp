@@ -15,9 +15,10 @@ namespace {
 constexpr mode_t kFileMode = 0600;
 constexpr mode_t kFolderMode = 0700;
 
-std::string SystemText(int error) {
-    // O_NOFOLLOW reports a link in the way as ELOOP, which the system's text would hide.
-    return error == ELOOP ? "it is a symbolic link" : std::strerror(error);
+// `noFollow`: the file was opened with O_NOFOLLOW, which reports a link in the way as ELOOP, and the
+// system's text would hide that. Without it ELOOP is what it says: a loop of links.
+std::string SystemText(int error, bool noFollow = true) {
+    return noFollow && error == ELOOP ? "it is a symbolic link" : std::strerror(error);
 }
 
 void Set(std::string* why, const std::string& text) {
@@ -42,7 +43,7 @@ DataFile::Read DataFile::ReadAll(const std::filesystem::path& file, std::string&
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT) return Read::kMissing;
-        Set(why, "it cannot be opened: " + SystemText(error));
+        Set(why, "it cannot be opened: " + SystemText(error, false));
         return Read::kRefused;
     }
     struct stat info {};
@@ -60,7 +61,7 @@ DataFile::Read DataFile::ReadAll(const std::filesystem::path& file, std::string&
             const int error = errno;
             ::close(fd);
             text.clear();
-            Set(why, "it cannot be read: " + SystemText(error));
+            Set(why, "it cannot be read: " + SystemText(error, false));
             return Read::kRefused;
         }
         if (n == 0) break;

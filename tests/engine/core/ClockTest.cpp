@@ -15,6 +15,12 @@ TEST(ClockTest, DatesParseStrictlyAndStepAcrossMonthAndYearEnds) {
     EXPECT_EQ(Date::Parse("2026-12-31")->AddDays(1), (Date{2027, 1, 1}));
     EXPECT_EQ(Date::Parse("2024-03-01")->AddDays(-1), (Date{2024, 2, 29}));
     EXPECT_EQ((Date{2026, 12, 23}).DayOfWeek(), 3);   // a Wednesday
+    // The day count the wall clock's arithmetic builds on, both ways, before the epoch too.
+    for (auto [date, days] : {std::pair{Date{1970, 1, 1}, 0LL}, std::pair{Date{1969, 12, 31}, -1LL}, std::pair{Date{2000, 3, 1}, 11017LL},
+                              std::pair{Date{2026, 12, 23}, 20810LL}, std::pair{Date{1600, 2, 29}, -135081LL}}) {
+        EXPECT_EQ(date.DaysSinceEpoch(), days) << date.ToString();
+        EXPECT_EQ(Date::FromDaysSinceEpoch(days), date) << days;
+    }
     EXPECT_TRUE(engine::LocalDateTime::Parse("2026-12-23 01:02:03"));
     EXPECT_FALSE(engine::LocalDateTime::Parse("2026-12-23 +1:02:03"));
     EXPECT_FALSE(engine::LocalDateTime::Parse("2026-12-23 01:02:60"));

@@ -49,6 +49,7 @@ TEST_F(DataFileTest, ReadsOnlyBoundedRegularFiles) {
     fs::create_directory(dir / "folder");
     fs::create_symlink("/dev/zero", dir / "zero");
     fs::create_symlink(dir / "small", dir / "link-to-small");
+    fs::create_symlink("loop", dir / "loop");   // a link to itself: a read follows links, so it is a loop
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);   // nobody writes: a blocking open would hang
     struct Case {
         const char* name;
@@ -63,7 +64,8 @@ TEST_F(DataFileTest, ReadsOnlyBoundedRegularFiles) {
                           Case{"over", DataFile::Read::kRefused, 0, "it is larger than 1048576 bytes"},
                           Case{"zero", DataFile::Read::kRefused, 0, "it is not a regular file"},
                           Case{"fifo", DataFile::Read::kRefused, 0, "it is not a regular file"},
-                          Case{"folder", DataFile::Read::kRefused, 0, "it is not a regular file"}}) {
+                          Case{"folder", DataFile::Read::kRefused, 0, "it is not a regular file"},
+                          Case{"loop", DataFile::Read::kRefused, 0, "it cannot be opened: Too many levels of symbolic links"}}) {
         std::string text = "left over", why;
         EXPECT_EQ(DataFile::ReadAll(dir / c.name, text, &why), c.expected) << c.name;
         EXPECT_EQ(text.size(), c.size) << c.name;

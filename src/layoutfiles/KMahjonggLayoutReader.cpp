@@ -1,10 +1,10 @@
-#include "data/KMahjonggLayoutReader.h"
+#include "layoutfiles/KMahjonggLayoutReader.h"
 
 #include <charconv>
 #include <vector>
 
-#include "data/PeerLayoutBuilder.h"
 #include "engine/core/Log.h"
+#include "layoutfiles/PeerLayoutBuilder.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ private:
 
 bool Skipped(std::string_view line) { return line.empty() || line.front() == '#'; }
 
-std::string Quoted(std::string_view text) { return "\"" + engine::Log::Outside(text, 60) + "\""; }
+std::string Quoted(std::string_view text) { return PeerLayout::Quote(text); }
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -83,7 +83,7 @@ std::optional<PeerLayout> KMahjonggLayoutReader::Parse(std::string_view text, co
             if (Skipped(line)) continue;
             const std::size_t key = std::string_view("whd").find(line.front());
             if (key == std::string_view::npos)
-                return refuse(lines.Number(), "the board size needs w, h and d lines before the grid, not " + Quoted(line));
+                return refuse(lines.Number(), "the board size needs w, h and d lines before the grid");
             if (seen[key]) return refuse(lines.Number(), std::string("a second ") + line.front() + " line");
             auto value = SizeValue(line.substr(1), low[key], high[key]);
             if (!value)
@@ -93,8 +93,9 @@ std::optional<PeerLayout> KMahjonggLayoutReader::Parse(std::string_view text, co
             seen[key] = true;
         }
     } else if (line != kVersion10) {
-        return refuse(1, "the first line is " + Quoted(line) + ", not \"" + std::string(kVersion11) + "\" or \"" +
-                             std::string(kVersion10) + "\"");
+        // Whatever was named is no layout: its text stays out of the log.
+        return refuse(1, "it does not start as a KMahjongg layout does (\"" + std::string(kVersion11) + "\" or \"" +
+                             std::string(kVersion10) + "\")");
     }
 
     PeerLayoutBuilder builder;
@@ -127,7 +128,7 @@ std::optional<PeerLayout> KMahjonggLayoutReader::Parse(std::string_view text, co
     }
     while (lines.Next(line))
         if (!Skipped(line))
-            return refuse(lines.Number(), "text after the last of its " + std::to_string(depth) + " levels: " + Quoted(line));
+            return refuse(lines.Number(), "text after the last of its " + std::to_string(depth) + " levels");
     if (builder.Count() == 0) return refuse(0, "it holds no tiles");
     return builder.Finish(std::move(name), source.stem().string(), source);
 }
@@ -150,7 +151,7 @@ std::optional<KMahjonggLayoutReader::DesktopEntry> KMahjonggLayoutReader::ParseD
         line = Trim(line);
         if (Skipped(line)) continue;
         if (line.front() == '[') {
-            if (line.back() != ']') return refuse(lines.Number(), "the group line " + Quoted(line) + " has no closing ]");
+            if (line.back() != ']') return refuse(lines.Number(), "a group line without its closing ]");
             inGroup = line == kDesktopGroup;
             if (inGroup && sawGroup) return refuse(lines.Number(), "a second " + std::string(kDesktopGroup) + " group");
             sawGroup = sawGroup || inGroup;
@@ -158,7 +159,7 @@ std::optional<KMahjonggLayoutReader::DesktopEntry> KMahjonggLayoutReader::ParseD
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos || equals == 0)
-            return refuse(lines.Number(), Quoted(line) + " is neither a group, a comment nor a key=value line");
+            return refuse(lines.Number(), "the line is neither a group, a comment nor a key=value line");
         if (!inGroup) continue;
         const std::string_view key = Trim(line.substr(0, equals));
         const std::string_view value = Trim(line.substr(equals + 1));

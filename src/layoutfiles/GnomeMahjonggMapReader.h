@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/PeerLayout.h"
+#include "layoutfiles/PeerLayout.h"
 
 class GnomeMahjonggMapReader {
 public:

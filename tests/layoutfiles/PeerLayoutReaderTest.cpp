@@ -5,14 +5,15 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
 
-#include "data/GnomeMahjonggMapReader.h"
-#include "data/KMahjonggLayoutReader.h"
-#include "data/PeerLayout.h"
 #include "engine/core/Log.h"
+#include "layoutfiles/GnomeMahjonggMapReader.h"
+#include "layoutfiles/KMahjonggLayoutReader.h"
+#include "layoutfiles/PeerLayout.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -164,7 +165,7 @@ TEST(KMahjonggLayoutReader, RefusesEveryMalformedOrOversizedFileWithOneLine) {
     const std::string full = v11 + "w256\nh256\nd1\n" + Repeat(Repeat("12", 128) + "\n" + Repeat("43", 128) + "\n", 128);
     const std::vector<RefusalCase> cases = {
         {"empty", "", ": it is empty"},
-        {"unknown version", "kmahjongg-layout-v2.0\n", ":1: the first line is \"kmahjongg-layout-v2.0\""},
+        {"unknown version", "kmahjongg-layout-v2.0\n", ":1: it does not start as a KMahjongg layout does (\"kmahjongg-layout-v1.1\" or \"kmahjongg-layout-v1.0\")"},
         {"size cut short", v11 + "w4\nh2\n", ":3: the file ends before its board size"},
         {"grid before the size", v11 + "w4\n1212\n", ":3: the board size needs w, h and d lines before the grid"},
         {"width not a number", v11 + "wide\nh2\nd1\n", ":2: \"wide\": w takes a whole number from 2 to 256"},
@@ -181,7 +182,7 @@ TEST(KMahjonggLayoutReader, RefusesEveryMalformedOrOversizedFileWithOneLine) {
         {"overlapping tiles", v11 + size + "11..\n....\n", ":5: the tile at (x 1, y 0, layer 0) overlaps the tile at (x 0, y 0, layer 0)"},
         {"overlap a row down", v11 + "w4\nh3\nd1\n" + "12..\n.1..\n....\n", ":6: the tile at (x 1, y 1, layer 0) overlaps"},
         {"grid cut short", v10(79), ":80: the file ends after 79 of its 80 grid rows (5 levels of 16)"},
-        {"text after the grid", oneTileV10 + "# the end\n12\n", ":83: text after the last of its 5 levels: \"12\""},
+        {"text after the grid", oneTileV10 + "# the end\n12\n", ":83: text after the last of its 5 levels; not read"},
         {"no tiles", v10(80), ": it holds no tiles"},
         {"too many tiles", full, ":19: the layout has more than 1000 tiles"},
         {"over 1 MiB", oneTileV10 + std::string(PeerLayout::kMaxFileBytes, '#'), ": it is larger than 1 MiB"},
@@ -202,8 +203,8 @@ TEST(KMahjonggLayoutReader, RefusesDesktopFilesWithoutANameOrWithAPath) {
         {"no file name", group + "Name=A\n", ": its [KMahjonggLayout] group has no FileName key"},
         {"name twice", group + "Name=A\nName=B\nFileName=a.layout\n", ":3: a second Name key"},
         {"group twice", group + "Name=A\n" + group, ":3: a second [KMahjonggLayout] group"},
-        {"open group", "[KMahjonggLayout\n", ":1: the group line \"[KMahjonggLayout\" has no closing ]"},
-        {"stray line", group + "Name=A\njust words\n", ":3: \"just words\" is neither a group, a comment nor a key=value line"},
+        {"open group", "[KMahjonggLayout\n", ":1: a group line without its closing ]"},
+        {"stray line", group + "Name=A\njust words\n", ":3: the line is neither a group, a comment nor a key=value line"},
         {"empty name", group + "Name=\nFileName=a.layout\n", ":2: the name is empty"},
         {"control character", group + "Name=A\x1b[31m\nFileName=a.layout\n", ":2: the name \"A\\x1b[31m\" holds a control character"},
         {"broken UTF-8", group + "Name=A\xc3\nFileName=a.layout\n", ":2: the name \"A\\xc3\" holds a control character, a backslash or broken UTF-8"},
@@ -224,6 +225,42 @@ TEST(KMahjonggLayoutReader, RefusesDesktopFilesWithoutANameOrWithAPath) {
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->name, "Ünïcode name");
     EXPECT_EQ(entry->fileName, "a.layout");
+}
+
+// A file named by mistake (or to see it in the log) that does not start as a layout does: its line names
+// the file and what is wrong, never its text. Inside a file that is a layout, a quoted piece stays short.
+TEST(PeerLayoutReaders, ALineNeverCopiesTheContentOfAFileThatIsNoLayout) {
+    const std::string secret = "root:$6$SALTsalt$HASHhashHASHhash:19000:0:99999:7:::";
+    const std::string past = std::string(PeerLayout::kMaxQuotedChars, '7') + "SALT";   // what a quote may not reach
+    struct Case {
+        const char* what;
+        std::string text;
+        std::function<bool(const std::string&, const std::string&)> refused;
+    };
+    auto layout = [](const std::string& text, const std::string& source) { return !KMahjonggLayoutReader::Parse(text, source, "X"); };
+    auto desktop = [](const std::string& text, const std::string& source) { return !KMahjonggLayoutReader::ParseDesktop(text, source); };
+    auto map = [](const std::string& text, const std::string& source) { return GnomeMahjonggMapReader::Parse(text, source).empty(); };
+    const Case cases[] = {
+        {"a layout's first line", secret + "\nbin:x:1:1::/bin:/bin/sh\n", layout},
+        {"a desktop file's first line", secret + "\n", desktop},
+        {"a desktop file's group line", "[" + secret + "\n", desktop},
+        {"XML around no map", "<passwd>" + secret + "</passwd>", map},
+        {"no XML at all", secret, map},
+        // Past the start, pieces are quoted, but never more than a few characters of them.
+        {"a size line", "kmahjongg-layout-v1.1\nw" + past + "\n", layout},
+        {"a line before the grid", "kmahjongg-layout-v1.1\n" + secret + "\n", layout},
+        {"an element's name", "<mahjongg><map name='M' scorename='m'><a" + past + "/></map></mahjongg>", map},
+        {"an attribute's value", "<mahjongg><map name='M' scorename='m'><tile x='" + past + "' y='0'/></map></mahjongg>", map},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture log;
+        EXPECT_TRUE(c.refused(c.text, "named.file"));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::string line = log.Lines()[0];
+        EXPECT_EQ(line.rfind("Layout file named.file", 0), 0u) << line;
+        EXPECT_EQ(line.find("SALT"), std::string::npos) << line;
+    }
 }
 
 TEST(PeerLayout, ReadsOnlyRegularFilesUpTo1MiB) {

@@ -35,6 +35,9 @@ public:
     static constexpr int kMaxSide = 256;      // units across and down (128 tiles)
     static constexpr int kMaxLayers = 64;
     static constexpr std::size_t kMaxNameChars = 100;
+    // The most of a file's own text a log line quotes, and only once the file has started as a layout
+    // does: enough to find the fault, never a stranger's content.
+    static constexpr std::size_t kMaxQuotedChars = 20;
 
     std::string name;                  // for the player: the .desktop Name, the map's name
     std::string id;                    // stable within its source: the layout file's stem, the map's scorename
@@ -54,6 +57,8 @@ public:
     // The one log line of a refused file: "Layout file FILE:LINE: WHAT; not read" (no ":LINE" when
     // `line` is 0).
     static void LogRefused(const std::filesystem::path& file, int line, std::string_view what);
+    // A piece of a file's text for a log line: in double quotes, escaped, at most kMaxQuotedChars.
+    static std::string Quote(std::string_view text);
     // Empty when `text` is fit to show as a name (1 to kMaxNameChars characters of valid UTF-8, no control
     // characters, no backslash), else what is wrong with it.
     static std::string CheckName(std::string_view text);

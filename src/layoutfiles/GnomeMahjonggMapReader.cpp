@@ -1,4 +1,4 @@
-#include "data/GnomeMahjonggMapReader.h"
+#include "layoutfiles/GnomeMahjonggMapReader.h"
 
 #include <expat.h>
 
@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "data/PeerLayoutBuilder.h"
 #include "engine/core/Log.h"
+#include "layoutfiles/PeerLayoutBuilder.h"
 
 namespace {
 
@@ -28,7 +28,9 @@ const char* ElementName(Element e) {
     return "?";
 }
 
-std::string Quoted(std::string_view text) { return "\"" + engine::Log::Outside(text, 60) + "\""; }
+std::string Quoted(std::string_view text) { return PeerLayout::Quote(text); }
+// An element's name as read, for a log line: XML names hold no control characters, but any length.
+std::string Tag(std::string_view name) { return "<" + engine::Log::Outside(name, PeerLayout::kMaxQuotedChars) + ">"; }
 
 // The attributes of one element, by name.
 class Attributes {
@@ -173,7 +175,7 @@ private:
             }
             return;
         }
-        const std::string where = "<" + std::string(name) + "> inside <" + ElementName(parent) + ">";
+        const std::string where = Tag(name) + " inside <" + ElementName(parent) + ">";
         if (parent == Element::Mahjongg) {
             if (name != "map") return Fail("unknown element " + where);
             StartMap(a);
@@ -181,7 +183,7 @@ private:
             return;
         }
         if (parent == Element::Piece)
-            return Fail("unexpected element <" + std::string(name) + "> inside a tile, row, column or block");
+            return Fail("unexpected element " + Tag(name) + " inside a tile, row, column or block");
         if (name == "layer") {
             if (parent != Element::Map) return Fail("unexpected element " + where);
             if (!CheckAttributes(a, name, {"z"})) return;

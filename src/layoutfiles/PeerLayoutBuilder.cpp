@@ -1,4 +1,4 @@
-#include "data/PeerLayoutBuilder.h"
+#include "layoutfiles/PeerLayoutBuilder.h"
 
 #include <algorithm>
 #include <climits>

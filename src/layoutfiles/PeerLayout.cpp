@@ -1,4 +1,4 @@
-#include "data/PeerLayout.h"
+#include "layoutfiles/PeerLayout.h"
 
 #include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
@@ -25,6 +25,10 @@ void PeerLayout::LogRefused(const std::filesystem::path& file, int line, std::st
     std::string where = engine::Log::Outside(file.string(), 400);
     if (line > 0) where += ":" + std::to_string(line);
     engine::Log::Warning("Layout file " + where + ": " + std::string(what) + "; not read");
+}
+
+std::string PeerLayout::Quote(std::string_view text) {
+    return "\"" + engine::Log::Outside(text, kMaxQuotedChars) + "\"";
 }
 
 std::string PeerLayout::CheckName(std::string_view text) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <tuple>
 
-#include "data/PeerLayout.h"
+#include "layoutfiles/PeerLayout.h"
 
 class PeerLayoutBuilder {
 public:

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/PeerLayout.h"
+#include "layoutfiles/PeerLayout.h"
 
 class KMahjonggLayoutReader {
 public:
