@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <deque>
 #include <map>
 
@@ -59,6 +63,33 @@ void Record(const Playback& p, AudioAction action, float volume) {
     auto& record = S().record;
     record.push_back({p.clip->name(), p.kind, action, std::clamp(volume, 0.0f, 1.0f), p.loop});
     while (record.size() > Audio::kRecordLimit) record.pop_front();
+}
+
+// ALSA's own reports (a missing card, an unknown PCM: half a dozen lines for one failed open) would go
+// to standard error around the game's one warning; they go to the log instead, below the warnings.
+void AlsaReport(const char* file, int line, const char* function, int err, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format ? format : "", args);
+    va_end(args);
+    std::string report = std::string(file ? file : "?") + ":" + std::to_string(line) + " (" +
+                         (function ? function : "?") + ") " + text;
+    if (err != 0) report += std::string(": ") + std::strerror(err < 0 ? -err : err);
+    Log::Info("Audio: ALSA " + Log::Outside(report));
+}
+
+// libasound is looked up at run time, as SDL itself does, so the game neither links nor needs ALSA. The
+// library stays loaded: SDL's later dlopen shares it, and the handler with it.
+void RouteAlsaReportsToTheLog() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(AlsaReport);
 }
 
 // Opens the mixer, on `driver` when given, else on SDL's choice.
@@ -130,6 +161,7 @@ bool Audio::EnsureOpen() {
     s.tried = true;
     std::string error;
     if (!S().headless) {
+        RouteAlsaReportsToTheLog();
         if (OpenMixer(nullptr, error)) {
             s.mixer = true;
             s.nullDevice = false;
