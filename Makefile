@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test install package sanitize soak-sanitize clean
+.PHONY: deps configure build run test install package sanitize soak-sanitize fuzz-smoke clean
 
 deps:
 	@scripts/install-deps
@@ -42,5 +42,11 @@ soak-sanitize: deps
 	@cmake --build build-asan -j$(JOBS) --target tilestack
 	ctest --test-dir build-asan -R '^board_soak$$' --output-on-failure
 
+# The libFuzzer targets (clang) built in their own folder, and a few seconds of fuzzing each (docs/fuzzing.md).
+fuzz-smoke: deps
+	@CXX=clang++ CC=clang cmake -S . -B build-fuzz -DTILESTACK_FUZZ=ON -DTILESTACK_BUILD_TESTS=OFF \
+	  -DTILESTACK_BUILD_BENCH=OFF -DTILESTACK_SANITIZE=OFF >/dev/null
+	@cmake --build build-fuzz -j$(JOBS) --target fuzz_smoke
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz

@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream out;
     engine::ScriptRunner runner(out);
     runner.LoadText(text, "fuzz");
-    engine::Application::Run(kMaxFrames, [&runner] { runner.BetweenFrames(); });
+    engine::Application::Run(kMaxFrames, {.script = [&runner] { runner.BetweenFrames(); }});
     // A script the budget stopped is cut short, and says so with status 1, as --frames does.
     if (!runner.finished()) FUZZ_CHECK(runner.CutShort("fuzz budget") == 1);
     FUZZ_CHECK(runner.finished());

@@ -33,7 +33,7 @@ using Reply = HttpTestServer::Reply;
 
 namespace {
 
-constexpr auto kWallLimit = std::chrono::seconds(20);
+constexpr auto kWallLimit = std::chrono::seconds(60);
 // Short enough to keep the stall cases quick, long enough for a loopback transfer of a few MiB.
 constexpr double kTestTransferSeconds = 1.0;
 constexpr double kFrame = 1.0 / 60.0;

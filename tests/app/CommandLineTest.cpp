@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "support/ShellQuoted.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -101,8 +102,8 @@ TEST(CommandLineTest, VerboseShowsEveryLogLineOnStandardError) {
     };
     for (bool verbose : {false, true}) {
         const std::filesystem::path data = dir / (verbose ? "verbose" : "quiet");
-        const std::string command = std::string(TILESTACK_BINARY) + " --headless --frames 20 --seed 1 --data-dir " +
-                                    data.string() + (verbose ? " --verbose" : "") + " 2>" + (dir / "err").string() +
+        const std::string command = ShellQuoted(TILESTACK_BINARY) + " --headless --frames 20 --seed 1 --data-dir " +
+                                    ShellQuoted(data.string()) + (verbose ? " --verbose" : "") + " 2>" + ShellQuoted((dir / "err").string()) +
                                     " >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         const std::string err = read(dir / "err"), log = read(data / "tilestack.log");

@@ -8,6 +8,7 @@
 #include "app/GameSaveData.h"
 #include "engine/core/Log.h"
 #include "engine/io/PreferenceStore.h"
+#include "support/CpuTime.h"
 #include "support/SqliteFaults.h"
 #include "support/TestEnvironment.h"
 
@@ -235,9 +236,9 @@ TEST_F(GameSaveDataTest, ARecordOfManyMembersLoadsInLinearTime) {
     text += R"("name":"last"})";
     ASSERT_LE(text.size(), GameSaveData::kMaxRecordBytes);
     engine::PreferenceStore::Shared().SetString("k", text);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuSeconds();
     auto record = store().Load<Sample>("k");
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = ThreadCpuSeconds() - start;
     ASSERT_TRUE(record);
     EXPECT_EQ(record->id, 5);
     EXPECT_EQ(record->name, "last");

@@ -49,12 +49,16 @@ TEST(UILoadingSceneTest, LabelStepsThenMainSceneWithEveryChapterLoaded) {
 
 TEST(UILoadingSceneTest, ProgressWhileTheMainSceneIsPreparedIsScaledFrom70) {
     TestEnvironment env;
-    // Ten preparation jobs released one per frame by the test, so the progress climbs in steps.
-    static std::atomic<int> released{0};
+    // Ten preparation jobs released one at a time by the test, so the progress climbs in steps. The
+    // worker starts job i + 1 only once job i is counted as done: that start is what the test waits for,
+    // not a stretch of time.
+    static std::atomic<int> released{0}, started{0};
     released = 0;
+    started = 0;
     std::vector<std::function<void()>> jobs;
     for (int i = 0; i < 10; ++i)
         jobs.push_back([i] {
+            started = i + 1;
             while (released.load() <= i) std::this_thread::sleep_for(std::chrono::microseconds(200));
         });
     engine::SceneManager::Register(GameScenes::kLoadingScene, {[] {
@@ -63,14 +67,17 @@ TEST(UILoadingSceneTest, ProgressWhileTheMainSceneIsPreparedIsScaledFrom70) {
     engine::SceneManager::Register(GameScenes::kMainScene, {[] { engine::GameObject::Create("Canvas"); }, jobs});
     engine::SceneManager::LoadScene(GameScenes::kLoadingScene);
     std::vector<std::string> labels;
-    for (int i = 0; i < 2000 && engine::SceneManager::Active().name() != GameScenes::kMainScene; ++i) {
+    // Only a broken loader meets this deadline; frames themselves take no real time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (engine::SceneManager::Active().name() != GameScenes::kMainScene && std::chrono::steady_clock::now() < deadline) {
         env.StepFrames(1);
         if (auto* scene = engine::SceneManager::FindObjectOfType<UILoadingScene>())
             if (labels.empty() || labels.back() != scene->uiLoading->text) labels.push_back(scene->uiLoading->text);
-        if (labels.size() >= 7) {
-            int before = static_cast<int>(released.load());
-            released = before + 1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        // Job `released` is running: let it end, and wait for the next one to start.
+        if (labels.size() >= 7 && released < 10 && started == released + 1) {
+            const int next = ++released;
+            while (next < 10 && started < next + 1 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
         }
     }
     ASSERT_GE(labels.size(), 9u);

@@ -147,7 +147,9 @@ TEST(UtilsTest, SetTextureShowsALocalPictureAndLeavesTheImageOnFailure) {
         auto* image = engine::ui::MakeImage(nullptr, "Pic", nullptr, engine::ui::Box::Center(0, 0, 10, 10));
         engine::LogCapture log;
         Utils::SetTexture(image, c.address);
-        for (int i = 0; i < 500 && !log.Contains("SetTexture "); ++i) {
+        // The picture is read on a worker thread; its log line says it is back.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!log.Contains("SetTexture ") && std::chrono::steady_clock::now() < deadline) {
             env.StepFrames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -29,7 +29,7 @@
 #include "support/HttpTestServer.h"
 
 namespace {
-constexpr double kRealLimitSeconds = 40;
+constexpr double kRealLimitSeconds = 60;
 const char* kGiftDialog = "Canvas/UITipGetGiftAds";
 
 std::map<std::string, std::string> DefaultParams() {

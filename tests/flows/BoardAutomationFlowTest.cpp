@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ShellQuoted.h"
+
 namespace {
 struct ProcessRun {
     int code;
@@ -20,12 +22,12 @@ struct ProcessRun {
 };
 
 ProcessRun Tilestack(const std::string& args, const std::string& script = "") {
-    std::string command = std::string(TILESTACK_BINARY) + " " + args;
+    std::string command = ShellQuoted(TILESTACK_BINARY) + " " + args;
     std::filesystem::path file;
     if (!script.empty()) {
         file = std::filesystem::temp_directory_path() / ("tilestack-board-script-" + std::to_string(::getpid()));
         std::ofstream(file) << script;
-        command += " --script " + file.string();
+        command += " --script " + ShellQuoted(file.string());
     }
     command += " 2>/dev/null";
     ProcessRun run{-1, {}};
@@ -47,7 +49,7 @@ struct BoardAutomationFlowTest : ::testing::Test {
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                 ("tilestack-board-flow-" + std::to_string(::getpid()) + "-" +
                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::string Args() { return "--headless --seed 5 --date 2026-03-01 --data-dir " + dir.string(); }
+    std::string Args() { return "--headless --seed 5 --date 2026-03-01 --data-dir " + ShellQuoted(dir.string()); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 };
 
@@ -125,7 +127,7 @@ TEST_F(BoardAutomationFlowTest, SolveAtAPaceRunsItsFramesAfterEachPair) {
 }
 
 TEST_F(BoardAutomationFlowTest, AutoplayPrintsALinePerLevelAndASummary) {
-    ProcessRun run = Tilestack("--autoplay 1:1-2,daily1:5-5 --seed 2 --data-dir " + dir.string());
+    ProcessRun run = Tilestack("--autoplay 1:1-2,daily1:5-5 --seed 2 --data-dir " + ShellQuoted(dir.string()));
     ASSERT_EQ(run.code, 0);
     ASSERT_EQ(run.lines.size(), 4u);
     auto first = nlohmann::json::parse(run.lines[0]);
@@ -149,8 +151,8 @@ TEST_F(BoardAutomationFlowTest, AutoplayPrintsALinePerLevelAndASummary) {
 
 TEST_F(BoardAutomationFlowTest, AutoplayLeavesThePlayersFolderAlone) {
     // Without --data-dir it plays elsewhere: the default folder is never made.
-    const std::string home = "XDG_DATA_HOME=" + dir.string() + " ";
-    std::string command = home + TILESTACK_BINARY + " --autoplay 1:1-1 >/dev/null 2>&1";
+    const std::string home = "XDG_DATA_HOME=" + ShellQuoted(dir.string()) + " ";
+    std::string command = home + ShellQuoted(TILESTACK_BINARY) + " --autoplay 1:1-1 >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "tilestack"));
 }

@@ -14,6 +14,7 @@
 
 #include "engine/io/PreferenceStore.h"
 #include "support/HttpTestServer.h"
+#include "support/ShellQuoted.h"
 
 namespace {
 struct ProcessResult {
@@ -22,11 +23,11 @@ struct ProcessResult {
 };
 
 ProcessResult Tilestack(const std::string& args, const std::string& input = "") {
-    std::string command = std::string(TILESTACK_BINARY) + " " + args + " 2>/dev/null";
+    std::string command = ShellQuoted(TILESTACK_BINARY) + " " + args + " 2>/dev/null";
     if (!input.empty()) {
         auto file = std::filesystem::temp_directory_path() / ("tilestack-flow-input-" + std::to_string(::getpid()));
         std::ofstream(file) << input;
-        command = std::string(TILESTACK_BINARY) + " " + args + " < " + file.string() + " 2>/dev/null";
+        command = ShellQuoted(TILESTACK_BINARY) + " " + args + " < " + ShellQuoted(file.string()) + " 2>/dev/null";
     }
     ProcessResult run{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
@@ -42,7 +43,7 @@ struct FlowTest : ::testing::Test {
     std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                 ("tilestack-flow-" + std::to_string(::getpid()) + "-" +
                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::string DataDir() { return "--data-dir " + dir.string(); }
+    std::string DataDir() { return "--data-dir " + ShellQuoted(dir.string()); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 };
 }  // namespace
@@ -151,7 +152,7 @@ TEST_F(FlowTest, TheCommittedDeviceScriptShowsABannerAnInterstitialAndAPayingVid
     std::ofstream(apps) << "com.example.first\n\n";
     const std::string script = std::string(TILESTACK_SOURCE_DIR) + "/tests/flows/scripts/device-ads.script";
     ProcessResult run = Tilestack("--headless --seed 2 --date 2026-03-01 " + DataDir() + " --device android-sim --remote-config " +
-                                  config.string() + " --installed-apps " + apps.string() + " --script " + script);
+                                  ShellQuoted(config.string()) + " --installed-apps " + ShellQuoted(apps.string()) + " --script " + ShellQuoted(script));
     ASSERT_EQ(run.code, 0) << run.out;
     // Every analytics call of the run is in the device folder, one JSON object a line.
     std::ifstream analytics(dir / "device" / "analytics.jsonl");

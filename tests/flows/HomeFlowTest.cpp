@@ -289,7 +289,7 @@ TEST_F(HomeFlowTest, TheGiftIconWaitsForTheRewardBoardAndAGeneralIconThenPromote
     EXPECT_TRUE(Shown(shownPath));
     EXPECT_TRUE(icon->hasShow);
     // The picture is fetched on a worker thread: wait for it in real time, not in frames.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!icon->uiGift->sprite && std::chrono::steady_clock::now() < deadline) {
         Step();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ShellQuoted.h"
+
 namespace {
 // The dumps a script prints, one JSON document a line.
 std::vector<nlohmann::json> Dumps(const std::string& args, const std::string& script, int& code) {
@@ -23,9 +25,9 @@ std::vector<nlohmann::json> Dumps(const std::string& args, const std::string& sc
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "run.script") << script;
-    const std::string command = std::string(TILESTACK_BINARY) + " --headless --seed 5 --date 2026-03-01 --data-dir '" +
-                                (dir / "data").string() + "' " + args + " --script '" + (dir / "run.script").string() +
-                                "' 2>/dev/null";
+    const std::string command = ShellQuoted(TILESTACK_BINARY) + " --headless --seed 5 --date 2026-03-01 --data-dir " +
+                                ShellQuoted((dir / "data").string()) + " " + args + " --script " +
+                                ShellQuoted((dir / "run.script").string()) + " 2>/dev/null";
     std::vector<nlohmann::json> dumps;
     code = -1;
     if (FILE* pipe = popen(command.c_str(), "r")) {

@@ -61,6 +61,16 @@ struct SaveStoreFlowTest : ::testing::Test {
         return args;
     }
 };
+// The game `pid` holds the folder's lock once its process id is in the lock file. The minute only
+// matters when the game never starts.
+bool WaitForLockOf(const fs::path& lockFile, pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ReadAll(lockFile) != std::to_string(pid) + "\n") {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
 }  // namespace
 
 // ---- One game per data folder ----
@@ -70,9 +80,7 @@ TEST_F(SaveStoreFlowTest, ASecondStartOnTheSameFolderSaysSoAndTheFirstGoesOn) {
     first.InputPipe().Start();
     // The first game holds the lock once its process id is in the lock file.
     const auto lockFile = dir / "tilestack.lock";
-    for (int i = 0; i < 500 && ReadAll(lockFile) != std::to_string(first.pid()) + "\n"; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(ReadAll(lockFile), std::to_string(first.pid()) + "\n");
+    ASSERT_TRUE(WaitForLockOf(lockFile, first.pid())) << ReadAll(lockFile);
 
     auto second = Game(Headless(dir, {"--frames", "30"}));
     EXPECT_EQ(second.code, 0);
@@ -107,8 +115,7 @@ TEST_F(SaveStoreFlowTest, StartsAtTheSameMomentNeverFailOnTheStore) {
 TEST_F(SaveStoreFlowTest, AKilledGameLeavesNoLockBehind) {
     GameProcess first(Headless(dir, {"--script", "-"}));
     first.InputPipe().Start();
-    for (int i = 0; i < 500 && ReadAll(dir / "tilestack.lock") != std::to_string(first.pid()) + "\n"; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(WaitForLockOf(dir / "tilestack.lock", first.pid()));
     kill(first.pid(), SIGKILL);
     first.Wait();
     auto next = Game(Headless(dir, {"--frames", "30"}));

@@ -13,6 +13,8 @@
 #include <regex>
 #include <string>
 
+#include "support/ShellQuoted.h"
+
 namespace {
 // How many corners of the picture are the letterbox's black; -1 when it is no landscape picture.
 int BlackCorners(const std::filesystem::path& file) {
@@ -63,9 +65,9 @@ TEST(ScreenScriptFlowTest, EachScreenshotScriptPassesAndWritesEveryPicture) {
                                       std::filesystem::copy_options::recursive);
             }
         }
-        const std::string command = "cd '" + scratch.string() + "' && '" + TILESTACK_BINARY +
-                                    "' --headless --seed 1 --date 2026-12-23 --data-dir data --script '" +
-                                    script.string() + "' >/dev/null 2>&1";
+        const std::string command = "cd " + ShellQuoted(scratch.string()) + " && " + ShellQuoted(TILESTACK_BINARY) +
+                                    " --headless --seed 1 --date 2026-12-23 --data-dir data --script " +
+                                    ShellQuoted(script.string()) + " >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);

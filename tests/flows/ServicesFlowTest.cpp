@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/ShellQuoted.h"
+
 namespace {
 struct GameRun {
     int code = -1;
@@ -33,10 +35,10 @@ struct ServicesFlow : ::testing::Test {
     GameRun Game(const std::string& script) {
         const auto input = dir / "script.txt";
         std::ofstream(input) << script;
-        const std::string command = std::string(TILESTACK_BINARY) + " --headless --seed 1 --date 2026-12-23 --data-dir " +
-                                    (dir / "data").string() + " --device android-sim --remote-config " +
-                                    (dir / "conf.json").string() + " --script - < " + input.string() + " 2>" +
-                                    (dir / "stderr.txt").string();
+        const std::string command = ShellQuoted(TILESTACK_BINARY) + " --headless --seed 1 --date 2026-12-23 --data-dir " +
+                                    ShellQuoted((dir / "data").string()) + " --device android-sim --remote-config " +
+                                    ShellQuoted((dir / "conf.json").string()) + " --script - < " + ShellQuoted(input.string()) + " 2>" +
+                                    ShellQuoted((dir / "stderr.txt").string());
         GameRun run;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return run;

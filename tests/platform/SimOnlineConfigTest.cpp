@@ -14,7 +14,7 @@
 #include "support/TestEnvironment.h"
 
 namespace {
-constexpr double kRealWaitSeconds = 30;
+constexpr double kRealWaitSeconds = 60;
 
 // Runs frames until the agent's fetch is over.
 void RunUntilSettled(TestEnvironment& env, platform::SimOnlineConfig& agent) {

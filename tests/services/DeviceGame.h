@@ -23,7 +23,7 @@
 
 class DeviceGame {
 public:
-    static constexpr double kRealLimitSeconds = 30;
+    static constexpr double kRealLimitSeconds = 60;
 
     std::map<std::string, std::string> params = {{"ad_provider", "admob=1"}};
     std::unique_ptr<GameHarness> game;

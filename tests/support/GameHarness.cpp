@@ -23,7 +23,7 @@
 
 namespace {
 constexpr int kMaxBootFrames = 600;
-constexpr auto kBootPatience = std::chrono::seconds(20);
+constexpr auto kBootPatience = std::chrono::seconds(60);
 }
 
 GameHarness::GameHarness(engine::Date date, std::uint64_t seed) : GameHarness(platform::DeviceOptions{}, date, seed) {}

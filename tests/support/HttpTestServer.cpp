@@ -8,7 +8,8 @@
 
 namespace {
 constexpr auto kStallPoll = std::chrono::milliseconds(10);
-constexpr auto kHitWait = std::chrono::seconds(10);
+// Only a broken server or client meets this, not a machine whose cores are all busy.
+constexpr auto kHitWait = std::chrono::seconds(60);
 constexpr size_t kChunkBytes = 64 * 1024;
 }  // namespace
 
@@ -66,10 +67,15 @@ HttpTestServer::HttpTestServer(std::map<std::string, Reply> routes) : server_(st
             case Delivery::DripForever: {
                 const std::string looped = body.empty() ? std::string("0") : body;
                 const auto interval = std::chrono::milliseconds(reply.dripMilliseconds);
-                response.set_chunked_content_provider("text/plain", [this, looped, interval](size_t offset, httplib::DataSink& sink) {
+                response.set_chunked_content_provider("text/plain", [this, looped, interval, path = request.path](size_t offset, httplib::DataSink& sink) {
                     if (stopping_) return false;
                     std::this_thread::sleep_for(interval);
-                    sink.write(looped.data() + (offset % looped.size()), 1);
+                    if (!sink.write(looped.data() + (offset % looped.size()), 1)) return false;
+                    {
+                        std::lock_guard lock(mutex_);
+                        ++dripped_[path];
+                    }
+                    hitArrived_.notify_all();
                     return true;
                 });
                 break;
@@ -78,7 +84,8 @@ HttpTestServer::HttpTestServer(std::map<std::string, Reply> routes) : server_(st
     });
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
-    for (int i = 0; i < 500 && !server_->is_running(); ++i) std::this_thread::sleep_for(kStallPoll);
+    const auto deadline = std::chrono::steady_clock::now() + kHitWait;
+    while (!server_->is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(kStallPoll);
 }
 
 HttpTestServer::~HttpTestServer() {
@@ -103,6 +110,11 @@ std::string HttpTestServer::Url(const std::string& path) const {
 bool HttpTestServer::WaitForHit(const std::string& path) {
     std::unique_lock lock(mutex_);
     return hitArrived_.wait_for(lock, kHitWait, [&] { return hits_[path] > 0; });
+}
+
+bool HttpTestServer::WaitForDrips(const std::string& path, int bytes) {
+    std::unique_lock lock(mutex_);
+    return hitArrived_.wait_for(lock, kHitWait, [&] { return dripped_[path] >= bytes; });
 }
 
 int HttpTestServer::Hits(const std::string& path) {

@@ -68,8 +68,10 @@ public:
 
     std::string Url(const std::string& path) const;
     int port() const { return port_; }
-    // Blocks until a request for `path` has arrived; false if none within ten seconds.
+    // Blocks until a request for `path` has arrived; false if none within a minute.
     bool WaitForHit(const std::string& path);
+    // Blocks until a never-ending drip on `path` has sent `bytes` bytes; false if not within a minute.
+    bool WaitForDrips(const std::string& path, int bytes);
     int Hits(const std::string& path);
     // The query string of the last request for `path` ("" when none came).
     std::string LastQuery(const std::string& path);
@@ -83,4 +85,5 @@ private:
     std::condition_variable hitArrived_;
     std::map<std::string, int> hits_;
     std::map<std::string, std::string> queries_;
+    std::map<std::string, int> dripped_;
 };

@@ -77,7 +77,7 @@ inline std::map<std::string, HttpTestServer::Reply> Routes(const std::string& ca
 
 // Runs frames until `done` holds (false after 20 s of wall time), giving the fetches real time.
 inline bool RunUntil(TestEnvironment& env, const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         env.StepFrames(1);

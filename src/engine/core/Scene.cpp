@@ -119,15 +119,16 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     } else {
         AsyncOperation* raw = op.get();
         op->worker_ = std::thread([raw, jobs = std::move(jobs)] {
-            for (auto& job : jobs) {
+            for (size_t i = 0; i < jobs.size(); ++i) {
                 try {
-                    job();
+                    jobs[i]();
                 } catch (const std::exception& e) {
                     Log::Error(std::string("Scene preparation failed: ") + e.what());
                 }
+                // Ready before the last job is counted: a progress of 0.9 always means ready to activate.
+                if (i + 1 == jobs.size()) raw->prepared_ = true;
                 ++raw->jobsDone_;
             }
-            raw->prepared_ = true;
         });
     }
     g_loads.push_back(op);

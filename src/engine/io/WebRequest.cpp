@@ -10,6 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <mutex>
@@ -115,6 +116,11 @@ public:
     size_t Pending() {
         std::lock_guard lock(mutex_);
         return pending_;
+    }
+
+    size_t Finished() {
+        std::lock_guard lock(mutex_);
+        return finished_.size();
     }
 
     // True when every sent request has finished its transfer (not necessarily dispatched).
@@ -271,10 +277,32 @@ void WebRequest::OnCompleted(std::function<void(WebRequest&)> callback) {
 }
 
 namespace {
+bool IsFileAddress(const std::string& url) { return url.size() >= 7 && LowerCase(url.substr(0, 7)) == "file://"; }
+
+// The game makes file:// addresses of plain paths ("file://" + path), and a path may hold what an address
+// may not: curl refuses a space (a home folder "/home/Ann Lee") and takes "#" or "?" as the end of the
+// path. Those are written as %XX for curl; "%" itself is left, so an address already escaped stays so.
+std::string CurlAddress(const std::string& url) {
+    if (!IsFileAddress(url)) return url;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = url.substr(0, 7);
+    for (size_t i = 7; i < url.size(); ++i) {
+        const auto c = static_cast<unsigned char>(url[i]);
+        if (c <= 0x20 || c >= 0x7f || std::strchr("\"#<>?\\^`{|}", c)) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 // A file:// address that names a FIFO, a device or a folder: curl would wait on the FIFO for ever (and
 // hold the quit) or read a device without end. Empty when the address is fine to hand to curl.
 std::string NotARegularFile(const std::string& url) {
-    if (url.size() < 7 || LowerCase(url.substr(0, 7)) != "file://") return {};
+    if (!IsFileAddress(url)) return {};
     CURLU* parsed = curl_url();
     char* path = nullptr;
     std::string why;
@@ -290,7 +318,8 @@ std::string NotARegularFile(const std::string& url) {
 }  // namespace
 
 void WebRequest::Transfer() {
-    if (std::string why = NotARegularFile(url_); !why.empty()) {
+    const std::string address = CurlAddress(url_);
+    if (std::string why = NotARegularFile(address); !why.empty()) {
         staged_.result = WebResult::ConnectionError;
         staged_.error = why;
         return;
@@ -307,7 +336,7 @@ void WebRequest::Transfer() {
         return;
     }
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
@@ -446,6 +475,8 @@ void WebRequest::DispatchCompleted() {
 }
 
 size_t WebRequest::PendingCount() { return gPoolGone ? 0 : Pool::Instance().Pending(); }
+
+size_t WebRequest::FinishedCount() { return gPoolGone ? 0 : Pool::Instance().Finished(); }
 
 void WebRequest::WaitAll(double seconds) {
     if (gPoolGone) return;

@@ -43,6 +43,8 @@ public:
     static void DispatchCompleted();
     // Requests sent and not yet dispatched.
     static size_t PendingCount();
+    // Of those, the ones whose transfer has ended on a worker and that wait for DispatchCompleted.
+    static size_t FinishedCount();
     // Blocks up to `seconds` for the running transfers to finish, then dispatches.
     static void WaitAll(double seconds);
     // Quitting: gives the transfers in flight up to `seconds` to finish, then aborts the rest and breaks

@@ -61,7 +61,7 @@ TEST_F(LogFileTest, LinesReachTheFileWithinHalfASecondAndWarningsAtOnce) {
     // A lone line with nothing after it is written by the buffer's own clock.
     Log::Info("OnShow duration = 0.2");
     const auto start = std::chrono::steady_clock::now();
-    while (!Holds("OnShow duration = 0.2\n") && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+    while (!Holds("OnShow duration = 0.2\n") && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(Holds("OnShow duration = 0.2\n")) << "not written after " << waited << " s";

@@ -101,8 +101,9 @@ TEST_F(SceneObjectTest, BackgroundLoadHoldsActivationUntilAllowed) {
     SceneManager::Register("B", {[&] { ++built; GameObject::Create("BRoot"); }, {[] {}, [] {}}});
     auto op = SceneManager::LoadSceneAsync("B");
     op->allowSceneActivation = false;
-    // The preparation runs on a worker thread; headless frames take no real time, so give it some.
-    for (int i = 0; i < 2000 && op->progress() < 0.9f; ++i) {
+    // The preparation runs on a worker thread; headless frames take no real time, so wait for it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (op->progress() < 0.9f && std::chrono::steady_clock::now() < deadline) {
         env.StepFrames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

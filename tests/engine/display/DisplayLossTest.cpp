@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -72,6 +73,39 @@ std::optional<int> WaitFor(pid_t pid, std::chrono::milliseconds limit) {
     return std::nullopt;
 }
 
+// The process's CPU time (user and system) in clock ticks, or -1 when it cannot be read.
+long long CpuTicks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t end = text.rfind(')');   // the command's name may hold spaces
+    if (end == std::string::npos) return -1;
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::stoll(field);
+        if (i == 15) stime = std::stoll(field);
+    }
+    return utime + stime;
+}
+
+// True once the process has used no CPU for half a second: its loop sleeps, waiting for input. A busy
+// machine only delays this; `limit` matters only when the loop never rests.
+bool WaitUntilAsleep(pid_t pid, std::chrono::seconds limit) {
+    const auto end = Clock::now() + limit;
+    long long last = CpuTicks(pid);
+    int stillPolls = 0;
+    while (Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const long long now = CpuTicks(pid);
+        if (now < 0) return false;
+        stillPolls = now == last ? stillPolls + 1 : 0;
+        last = now;
+        if (stillPolls >= 5) return true;
+    }
+    return false;
+}
+
 struct VirtualDisplay {
     pid_t pid = -1;
     int number = 0;
@@ -81,7 +115,9 @@ struct VirtualDisplay {
             if (fs::exists("/tmp/.X11-unix/X" + n) || fs::exists("/tmp/.X" + n + "-lock")) continue;
             pid = Spawn({"/usr/bin/Xvfb", ":" + n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {}, log);
             bool ended = pid <= 0;
-            for (int i = 0; i < 100 && !ended; ++i) {
+            // A server that does not come up within the minute is stuck, not slow.
+            const auto end = Clock::now() + std::chrono::seconds(60);
+            while (!ended && Clock::now() < end) {
                 if (fs::exists("/tmp/.X11-unix/X" + n)) return true;
                 ended = WaitFor(pid, std::chrono::milliseconds(50)).has_value();   // lost the race for the number
             }
@@ -143,7 +179,10 @@ TEST_F(DisplayLossTest, TheGameEndsAtOnceAndFreesItsFolder) {
         fs::remove_all(data);
         VirtualDisplay x;
         ASSERT_TRUE(x.Start(dir / "xvfb.log")) << Read(dir / "xvfb.log");
-        std::ofstream(dir / "script") << "step 30\nwait 600\n";
+        // The screenshot says the script is past its first frames and driving the loop.
+        const fs::path shot = dir / "driving.png";
+        fs::remove(shot);
+        std::ofstream(dir / "script") << "step 30\nscreenshot " << shot.string() << "\nwait 600\n";
         std::vector<std::string> argv = {TILESTACK_BINARY, "--data-dir", data.string(), "--seed", "1"};
         if (c.script) argv.insert(argv.end(), {"--script", (dir / "script").string()});
         // Under the sanitizers: the system's D-Bus library keeps a buffer SDL's window opened; only that
@@ -154,25 +193,31 @@ TEST_F(DisplayLossTest, TheGameEndsAtOnceAndFreesItsFolder) {
                                   "LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string() + ":print_suppressions=0"},
                                  dir / "game.out");
         ASSERT_GT(game, 0);
-        // Up and drawing: the window's line is in the log (written within half a second), then the
-        // start-up's animations settle.
+        // Up and drawing: the window's line is in the log (written within half a second); then either the
+        // script drives the loop, or the start-up's animations have settled and the loop sleeps.
         const auto start = Clock::now();
-        while (Read(data / "tilestack.log").find("Window: ") == std::string::npos && Clock::now() - start < std::chrono::seconds(30))
+        while (Read(data / "tilestack.log").find("Window: ") == std::string::npos && Clock::now() - start < std::chrono::seconds(60))
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_NE(Read(data / "tilestack.log").find("Window: "), std::string::npos) << Read(dir / "game.out");
-        std::this_thread::sleep_for(std::chrono::seconds(c.script ? 1 : 3));
+        if (c.script) {
+            while (!fs::exists(shot) && Clock::now() - start < std::chrono::seconds(60))
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ASSERT_TRUE(fs::exists(shot)) << Read(dir / "game.out");
+        } else {
+            ASSERT_TRUE(WaitUntilAsleep(game, std::chrono::seconds(60))) << "the still screen never rests\n" << Read(dir / "game.out");
+        }
 
         const auto stopped = Clock::now();
         if (c.trigger == Trigger::kDisplayDies) x.Kill();
         else kill(game, c.trigger == Trigger::kTerm ? SIGTERM : SIGINT);
         // Far longer than the second allowed: a game that hangs or spins fails here, not a slow machine.
-        const std::optional<int> status = WaitFor(game, std::chrono::seconds(10));
+        const std::optional<int> status = WaitFor(game, std::chrono::seconds(30));
         const double seconds = std::chrono::duration<double>(Clock::now() - stopped).count();
         if (!status) {
             kill(game, SIGKILL);
             waitpid(game, nullptr, 0);
         }
-        ASSERT_TRUE(status) << "still running 10 s later; its output:\n" << Read(dir / "game.out");
+        ASSERT_TRUE(status) << "still running 30 s later; its output:\n" << Read(dir / "game.out");
         std::printf("%s: ended %.3f s later\n", c.name, seconds);
         RecordProperty(std::string(c.name) + " seconds", std::to_string(seconds));
         ASSERT_TRUE(WIFEXITED(*status)) << "killed by signal " << WTERMSIG(*status) << "\n" << Read(dir / "game.out");

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/ShellQuoted.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -46,10 +48,10 @@ TEST(FullscreenRefused, FramesAreDrawnForTheWindowsRealSize) {
                                   << (dir / "f11.png").string() << "\n";
     std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\n";
     // The virtual X server has no window manager: nothing grants full screen.
-    const std::string command = "LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string() +
-                                ":print_suppressions=0 TILESTACK_RENDERER=software xvfb-run -a -s '-screen 0 1280x1024x24' " +
-                                std::string(TILESTACK_BINARY) + " --data-dir " + (dir / "data").string() +
-                                " --seed 1 --script " + (dir / "script").string() + " >" + (dir / "out").string() + " 2>&1";
+    const std::string command = "LSAN_OPTIONS=" + ShellQuoted("suppressions=" + (dir / "lsan.supp").string() + ":print_suppressions=0") +
+                                " TILESTACK_RENDERER=software xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                                ShellQuoted(TILESTACK_BINARY) + " --data-dir " + ShellQuoted((dir / "data").string()) +
+                                " --seed 1 --script " + ShellQuoted((dir / "script").string()) + " >" + ShellQuoted((dir / "out").string()) + " 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(dir / "out");
     std::uint32_t w = 0, h = 0, fw = 0, fh = 0;

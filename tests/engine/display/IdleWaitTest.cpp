@@ -84,7 +84,7 @@ TEST_F(IdleWaitTest, WorkOnOtherThreadsIsLookedForShortly) {
     ASSERT_TRUE(server.WaitForHit("/slow"));
     EXPECT_LE(Application::SecondsUntilDue(), Application::kBackgroundPollSeconds);
     request->Abort();
-    WebRequest::WaitAll(5);
+    WebRequest::WaitAll(60);
     EXPECT_EQ(Application::SecondsUntilDue(), kInf);
 
     // A scene preparing in the background.
@@ -95,7 +95,8 @@ TEST_F(IdleWaitTest, WorkOnOtherThreadsIsLookedForShortly) {
     auto load = SceneManager::LoadSceneAsync("Slow");
     EXPECT_LE(Application::SecondsUntilDue(), Application::kBackgroundPollSeconds);
     release = true;
-    for (int i = 0; i < 200 && !load->isDone(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!load->isDone() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         env.StepFrames(1);
     }

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/display/WindowState.h"
 #include "engine/io/StoredJson.h"
+#include "support/ShellQuoted.h"
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -130,10 +131,10 @@ TEST_F(WindowMemory, SizePlaceAndFullScreenSurviveARestartUnderXvfb) {
         // Under the sanitizers: the system's D-Bus library keeps a buffer SDL's window opened; only that
         // is not reported, every leak of the game still is.
         std::ofstream(work / "lsan.supp") << "leak:libdbus-1.so\n";
-        const std::string command = "LSAN_OPTIONS=suppressions=" + (work / "lsan.supp").string() +
-                                    ":print_suppressions=0 xvfb-run -a -s '-screen 0 1600x1200x24' " + std::string(TILESTACK_BINARY) +
-                                    " --data-dir " + dir.string() + " --seed 1 --script " + (work / "script").string() +
-                                    " >" + (work / "out").string() + " 2>" + (work / "err").string();
+        const std::string command = "LSAN_OPTIONS=" + ShellQuoted("suppressions=" + (work / "lsan.supp").string() + ":print_suppressions=0") +
+                                    " xvfb-run -a -s '-screen 0 1600x1200x24' " + ShellQuoted(TILESTACK_BINARY) +
+                                    " --data-dir " + ShellQuoted(dir.string()) + " --seed 1 --script " + ShellQuoted((work / "script").string()) +
+                                    " >" + ShellQuoted((work / "out").string()) + " 2>" + ShellQuoted((work / "err").string());
         const int status = std::system(command.c_str());
         return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(work / "out"), read(work / "err")};
     };

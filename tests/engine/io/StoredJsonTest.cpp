@@ -5,6 +5,8 @@
 #include <chrono>
 #include <string>
 
+#include "support/CpuTime.h"
+
 using engine::StoredJson;
 
 namespace {
@@ -56,9 +58,9 @@ TEST(StoredJsonTest, TextsOverOneMebibyteAreRefused) {
 TEST(StoredJsonTest, AnObjectOfManyMembersReadsInLinearTime) {
     const std::string text = ManyMembers(80000);   // 1 MiB at most, as a stored record may be
     ASSERT_LE(text.size(), StoredJson::kMaxBytes);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuSeconds();
     auto value = StoredJson::Parse(text);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = ThreadCpuSeconds() - start;
     ASSERT_TRUE(value);
     EXPECT_EQ(value->size(), 80000u);
     EXPECT_EQ((*value)["m79999"], 1);

@@ -27,7 +27,7 @@ using engine::WebResult;
 
 namespace {
 
-constexpr double kGenerousWaitSeconds = 20.0;
+constexpr double kGenerousWaitSeconds = 60.0;
 
 int ListeningSocket(int backlog) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -187,8 +187,14 @@ TEST_F(WebRequestTest, QuitEndsStalledAndDrippingFetches) {
     auto quick = WebRequest::Get(server.Url("/quick"));
     quick->Send();
     ASSERT_TRUE(server.WaitForHit("/stall"));
-    ASSERT_TRUE(server.WaitForHit("/drip"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));   // a few drops have come
+    ASSERT_TRUE(server.WaitForDrips("/drip", 3));
+    // The quick fetch has finished before the quit, however busy the machine: the quit must keep it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kGenerousWaitSeconds);
+    while (!quick->isDone() && std::chrono::steady_clock::now() < deadline) {
+        WebRequest::DispatchCompleted();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(quick->isDone());
 
     const auto start = std::chrono::steady_clock::now();
     WebRequest::FinishForQuit(0.2);
@@ -196,6 +202,9 @@ TEST_F(WebRequestTest, QuitEndsStalledAndDrippingFetches) {
     RecordProperty("quit_seconds", std::to_string(seconds));
     std::printf("quit with three endless fetches took %.3f s\n", seconds);
 
+    // Aborted, their connections broken: on a busy machine the workers may see it only after the quit's
+    // budget, but they do see it (a transfer left running would hold this wait to its end).
+    WebRequest::WaitAll(kGenerousWaitSeconds);
     EXPECT_EQ(WebRequest::PendingCount(), 0u);
     for (const auto& request : endless) {
         EXPECT_TRUE(request->isDone()) << request->url();
@@ -225,13 +234,19 @@ TEST_F(WebRequestFileTest, ReadsLocalFilesAndReportsMissingOnes) {
     std::ofstream(file, std::ios::binary) << bytes;
     ASSERT_EQ(file.string().front(), '/');
 
+    // A plain path put after "file://" as the game does, with what an address may not hold as it is.
+    fs::create_directory(dir_ / "Ann Lee #1?");
+    const fs::path awkward = dir_ / "Ann Lee #1?" / "x {y}.png";
+    std::ofstream(awkward, std::ios::binary) << bytes;
+
     auto threeSlashes = WebRequest::Get("file://" + file.string());
     auto fourSlashes = WebRequest::Get("file:///" + file.string());
+    auto awkwardPath = WebRequest::Get("file://" + awkward.string());
     auto missing = WebRequest::Get("file://" + (dir_ / "absent.png").string());
-    for (auto* request : {&threeSlashes, &fourSlashes, &missing}) (*request)->Send();
+    for (auto* request : {&threeSlashes, &fourSlashes, &awkwardPath, &missing}) (*request)->Send();
     WebRequest::WaitAll(kGenerousWaitSeconds);
 
-    for (auto* request : {&threeSlashes, &fourSlashes}) {
+    for (auto* request : {&threeSlashes, &fourSlashes, &awkwardPath}) {
         SCOPED_TRACE((*request)->url());
         EXPECT_EQ((*request)->result(), WebResult::Success);
         EXPECT_EQ((*request)->responseCode(), 0);
@@ -246,8 +261,8 @@ TEST_F(WebRequestFileTest, ReadsLocalFilesAndReportsMissingOnes) {
 // A FIFO nobody writes (curl would wait on it for ever, and the quit with it), an endless device.
 TEST_F(WebRequestFileTest, FileAddressesReadRegularFilesOnly) {
     ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
-    fs::create_symlink("/dev/zero", dir_ / "zero");
-    for (const char* name : {"fifo", "zero"}) {
+    fs::create_symlink("/dev/zero", dir_ / "ze ro");
+    for (const char* name : {"fifo", "ze ro"}) {
         auto request = WebRequest::Get("file://" + (dir_ / name).string());
         request->Send();
         WebRequest::WaitAll(kGenerousWaitSeconds);
@@ -287,13 +302,16 @@ TEST_F(WebRequestFileTest, CompletionReachesTheGameOnlyThroughDispatch) {
     request->Send();  // a second send is ignored
     EXPECT_EQ(WebRequest::PendingCount(), 1u);
 
-    // The worker finishes a local read almost at once; nothing visible may change until dispatch.
-    for (int i = 0; i < 20; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The worker finishes the local read; nothing visible may change until dispatch.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kGenerousWaitSeconds);
+    while (WebRequest::FinishedCount() == 0 && std::chrono::steady_clock::now() < deadline) {
         ASSERT_FALSE(request->isDone());
-        ASSERT_EQ(request->result(), WebResult::InProgress);
-        ASSERT_EQ(calls, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    ASSERT_EQ(WebRequest::FinishedCount(), 1u);
+    EXPECT_FALSE(request->isDone());
+    EXPECT_EQ(request->result(), WebResult::InProgress);
+    EXPECT_EQ(calls, 0);
     EXPECT_EQ(WebRequest::PendingCount(), 1u);
 
     WebRequest::DispatchCompleted();
@@ -319,7 +337,11 @@ TEST(WebRequestShutdownTest, ExitWithATransferInFlightIsClean) {
             auto request = WebRequest::Get("http://127.0.0.1:" + std::to_string(PortOf(silent)) + "/");
             request->SetTimeout(0);
             request->Send();
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            // The connection waiting to be accepted makes the socket readable: the transfer is in flight.
+            pollfd connected = {};
+            connected.fd = silent;
+            connected.events = POLLIN;
+            if (poll(&connected, 1, 60000) != 1) std::exit(3);
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
