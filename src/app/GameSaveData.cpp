@@ -25,11 +25,6 @@ bool GameSaveData::Exist(const std::string& name) const { return engine::Prefere
 
 bool GameSaveData::IsHeld(const std::string& name) const { return held_.count(name) != 0; }
 
-std::string GameSaveData::HeldReason(const std::string& name) const {
-    auto it = held_.find(name);
-    return it == held_.end() ? std::string() : it->second;
-}
-
 void GameSaveData::Hold(const std::string& name, const std::string& reason) {
     held_[name] = reason;
     toldHeld_.erase(name);

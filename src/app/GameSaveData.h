@@ -203,9 +203,8 @@ public:
     // The stored text ("" when the key is missing or could not be read).
     std::string GetData(const std::string& name) const;
     bool Exist(const std::string& name) const;
-    // Whether Save refuses `name` in this run, and why.
+    // Whether Save refuses `name` in this run.
     bool IsHeld(const std::string& name) const;
-    std::string HeldReason(const std::string& name) const;
     // The backup key the stored text under `name` was copied to last ("" when none): "<name>.unreadable"
     // for a text that did not read, "<name>.repaired" for one that read but had to be repaired, with
     // ".2", ".3", ... for later, different texts.

@@ -4,6 +4,7 @@
 #include "ads/SelfAdInterstitial.h"
 #include "ads/SelfAdQuitDialog.h"
 #include "ads/UIMore.h"
+#include "app/LevelEndFlow.h"
 #include "app/UIControl.h"
 #include "app/UIDialog.h"
 #include "app/UILoadingScene.h"
@@ -39,11 +40,11 @@
 #include "screens/UITipSolved.h"
 #include "screens/UITipTheme.h"
 #include "screens/UITipTop.h"
+#include "services/Speaker.h"
 #include "screens/UITipUnlock.h"
 #include "screens/UITipVideoAddHints.h"
 #include "screens/UITipVideoOpen.h"
 #include "screens/UITipVideoUnavailable.h"
-#include "services/Speaker.h"
 
 namespace {
 void BuildLoadingScene() {
@@ -77,6 +78,8 @@ void BuildMainScene() {
     control->uiDaily = Place<UIDaily>(canvas);
     control->uiMyLayouts = Place<UIMyLayouts>(canvas);
     control->uigame = Place<UIGame>(canvas);
+    // The controller runs the level end's dialogs once the game screen says the level is won.
+    if (UIGame* game = control->uigame.get()) game->onLevelWon = [](UIGame& won) { LevelEndFlow::Run(won); };
     control->uioption = Place<UIOption>(canvas);
     control->uiTipTheme = Place<UITipTheme>(canvas);
     control->uiStatistics = Place<UIStatistics>(canvas);
@@ -144,6 +147,9 @@ void RegisterTemplates() {
 }  // namespace
 
 void GameScenes::Register() {
+    UIDialog::clickSound = [] {
+        if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
+    };
     RegisterTemplates();
     engine::SceneManager::Register(kLoadingScene, {BuildLoadingScene, {}});
     engine::SceneManager::Register(kMainScene, {BuildMainScene, {}});

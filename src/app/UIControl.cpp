@@ -9,6 +9,7 @@
 #include "app/Utils.h"
 #include "board/MjPool.h"
 #include "board/UIGame.h"
+#include "board/UIMahjong.h"
 #include "board/UIShuffle.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameProgress.h"
@@ -76,6 +77,10 @@ void UIControl::Start() {
     deviceType = Define::DeviceType::phone;
     gUIControl = RefAs<UIControl>();
     mAlpha = 0;
+    UIMahjong::hintPulse = [ref = RefAs<UIControl>()] {
+        const UIControl* control = ref.get();
+        return control ? control->mAlpha : 0.f;
+    };
     if (FBSdk* fb = FBSdk::Instance()) fb->Init();
     if (MjPool* pool = MjPool::Instance()) pool->Init();
     if (DataLevelCsv* levels = DataLevelCsv::Instance()) levels->Init();
@@ -178,7 +183,6 @@ void UIControl::ShowTipShareUnlock(bool a, UIDialog* l, UIDialog::Callback c) {
 void UIControl::ShowTipTheme(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiTipTheme, a, l, std::move(c)); }
 void UIControl::ShowTipSolved(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiTipSolved, a, l, std::move(c)); }
 void UIControl::ShowStatistics(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiStatistics, a, l, std::move(c)); }
-void UIControl::ShowGuide(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiGuide, a, l, std::move(c)); }
 void UIControl::ShowMyLayouts(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiMyLayouts, a, l, std::move(c)); }
 void UIControl::ShowMore(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiMore, a, l, std::move(c)); }
 

@@ -135,7 +135,6 @@ public:
     void ShowMore(bool playAni, UIDialog* last, UIDialog::Callback callback);
     void ShowTipGetGift(bool playAni, UIDialog* last, UIDialog::Callback callback);
     void ShowStatistics(bool playAni, UIDialog* last, UIDialog::Callback callback);
-    void ShowGuide(bool playAni, UIDialog* last, UIDialog::Callback callback);
     void ShowMyLayouts(bool playAni, UIDialog* last, UIDialog::Callback callback);
 
     // Plays the first layout of a layout or map file on the game screen, from whatever is up (closed at

@@ -4,7 +4,6 @@
 
 #include "engine/input/Input.h"
 #include "engine/core/Log.h"
-#include "services/Speaker.h"
 
 void UIDialog::Show(bool playAni, UIDialog* last, Callback callback) {
     StopTransition();
@@ -84,7 +83,7 @@ void UIDialog::AfterClose() {
 }
 
 void UIDialog::DoClose() {
-    if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
+    if (clickSound) clickSound();
     Close(true, true, nullptr);
 }
 

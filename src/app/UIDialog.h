@@ -33,6 +33,9 @@ public:
     // The back key's reaction; close buttons may call it too. Base: click sound, close with animation
     // and re-open the previous dialog.
     virtual void DoClose();
+    // The click the base's DoClose plays: sound belongs to the services above the dialogs, so the main
+    // scene's registration sets it (GameScenes::Register); until then a close is silent.
+    static inline std::function<void()> clickSound;
 
     // Makes a dialog from the object template "Prefabs/<name>" (the type's name when `templateName` is
     // empty) under `parent`, at the parent's origin with scale one.

@@ -10,14 +10,27 @@ namespace {
 constexpr int kUndealtFace = 1;
 }  // namespace
 
+namespace {
+// An attempt's own lines, before the closing ones: its count, its faces and how it stopped.
+void AttemptLines(const Board::Attempt& a, std::vector<std::string>& lines) {
+    lines.push_back("looptimes = " + std::to_string(a.tiles / 2));
+    for (int face : a.faces) lines.push_back("suit = " + std::to_string(face));
+    if (a.outcome == DealOutcome::NoFreeTile) lines.push_back("nomaskmjlist.Count == 0");
+    if (a.outcome == DealOutcome::DeadEnd) lines.push_back("Dead Way!!!");
+}
+}  // namespace
+
+int Board::DealReport::StartOverAt() const {
+    if (!budgetSpent || attempts.empty()) return -1;
+    // The restart's line is the first after every attempt's own lines.
+    std::vector<std::string> lines;
+    for (const Attempt& a : attempts) AttemptLines(a, lines);
+    return static_cast<int>(lines.size());
+}
+
 std::vector<std::string> Board::DealReport::LogLines() const {
     std::vector<std::string> lines;
-    for (const Attempt& a : attempts) {
-        lines.push_back("looptimes = " + std::to_string(a.tiles / 2));
-        for (int face : a.faces) lines.push_back("suit = " + std::to_string(face));
-        if (a.outcome == DealOutcome::NoFreeTile) lines.push_back("nomaskmjlist.Count == 0");
-        if (a.outcome == DealOutcome::DeadEnd) lines.push_back("Dead Way!!!");
-    }
+    for (const Attempt& a : attempts) AttemptLines(a, lines);
     // Each attempt after a dead end ran inside the one before it, so the closing lines unwind.
     auto closing = [](const Attempt& a) {
         const int left = a.Left();

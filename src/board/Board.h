@@ -48,6 +48,9 @@ public:
         // dead end's line, then the attempt dealt again (or the restart), then each attempt's closing
         // count, innermost first. (A short face list's error line is the view's own.)
         std::vector<std::string> LogLines() const;
+        // Where in LogLines() the level starts over: the index of the restart's line, which the restart
+        // comes before; -1 when the budget was not spent.
+        int StartOverAt() const;
     };
 
     struct MatchResult {
@@ -97,7 +100,6 @@ public:
     // count leaves one tile off the board, as the chapters' deal does; the caller logs it
     // (PeerLayout::OddCountLine).
     DealReport StartPeerLayout(const PeerLayout& layout);
-    bool FromPeerLayout() const { return peer_.has_value(); }
 
     // A face number as a tile stores and shows it, with `faceCount` faces: a number beyond the last face
     // is shown as number mod (faceCount - 1); fewer than two faces keep every number as it is.

@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <limits>
 
-#include "board/UIMahjong.h"
+#include "board/TileGeometry.h"
 
 BoardFit BoardFit::Measure(int beginRow, int endRow, int beginColumn, int endColumn, int layers,
                            const std::vector<TilePos>& onBoard) {
     BoardFit fit;
     const float depth = static_cast<float>(layers - 1) * kLayerShift;
-    fit.width = static_cast<float>(endColumn - beginColumn) * UIMahjong::kColumnStep + UIMahjong::kWidth + depth;
-    fit.height = static_cast<float>(endRow - beginRow) * UIMahjong::kRowStep + UIMahjong::kHeight + depth;
+    fit.width = static_cast<float>(endColumn - beginColumn) * TileGeometry::kColumnStep + TileGeometry::kWidth + depth;
+    fit.height = static_cast<float>(endRow - beginRow) * TileGeometry::kRowStep + TileGeometry::kHeight + depth;
     // The fit counts a full layer shift for every layer and the whole picture of a tile, so centring
     // that box would leave the board off centre (its shadow margin on the left, upper layers that do
     // not reach the right edge). The middle of the tiles' bodies at rest goes to the middle of the area.
-    fit.left = static_cast<float>(beginColumn) * UIMahjong::kColumnStep;
+    fit.left = static_cast<float>(beginColumn) * TileGeometry::kColumnStep;
     fit.right = fit.left + fit.width;
-    fit.top = -static_cast<float>(beginRow) * UIMahjong::kRowStep;
+    fit.top = -static_cast<float>(beginRow) * TileGeometry::kRowStep;
     fit.bottom = fit.top - fit.height;
     fit.pictures = {fit.left, fit.bottom, fit.width, fit.height};
     if (onBoard.empty()) return fit;
@@ -24,16 +24,16 @@ BoardFit BoardFit::Measure(int beginRow, int endRow, int beginColumn, int endCol
     fit.right = fit.top = std::numeric_limits<float>::lowest();
     float pictureLeft = fit.left, pictureBottom = fit.bottom, pictureRight = fit.right, pictureTop = fit.top;
     for (const TilePos& p : onBoard) {
-        const float x = UIMahjong::kColumnStep * p.column + kLayerShift * p.layer;
-        const float y = -UIMahjong::kRowStep * p.row + kLayerShift * p.layer;
-        fit.left = std::min(fit.left, x + UIMahjong::kBodyLeft);
-        fit.right = std::max(fit.right, x + UIMahjong::kBodyRight);
-        fit.top = std::max(fit.top, y - UIMahjong::kBodyTop);
-        fit.bottom = std::min(fit.bottom, y - UIMahjong::kBodyBottom);
+        const float x = TileGeometry::kColumnStep * p.column + kLayerShift * p.layer;
+        const float y = -TileGeometry::kRowStep * p.row + kLayerShift * p.layer;
+        fit.left = std::min(fit.left, x + TileGeometry::kBodyLeft);
+        fit.right = std::max(fit.right, x + TileGeometry::kBodyRight);
+        fit.top = std::max(fit.top, y - TileGeometry::kBodyTop);
+        fit.bottom = std::min(fit.bottom, y - TileGeometry::kBodyBottom);
         pictureLeft = std::min(pictureLeft, x);
-        pictureRight = std::max(pictureRight, x + UIMahjong::kWidth);
+        pictureRight = std::max(pictureRight, x + TileGeometry::kWidth);
         pictureTop = std::max(pictureTop, y);
-        pictureBottom = std::min(pictureBottom, y - UIMahjong::kHeight);
+        pictureBottom = std::min(pictureBottom, y - TileGeometry::kHeight);
     }
     fit.pictures = {pictureLeft, pictureBottom, pictureRight - pictureLeft, pictureTop - pictureBottom};
     return fit;

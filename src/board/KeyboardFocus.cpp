@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "board/UIGame.h"
-#include "board/UIMahjong.h"
+#include "board/BoardFit.h"
+#include "board/TileGeometry.h"
 
 namespace {
 constexpr float kAcrossWeight = 2.f;   // distance across the arrow counts this much more
@@ -12,8 +12,8 @@ constexpr float kAhead = 0.5f;         // a point must lie this far ahead (board
 }  // namespace
 
 engine::Vec2 KeyboardFocus::ScreenPlace(int layer, int row, int column) {
-    return {UIMahjong::kColumnStep * column + UIGame::kLayerShift * layer,
-            -UIMahjong::kRowStep * row + UIGame::kLayerShift * layer};
+    return {TileGeometry::kColumnStep * column + BoardFit::kLayerShift * layer,
+            -TileGeometry::kRowStep * row + BoardFit::kLayerShift * layer};
 }
 
 int KeyboardFocus::Nearest(const std::vector<engine::Vec2>& places, engine::Vec2 from, int dx, int dy) {

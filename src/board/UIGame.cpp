@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "ads/AdSdk.h"
 #include "app/UIControl.h"
@@ -29,13 +30,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
 #include "platform/Device.h"
-#include "screens/RateController.h"
 #include "screens/UIGuide.h"
-#include "screens/UITipGetGift.h"
-#include "screens/UITipRate.h"
-#include "screens/UITipScore.h"
-#include "screens/UIMyLayouts.h"
-#include "screens/UITipTop.h"
 #include "services/Speaker.h"
 
 namespace {
@@ -84,9 +79,6 @@ constexpr const char* kClickSound = "se_btnclick";
 constexpr const char* kMatchSound = "match";
 
 UIControl* Control() { return UIControl::gUIControl.get(); }
-
-// The model deals with the engine's seeded stream.
-int EngineRandom(int max) { return engine::Random::Range(0, max); }
 
 void PlaySound(const char* name) {
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio(name);
@@ -148,10 +140,164 @@ void Reparent(UIMahjong* mj, engine::GameObject* parent) {
     object->transform.anchoredPosition = now;
 }
 
-std::string ModeCaption(const DataGameModeSave& mode) {
-    const std::string& name = mode.gameModeName;
-    const size_t dot = name.find('.');
-    return dot == std::string::npos ? name : name.substr(dot + 1);
+// A round button with an icon, as the bars have them.
+engine::Button* RoundButton(engine::GameObject* parent, const char* name, const char* colour, const char* icon, ui::Box box) {
+    using engine::SpriteCache;
+    auto* button = ui::MakeButton(parent, name, SpriteCache::Get(std::string("UI/btn_round_") + colour), box);
+    auto* image = ui::MakeImage(button->gameObject(), "Icon", SpriteCache::Get(std::string("UI/") + icon),
+                                ui::Box::Center(0, 0, kIconSize, kIconSize));
+    image->raycastTarget = false;
+    return button;
+}
+
+// The background, the board with its layers and keyboard focus, and the frame matched pairs fly to.
+void MakeBoardArea(UIGame& game, engine::GameObject* root) {
+    using engine::SpriteCache;
+    for (int theme = 1; theme <= 3; ++theme)
+        game.mBgImgs[theme - 1] = SpriteCache::Get("Background/bg_" + std::to_string(theme));
+    game.mBg = ui::MakeImage(root, "Background", game.mBgImgs[0], ui::Box::Fill())->RefAs<engine::Image>();
+    game.mBg->cover = true;
+
+    // The board and the frame that carries matched tiles: 720 x 1100, scaled about their centre.
+    ui::Box area = ui::Box::Center(0, BoardFit::kBoardCentreY, BoardFit::kFitWidth, BoardFit::kCentreHeight);
+    engine::GameObject* board = ui::MakeObject(root, "Board", area);
+    game.mBoard = engine::Ref<engine::GameObject>::FromRaw(board);
+    game.EnsureLayers(UIGame::kLayers);
+    // Above every layer, so a free tile's frame is never covered.
+    engine::GameObject* focus = ui::MakeObject(board, "FocusFrame", ui::Box{{0, 1}, {0, 1}, {0, 0},
+                                               {kFaceWidth + 2 * kFocusMargin, kFaceHeight + 2 * kFocusMargin}, {0, 1}});
+    const float w = kFaceWidth + 2 * kFocusMargin, h = kFaceHeight + 2 * kFocusMargin, t = kFocusThickness;
+    const ui::Box sides[] = {{{0, 1}, {0, 1}, {0, 0}, {w, t}, {0, 1}},
+                             {{0, 1}, {0, 1}, {0, -(h - t)}, {w, t}, {0, 1}},
+                             {{0, 1}, {0, 1}, {0, 0}, {t, h}, {0, 1}},
+                             {{0, 1}, {0, 1}, {w - t, 0}, {t, h}, {0, 1}}};
+    const char* sideNames[] = {"Top", "Bottom", "Left", "Right"};
+    for (int i = 0; i < 4; ++i) ui::MakeImage(focus, sideNames[i], nullptr, sides[i], kFocusColor)->raycastTarget = false;
+    focus->SetActive(false);
+    game.mFocusFrame = engine::Ref<engine::GameObject>::FromRaw(focus);
+    engine::GameObject* box = ui::MakeObject(root, "Box", area);
+    game.mBox = engine::Ref<engine::GameObject>::FromRaw(box);
+    // Both at one place, so the pair meets; the left tile, which carries the spark, is drawn last.
+    for (int i = 1; i >= 0; --i) {
+        ui::Box corner{{0, 1}, {0, 1}, {0, 0}, {0, 0}, {0, 1}};
+        engine::GameObject* location = ui::MakeObject(box, i == 0 ? "PairLeft" : "PairRight", corner);
+        game.mPairLocation[i] = engine::Ref<engine::GameObject>::FromRaw(location);
+    }
+}
+
+// The top bar: back, the level's name (and the desktop's status line), options.
+void MakeTopBar(UIGame& game, engine::GameObject* root) {
+    using engine::SpriteCache;
+    // Top bar: back, the level, options.
+    ui::Box topBox{{0, 1}, {1, 1}, {0, BoardFit::kTopBarHeight}, {0, BoardFit::kTopBarHeight}, {0.5f, 1}};
+    auto* top = ui::MakePanel(root, "TopBar", SpriteCache::Get("UI/bar_top"), topBox);
+    auto* topTween = top->gameObject()->AddComponent<engine::TweenPosition>();
+    topTween->duration = kBarSeconds;
+    topTween->from = {0, BoardFit::kTopBarHeight, 0};
+    topTween->to = {0, 0, 0};
+    topTween->SetEnabled(false);
+    game.mTopAnim = topTween->RefAs<engine::TweenPosition>();
+    auto* back = RoundButton(top->gameObject(), "Back", "blue", "icon_back",
+                             ui::Box{{0, 0.5f}, {0, 0.5f}, {60, -4}, {76, 76}});
+    back->onClick.AddListener([ref = game.RefAs<UIGame>()] {
+        if (UIGame* g = ref.get()) g->DoClose();
+    });
+    auto* option = RoundButton(top->gameObject(), "Option", "blue", "icon_settings",
+                               ui::Box{{1, 0.5f}, {1, 0.5f}, {-60, -4}, {76, 76}});
+    option->onClick.AddListener([ref = game.RefAs<UIGame>()] {
+        if (UIGame* g = ref.get()) g->Option();
+    });
+    auto* name = ui::MakeText(top->gameObject(), "LevelName", "", ui::Box::Center(0, kNameY, 440, 60), kCaptionSize);
+    name->bold = true;
+    name->shadow = true;
+    game.uiLevelName = name->RefAs<engine::Text>();
+    auto* status = ui::MakeText(top->gameObject(), "Status", "", ui::Box::Center(0, kStatusY, 440, 30), kStatusSize);
+    status->shadow = true;
+    status->gameObject()->SetActive(false);
+    game.mStatus = status->RefAs<engine::Text>();
+}
+
+// The bottom bar: hint with its count, shuffle with its cover, undo and the desktop's restart.
+void MakeBottomBar(UIGame& game, engine::GameObject* root) {
+    using engine::SpriteCache;
+    // Bottom bar: hint, shuffle, undo.
+    ui::Box bottomBox{{0, 0}, {1, 0}, {0, -BoardFit::kBottomBarHidden}, {0, BoardFit::kBottomBarHeight}, {0.5f, 0}};
+    auto* bottom = ui::MakePanel(root, "BottomBar", SpriteCache::Get("UI/bar_bottom"), bottomBox);
+    auto* bottomTween = bottom->gameObject()->AddComponent<engine::TweenPosition>();
+    bottomTween->duration = kBarSeconds;
+    bottomTween->from = {0, -BoardFit::kBottomBarHidden, 0};
+    bottomTween->to = {0, 0, 0};
+    bottomTween->SetEnabled(false);
+    game.mBottomAnim = bottomTween->RefAs<engine::TweenPosition>();
+    auto barButton = [&](const char* objectName, const char* colour, const char* icon, const char* caption, int slot) {
+        auto* button = RoundButton(bottom->gameObject(), objectName, colour, icon,
+                                   ui::Box::Bottom(kBarButtonX[slot], kBarButtonY, kRoundButton, kRoundButton));
+        auto* label = ui::MakeText(bottom->gameObject(), std::string(objectName) + "Caption", caption,
+                                   ui::Box::Bottom(kBarButtonX[slot], 18, 130, 26), kButtonCaptionSize);
+        label->shadow = true;
+        return button;
+    };
+    auto* hint = barButton("Hint", "orange", "icon_hint", "Hint", 0);
+    hint->onClick.AddListener([ref = game.RefAs<UIGame>()] {
+        if (UIGame* g = ref.get()) g->HitTip();
+    });
+    ui::Box badgeBox{{1, 1}, {1, 1}, {-6, -6}, {kBadgeSize, kBadgeSize}};
+    auto* number = ui::MakeImage(hint->gameObject(), "TipNumber", SpriteCache::Get("UI/badge"), badgeBox);
+    number->raycastTarget = false;
+    game.mTipNumber = engine::Ref<engine::GameObject>::FromRaw(number->gameObject());
+    auto* count = ui::MakeText(number->gameObject(), "Count", "0", ui::Box::Fill(), 22);
+    count->bold = true;
+    game.uiLevelTipNum = count->RefAs<engine::Text>();
+    auto* add = ui::MakeImage(hint->gameObject(), "TipAdd", SpriteCache::Get("UI/badge"), badgeBox);
+    add->raycastTarget = false;
+    ui::MakeText(add->gameObject(), "Plus", "+", ui::Box::Fill(), 28)->bold = true;
+    game.mTipAdd = engine::Ref<engine::GameObject>::FromRaw(add->gameObject());
+    add->gameObject()->SetActive(false);
+
+    auto* shuffle = barButton("Shuffle", "blue", "icon_shuffle", "Shuffle", 1);
+    shuffle->onClick.AddListener([ref = game.RefAs<UIGame>()] {
+        if (UIGame* g = ref.get()) g->Shuffle();
+    });
+    // The cover takes the taps of a used shuffle button.
+    auto* mask = ui::MakeImage(shuffle->gameObject(), "Mask", SpriteCache::Get("UI/btn_round_grey"), ui::Box::Fill(),
+                               kMaskColor);
+    ui::MakeImage(mask->gameObject(), "Lock", SpriteCache::Get("UI/icon_lock"),
+                  ui::Box::Center(0, 0, kIconSize, kIconSize))->raycastTarget = false;
+    game.mShuffleBtnMask = engine::Ref<engine::GameObject>::FromRaw(mask->gameObject());
+    mask->gameObject()->SetActive(false);
+
+    auto* undo = barButton("Undo", "green", "icon_undo", "Undo", 2);
+    undo->onClick.AddListener([ref = game.RefAs<UIGame>()] {
+        if (UIGame* g = ref.get()) g->BackStep();
+    });
+    // The restart, with its caption, under one object that a phone never shows.
+    engine::GameObject* restartGroup = ui::MakeObject(bottom->gameObject(), "RestartGroup", ui::Box::Fill());
+    auto* restart = RoundButton(restartGroup, "Restart", "blue", "icon_undo",
+                                ui::Box::Bottom(kRestartX, kBarButtonY, kRoundButton, kRoundButton));
+    ui::MakeText(restartGroup, "RestartCaption", "Restart", ui::Box::Bottom(kRestartX, 18, 130, 26), kButtonCaptionSize)
+        ->shadow = true;
+    restart->onClick.AddListener([ref = game.RefAs<UIGame>()] {
+        if (UIGame* g = ref.get()) g->RestartLevel();
+    });
+    restartGroup->SetActive(false);
+    game.mRestartBtn = engine::Ref<engine::GameObject>::FromRaw(restartGroup);
+}
+
+// The switch that raises and lowers the bars.
+void MakeBarToggle(UIGame& game, engine::GameObject* root) {
+    using engine::SpriteCache;
+    // The bars' switch stays in the corner whether they are up or down.
+    auto* toggle = ui::MakeToggle(root, "BarToggle", ui::Box::Bottom(kToggleX, kToggleY, 88, 88),
+                                  SpriteCache::Get("UI/btn_round_blue"), SpriteCache::Get("UI/btn_round_orange"));
+    auto* up = ui::MakeImage(toggle->gameObject(), "Up", SpriteCache::Get("UI/icon_play"),
+                             ui::Box::Center(0, 0, kIconSize, kIconSize));
+    up->raycastTarget = false;
+    up->gameObject()->transform.localEulerAngles = {0, 0, 90};
+    up->gameObject()->SetAsFirstSibling();   // under the "on" picture
+    auto* down = ui::MakeImage(toggle->graphic(), "Down", SpriteCache::Get("UI/icon_close"),
+                               ui::Box::Center(0, 0, kIconSize, kIconSize));
+    down->raycastTarget = false;
+    game.mBottomToggle = toggle->RefAs<engine::Toggle>();
 }
 }  // namespace
 
@@ -163,147 +309,10 @@ void UIGame::RegisterTemplate() {
     DialogTemplate::Register<UIGame>([](UIGame& game) {
         using engine::SpriteCache;
         engine::GameObject* root = game.gameObject();
-        for (int theme = 1; theme <= 3; ++theme)
-            game.mBgImgs[theme - 1] = SpriteCache::Get("Background/bg_" + std::to_string(theme));
-        game.mBg = ui::MakeImage(root, "Background", game.mBgImgs[0], ui::Box::Fill())->RefAs<engine::Image>();
-        game.mBg->cover = true;
-
-        // The board and the frame that carries matched tiles: 720 x 1100, scaled about their centre.
-        ui::Box area = ui::Box::Center(0, BoardFit::kBoardCentreY, BoardFit::kFitWidth, BoardFit::kCentreHeight);
-        engine::GameObject* board = ui::MakeObject(root, "Board", area);
-        game.mBoard = engine::Ref<engine::GameObject>::FromRaw(board);
-        game.EnsureLayers(kLayers);
-        // Above every layer, so a free tile's frame is never covered.
-        engine::GameObject* focus = ui::MakeObject(board, "FocusFrame", ui::Box{{0, 1}, {0, 1}, {0, 0},
-                                                   {kFaceWidth + 2 * kFocusMargin, kFaceHeight + 2 * kFocusMargin}, {0, 1}});
-        const float w = kFaceWidth + 2 * kFocusMargin, h = kFaceHeight + 2 * kFocusMargin, t = kFocusThickness;
-        const ui::Box sides[] = {{{0, 1}, {0, 1}, {0, 0}, {w, t}, {0, 1}},
-                                 {{0, 1}, {0, 1}, {0, -(h - t)}, {w, t}, {0, 1}},
-                                 {{0, 1}, {0, 1}, {0, 0}, {t, h}, {0, 1}},
-                                 {{0, 1}, {0, 1}, {w - t, 0}, {t, h}, {0, 1}}};
-        const char* sideNames[] = {"Top", "Bottom", "Left", "Right"};
-        for (int i = 0; i < 4; ++i) ui::MakeImage(focus, sideNames[i], nullptr, sides[i], kFocusColor)->raycastTarget = false;
-        focus->SetActive(false);
-        game.mFocusFrame = engine::Ref<engine::GameObject>::FromRaw(focus);
-        engine::GameObject* box = ui::MakeObject(root, "Box", area);
-        game.mBox = engine::Ref<engine::GameObject>::FromRaw(box);
-        // Both at one place, so the pair meets; the left tile, which carries the spark, is drawn last.
-        for (int i = 1; i >= 0; --i) {
-            ui::Box corner{{0, 1}, {0, 1}, {0, 0}, {0, 0}, {0, 1}};
-            engine::GameObject* location = ui::MakeObject(box, i == 0 ? "PairLeft" : "PairRight", corner);
-            game.mPairLocation[i] = engine::Ref<engine::GameObject>::FromRaw(location);
-        }
-
-        // Top bar: back, the level, options.
-        ui::Box topBox{{0, 1}, {1, 1}, {0, BoardFit::kTopBarHeight}, {0, BoardFit::kTopBarHeight}, {0.5f, 1}};
-        auto* top = ui::MakePanel(root, "TopBar", SpriteCache::Get("UI/bar_top"), topBox);
-        auto* topTween = top->gameObject()->AddComponent<engine::TweenPosition>();
-        topTween->duration = kBarSeconds;
-        topTween->from = {0, BoardFit::kTopBarHeight, 0};
-        topTween->to = {0, 0, 0};
-        topTween->SetEnabled(false);
-        game.mTopAnim = topTween->RefAs<engine::TweenPosition>();
-        auto roundButton = [](engine::GameObject* parent, const char* name, const char* colour, const char* icon,
-                              ui::Box box) {
-            auto* button = ui::MakeButton(parent, name, SpriteCache::Get(std::string("UI/btn_round_") + colour), box);
-            auto* image = ui::MakeImage(button->gameObject(), "Icon", SpriteCache::Get(std::string("UI/") + icon),
-                                        ui::Box::Center(0, 0, kIconSize, kIconSize));
-            image->raycastTarget = false;
-            return button;
-        };
-        auto* back = roundButton(top->gameObject(), "Back", "blue", "icon_back",
-                                 ui::Box{{0, 0.5f}, {0, 0.5f}, {60, -4}, {76, 76}});
-        back->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-            if (UIGame* g = ref.get()) g->DoClose();
-        });
-        auto* option = roundButton(top->gameObject(), "Option", "blue", "icon_settings",
-                                   ui::Box{{1, 0.5f}, {1, 0.5f}, {-60, -4}, {76, 76}});
-        option->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-            if (UIGame* g = ref.get()) g->Option();
-        });
-        auto* name = ui::MakeText(top->gameObject(), "LevelName", "", ui::Box::Center(0, kNameY, 440, 60), kCaptionSize);
-        name->bold = true;
-        name->shadow = true;
-        game.uiLevelName = name->RefAs<engine::Text>();
-        auto* status = ui::MakeText(top->gameObject(), "Status", "", ui::Box::Center(0, kStatusY, 440, 30), kStatusSize);
-        status->shadow = true;
-        status->gameObject()->SetActive(false);
-        game.mStatus = status->RefAs<engine::Text>();
-
-        // Bottom bar: hint, shuffle, undo.
-        ui::Box bottomBox{{0, 0}, {1, 0}, {0, -BoardFit::kBottomBarHidden}, {0, BoardFit::kBottomBarHeight}, {0.5f, 0}};
-        auto* bottom = ui::MakePanel(root, "BottomBar", SpriteCache::Get("UI/bar_bottom"), bottomBox);
-        auto* bottomTween = bottom->gameObject()->AddComponent<engine::TweenPosition>();
-        bottomTween->duration = kBarSeconds;
-        bottomTween->from = {0, -BoardFit::kBottomBarHidden, 0};
-        bottomTween->to = {0, 0, 0};
-        bottomTween->SetEnabled(false);
-        game.mBottomAnim = bottomTween->RefAs<engine::TweenPosition>();
-        auto barButton = [&](const char* objectName, const char* colour, const char* icon, const char* caption, int slot) {
-            auto* button = roundButton(bottom->gameObject(), objectName, colour, icon,
-                                       ui::Box::Bottom(kBarButtonX[slot], kBarButtonY, kRoundButton, kRoundButton));
-            auto* label = ui::MakeText(bottom->gameObject(), std::string(objectName) + "Caption", caption,
-                                       ui::Box::Bottom(kBarButtonX[slot], 18, 130, 26), kButtonCaptionSize);
-            label->shadow = true;
-            return button;
-        };
-        auto* hint = barButton("Hint", "orange", "icon_hint", "Hint", 0);
-        hint->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-            if (UIGame* g = ref.get()) g->HitTip();
-        });
-        ui::Box badgeBox{{1, 1}, {1, 1}, {-6, -6}, {kBadgeSize, kBadgeSize}};
-        auto* number = ui::MakeImage(hint->gameObject(), "TipNumber", SpriteCache::Get("UI/badge"), badgeBox);
-        number->raycastTarget = false;
-        game.mTipNumber = engine::Ref<engine::GameObject>::FromRaw(number->gameObject());
-        auto* count = ui::MakeText(number->gameObject(), "Count", "0", ui::Box::Fill(), 22);
-        count->bold = true;
-        game.uiLevelTipNum = count->RefAs<engine::Text>();
-        auto* add = ui::MakeImage(hint->gameObject(), "TipAdd", SpriteCache::Get("UI/badge"), badgeBox);
-        add->raycastTarget = false;
-        ui::MakeText(add->gameObject(), "Plus", "+", ui::Box::Fill(), 28)->bold = true;
-        game.mTipAdd = engine::Ref<engine::GameObject>::FromRaw(add->gameObject());
-        add->gameObject()->SetActive(false);
-
-        auto* shuffle = barButton("Shuffle", "blue", "icon_shuffle", "Shuffle", 1);
-        shuffle->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-            if (UIGame* g = ref.get()) g->Shuffle();
-        });
-        // The cover takes the taps of a used shuffle button.
-        auto* mask = ui::MakeImage(shuffle->gameObject(), "Mask", SpriteCache::Get("UI/btn_round_grey"), ui::Box::Fill(),
-                                   kMaskColor);
-        ui::MakeImage(mask->gameObject(), "Lock", SpriteCache::Get("UI/icon_lock"),
-                      ui::Box::Center(0, 0, kIconSize, kIconSize))->raycastTarget = false;
-        game.mShuffleBtnMask = engine::Ref<engine::GameObject>::FromRaw(mask->gameObject());
-        mask->gameObject()->SetActive(false);
-
-        auto* undo = barButton("Undo", "green", "icon_undo", "Undo", 2);
-        undo->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-            if (UIGame* g = ref.get()) g->BackStep();
-        });
-        // The restart, with its caption, under one object that a phone never shows.
-        engine::GameObject* restartGroup = ui::MakeObject(bottom->gameObject(), "RestartGroup", ui::Box::Fill());
-        auto* restart = roundButton(restartGroup, "Restart", "blue", "icon_undo",
-                                    ui::Box::Bottom(kRestartX, kBarButtonY, kRoundButton, kRoundButton));
-        ui::MakeText(restartGroup, "RestartCaption", "Restart", ui::Box::Bottom(kRestartX, 18, 130, 26), kButtonCaptionSize)
-            ->shadow = true;
-        restart->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-            if (UIGame* g = ref.get()) g->RestartLevel();
-        });
-        restartGroup->SetActive(false);
-        game.mRestartBtn = engine::Ref<engine::GameObject>::FromRaw(restartGroup);
-
-        // The bars' switch stays in the corner whether they are up or down.
-        auto* toggle = ui::MakeToggle(root, "BarToggle", ui::Box::Bottom(kToggleX, kToggleY, 88, 88),
-                                      SpriteCache::Get("UI/btn_round_blue"), SpriteCache::Get("UI/btn_round_orange"));
-        auto* up = ui::MakeImage(toggle->gameObject(), "Up", SpriteCache::Get("UI/icon_play"),
-                                 ui::Box::Center(0, 0, kIconSize, kIconSize));
-        up->raycastTarget = false;
-        up->gameObject()->transform.localEulerAngles = {0, 0, 90};
-        up->gameObject()->SetAsFirstSibling();   // under the "on" picture
-        auto* down = ui::MakeImage(toggle->graphic(), "Down", SpriteCache::Get("UI/icon_close"),
-                                   ui::Box::Center(0, 0, kIconSize, kIconSize));
-        down->raycastTarget = false;
-        game.mBottomToggle = toggle->RefAs<engine::Toggle>();
+        MakeBoardArea(game, root);
+        MakeTopBar(game, root);
+        MakeBottomBar(game, root);
+        MakeBarToggle(game, root);
     });
 }
 
@@ -341,7 +350,7 @@ void UIGame::Awake() {
 
 void UIGame::OnDisable() {
     // Also the way out at quit: the screen is disabled before its tiles go.
-    KeepBoard();
+    play_.Keep();
     hide_ = {};
     hidePending_ = false;
     layersOut_ = false;
@@ -375,7 +384,31 @@ void UIGame::AfterShow() {
     UIGuide::ShowOnFirstLevelIfDue();
 }
 
-void UIGame::StartNewGame() {
+void UIGame::StartNewGame() { StartLevel(false); }
+
+LevelRequest UIGame::PresentRequest() {
+    LevelRequest request;
+    UIControl* control = Control();
+    if (!control) return request;
+    if (control->mPresentLayout) {
+        request.file = control->mPresentLayout;
+        return request;
+    }
+    request.kind = control->gameMode;
+    request.level = control->mPresentLevelId;
+    request.dailyLevel = control->mDailyLevel;
+    if (const DataGameModeSave* mode = control->mPresentMode) {
+        request.modeName = mode->gameModeName;
+        request.mode = mode->id;
+    }
+    request.starTotal = [] {
+        const UIControl* c = Control();
+        return c ? c->GetPresentStar() : 0;
+    };
+    return request;
+}
+
+void UIGame::StartLevel(bool restart) {
     UIControl* control = Control();
     const bool file = control && control->mPresentLayout;
     if (!control || (!control->mPresentMode && !file)) {
@@ -386,65 +419,37 @@ void UIGame::StartNewGame() {
         engine::Log::Warning("UIGame StartNewGame: the game screen is not up; no level is built");
         return;
     }
+    // A restart deals the board in play again (the model's restart) and the kept board is replaced as
+    // soon as the new deal is made: a stop before the next pair then continues the restarted board.
+    play_.Request(PresentRequest());
+    const LevelRequest& request = play_.Requested();
     if (file) {
-        StartLayoutFile(*control->mPresentLayout);
+        engine::Log::Info("UIGame: playing the layout \"" + request.file->Name() + "\" (" +
+                          request.file->layout.source.string() + ")");
+        play_.Begin(restart);
+        ClearForNewBoard();
+        ShowLevelName();
+        CreatBoard(request.file->layout);
+        play_.Dealt(nullptr, hidePending_);
+        ShowNewBoard();
         return;
     }
-    layoutKey_.clear();
-    layoutName_.clear();
-    layoutSource_.clear();
-    DataGameModeSave& mode = *control->mPresentMode;
-    const bool daily = control->gameMode == Define::GameMode::daily;
-    if (!daily)
-        if (AdSdk* ads = AdSdk::Instance()) ads->UmengStartLevel(control->PresentLevelNumber());
-    if (DataStatistics* stats = DataStatistics::Instance()) stats->StartBattle(mode.gameModeName);
+    if (request.kind != Define::GameMode::daily)
+        if (AdSdk* ads = AdSdk::Instance()) ads->UmengStartLevel(request.LevelNumber());
+    play_.Begin(restart);
     ClearForNewBoard();
-    if (DataLevelCsv* levels = DataLevelCsv::Instance())
-        mjList = levels->GetLevelData(GameModeName(control->gameMode), mode.id, control->mPresentLevelId);
+    mjList = play_.LevelLayout();
     ShowLevelName();
-    std::optional<SavedBoard::Record> resume = std::move(resume_);
-    resume_.reset();
-    if (resume) {
-        std::string why;
-        if (resume->kind != control->gameMode || resume->mode != mode.id || resume->level != control->mPresentLevelId)
-            why = "it is of another level";
-        else if (!SavedBoard::Fits(*resume, mjList, &why))
-            why = "it does not fit the level: " + why;
-        if (!why.empty()) {
-            engine::Log::Warning("UIGame: the board to continue is not used (" + why + "); a fresh deal instead");
-            resume.reset();
-        }
-    }
+    const std::optional<SavedBoard::Record> resume = play_.TakeContinue(mjList);
     CreatBoard(mjList, resume ? &*resume : nullptr);
-    // A continued board's clock goes on from where it stopped (the record was checked against the level).
-    clock_.Start(resume ? &*resume : nullptr);
-    ShowNewBoard();
-    boardKind_ = control->gameMode;
-    boardMode_ = mode.id;
-    boardLevel_ = control->mPresentLevelId;
-}
-
-void UIGame::StartLayoutFile(const LayoutLibrary::Entry& file) {
-    engine::Log::Info("UIGame: playing the layout \"" + file.Name() + "\" (" + file.layout.source.string() + ")");
-    ClearForNewBoard();
-    // A stored board is a chapter's level: it waits for that level.
-    if (resume_) {
-        engine::Log::Warning("UIGame: the board to continue is not used for a layout file");
-        resume_.reset();
-    }
-    layoutKey_ = file.key;
-    layoutName_ = file.Name();
-    layoutSource_ = file.layout.source;
-    ShowLevelName();
-    CreatBoard(file.layout);
-    clock_.Start(nullptr);
+    // A continued board's clock goes on from where it stopped (the record was checked against the level);
+    // a deal that spent its budget starts the level over once more.
+    play_.Dealt(resume ? &*resume : nullptr, hidePending_);
     ShowNewBoard();
 }
 
 void UIGame::ClearForNewBoard() {
     mWin = false;
-    winStored_ = false;
-    winEnd_ = {};
     if (engine::Toggle* toggle = mBottomToggle.get()) toggle->SetIsOn(false);
     mTotalLayers = 0;
     mScale = 1.f;
@@ -454,35 +459,19 @@ void UIGame::ClearForNewBoard() {
 }
 
 void UIGame::ShowNewBoard() {
-    winSeconds_ = 0;
-    winNewBest_ = false;
     statusShown_.clear();
     updataHintsNum();
     if (engine::GameObject* mask = mShuffleBtnMask.get()) mask->SetActive(board_.ShuffleUsed());
-    boardLive_ = board_.TilesLeft() > 0;
 }
 
-SavedBoard::Record UIGame::CaptureBoard() const {
-    // Kept from the start of the board: at quit the controller may be gone first. From the shuffle's
-    // confirmation until its deal the model has not dealt yet: the shuffle is not spent in the record.
-    return board_.ToRecord(boardKind_, boardMode_, boardLevel_);
+std::string UIGame::LayoutKey() const {
+    const LevelRequest& playing = play_.Playing();
+    return playing.IsFile() ? playing.file->key : std::string();
 }
 
-void UIGame::SetBoardWritesHeld(bool held) {
-    writesHeld_ = held;
-    if (!held) KeepBoard();
-}
-
-void UIGame::KeepBoard() {
-    // A layout file's board is not kept: the one stored board stays the chapters'.
-    if (!boardLive_ || mWin || writesHeld_ || !layoutKey_.empty()) return;
-    if (board_.TilesLeft() == 0) {
-        SavedBoard::Clear();
-        return;
-    }
-    const SavedBoard::Record record = CaptureBoard();
-    SavedBoard::Write(record);
-    if (DesktopAdditions()) clock_.Keep(record);
+std::filesystem::path UIGame::LayoutSource() const {
+    const LevelRequest& playing = play_.Playing();
+    return playing.IsFile() ? playing.file->layout.source : std::filesystem::path();
 }
 
 bool UIGame::DesktopAdditions() { return !platform::Device::Current().IsPhone(); }
@@ -491,27 +480,13 @@ BoardClock::Play UIGame::ClockPlay() const {
     BoardClock::Play play;
     play.desktop = DesktopAdditions();
     play.shown = IsShow();
-    play.dealt = boardLive_ && !winStored_;
+    play.dealt = play_.Live() && !play_.WinStored();
     play.won = mWin;
     play.paused = appPaused_;
     play.layersOut = hidePending_ || layersOut_;
     // The look over the open dialogs is taken only when nothing else stops the clock.
     play.dialogOver = BoardClock::Runs(play) && AnotherDialogOpen();
     return play;
-}
-
-std::optional<int> UIGame::BestTime() const {
-    if (!layoutKey_.empty()) {
-        const DataMyLayouts* mine = DataMyLayouts::Instance();
-        return mine ? mine->Best(layoutKey_) : std::nullopt;
-    }
-    const DataBestTimes* times = DataBestTimes::Instance();
-    if (!times) return std::nullopt;
-    return times->Best(DataBestTimes::LevelKey(boardKind_, boardMode_, boardLevel_));
-}
-
-std::string UIGame::StatusText() const {
-    return BoardClock::StatusText(clock_.Elapsed(), PairsLeft(), board_.TilesLeft(), board_.ShuffleUsed());
 }
 
 void UIGame::RefreshStatus() {
@@ -523,24 +498,13 @@ void UIGame::RefreshStatus() {
     status->text = std::move(text);
 }
 
-void UIGame::EndBoard() {
-    boardLive_ = false;
-    SavedBoard::Clear();
-}
-
 void UIGame::OnApplicationPause(bool paused) {
     appPaused_ = paused;
-    if (paused) KeepBoard();
+    if (paused) play_.Keep();
 }
 
 bool UIGame::ApplyRecord(const SavedBoard::Record& record, const BoardRules::Grid& layout) {
-    std::string why;
-    std::optional<Board> stored = Board::FromRecord(record, layout, EngineRandom, board_.FaceCount(), &why);
-    if (!stored) {
-        engine::Log::Warning("UIGame: the stored board does not fit the level (" + why + "); a fresh deal instead");
-        return false;
-    }
-    board_ = std::move(*stored);
+    if (!play_.Continue(record, layout, ViewFaceCount())) return false;
     // The tile a deal of an odd count leaves out goes, as the deal takes it away.
     for (int i = 0; i < board_.Size(); ++i)
         if (board_.State(i) == Board::TileState::Gone) DropView(i);
@@ -569,85 +533,34 @@ bool UIGame::ApplyRecord(const SavedBoard::Record& record, const BoardRules::Gri
 }
 
 void UIGame::ShowLevelName() {
-    UIControl* control = Control();
     engine::Text* label = uiLevelName.get();
-    if (label && !layoutKey_.empty()) {
-        label->text = layoutName_;
-        return;
-    }
-    if (!label || !control || !control->mPresentMode) return;
-    const DataGameModeSave& mode = *control->mPresentMode;
-    if (control->gameMode == Define::GameMode::daily) {
+    if (!label) return;
+    const LevelRequest& playing = play_.Requested();
+    if (playing.IsFile()) {
+        label->text = playing.file->Name();
+    } else if (playing.kind == Define::GameMode::daily) {
         static const char* const kDaily[] = {"Daily Easy", "Daily Normal", "Daily Hard"};
-        label->text = mode.id >= 1 && mode.id <= 3 ? kDaily[mode.id - 1] : mode.gameModeName;
+        label->text = playing.mode >= 1 && playing.mode <= 3 ? kDaily[playing.mode - 1] : playing.modeName;
     } else {
-        label->text = ModeCaption(mode) + "  -  Level " + std::to_string(control->mPresentLevelId);
+        const size_t dot = playing.modeName.find('.');
+        const std::string caption = dot == std::string::npos ? playing.modeName : playing.modeName.substr(dot + 1);
+        label->text = caption + "  -  Level " + std::to_string(playing.level);
     }
 }
 
 void UIGame::ReStartGame() {
     ShowAndHideMenu();
-    HideBoard([this] { StartNewGame(); });
+    // The player's restart (and the result's retry) deals the board in play again; a deal that spent its
+    // budget starts the level over from its layout.
+    const bool again = !std::exchange(startingOver_, false);
+    HideBoard([this, again] { StartLevel(again); });
     UIControl* control = Control();
-    if (control && control->gameMode != Define::GameMode::daily && !mWin && layoutKey_.empty())
+    if (control && control->gameMode != Define::GameMode::daily && !mWin && !play_.Playing().IsFile())
         if (AdSdk* ads = AdSdk::Instance()) ads->UmengFailLevel(control->PresentLevelNumber());
 }
 
-void UIGame::StoreWin() {
-    if (winStored_) return;
-    winStored_ = true;
-    winEnd_ = {};
-    if (!layoutKey_.empty()) {
-        // No stars, gift, progress or daily task: only the time, in the layouts' own record.
-        winSeconds_ = clock_.WinSeconds();
-        if (DataMyLayouts* mine = DataMyLayouts::Instance()) winNewBest_ = mine->Offer(layoutKey_, winSeconds_).isNewBest;
-        boardLive_ = false;
-        return;
-    }
-    UIControl* control = Control();
-    if (!control || !control->mPresentMode) return;
-    const std::string name = control->mPresentMode->gameModeName;
-    const int level = control->mPresentLevelId;
-    DataGameUser* user = DataGameUser::Instance();
-    DataGameProgress* progress = DataGameProgress::Instance();
-    LevelEnd::Win win;
-    win.kind = control->gameMode;
-    win.modeName = name;
-    win.level = level;
-    if (control->gameMode != Define::GameMode::daily) {
-        DataGameLevelSave* record = progress ? progress->GetGameLevelData(name, level) : nullptr;
-        win.finishedBefore = !record || record->levelState == Define::LevelState::isFinish;
-    } else {
-        win.finishedBefore = control->mDailyLevel && control->mDailyLevel->levelState == Define::LevelState::isFinish;
-    }
-    win.starsBefore = control->GetPresentStar();
-    if (progress) win.modeDic = &progress->GetGameModeDic();
-    winEnd_ = LevelEnd::Of(win);
-    // A daily task is closed in the user's record: without one there is nothing to credit it against.
-    if (winEnd_.finishTask != LevelEnd::DailyTask::none && !user) winEnd_.hasGift = false;
-    // The gift goes in first: a stop between two saves then leaves at worst a gift given twice.
-    if (winEnd_.hasGift) UITipGetGift::Credit(Define::GiftType::hint, winEnd_.gift.hints);
-    if (winEnd_.markFinished && progress) {
-        progress->SetGameModeLevelState(name, level, Define::LevelState::isFinish);
-        progress->OpenNextLevel(name, level);
-    }
-    if (user) switch (winEnd_.finishTask) {
-            case LevelEnd::DailyTask::easy: user->FinishEasyDailyTaskState(); break;
-            case LevelEnd::DailyTask::normal: user->FinishNormalDailyTaskState(); break;
-            case LevelEnd::DailyTask::hard: user->FinishHardDailyTaskState(); break;
-            case LevelEnd::DailyTask::none: break;
-        }
-    if (DataStatistics* stats = DataStatistics::Instance()) stats->WinBattle(name);
-    if (DesktopAdditions())
-        if (DataBestTimes* times = DataBestTimes::Instance()) {
-            winSeconds_ = clock_.WinSeconds();
-            winNewBest_ = times->Offer(DataBestTimes::LevelKey(boardKind_, boardMode_, boardLevel_), winSeconds_).isNewBest;
-        }
-    EndBoard();
-}
-
 void UIGame::GameWin() {
-    if (!layoutKey_.empty()) {
+    if (play_.Playing().IsFile()) {
         LayoutFileWin();
         return;
     }
@@ -657,36 +570,19 @@ void UIGame::GameWin() {
     AdSdk* ads = AdSdk::Instance();
     if (!daily && ads) ads->UmengFinishLevel(control->PresentLevelNumber());
     if (ads) ads->ShowSmartInterstitial(DataStatistics::Instance() ? DataStatistics::Instance()->playTimes() : 0);
-    StoreWin();   // normally done when the last pair left the board
+    play_.StoreWin();   // normally done when the last pair left the board
     mWin = true;
     HideBoard(nullptr);
 
-    // The dialogs show what the win has already credited.
-    UITipGetGift* dialog = nullptr;
-    if (winEnd_.hasGift) {
-        control->ShowTipGetGift(true, nullptr, nullptr);
-        dialog = control->uiTipGetGift.get();
-        if (dialog) dialog->SetGift(Define::GiftType::hint, winEnd_.gift.hints, winEnd_.gift.text, true);
-    }
-    if (!winEnd_.giftClosesScreen) {
-        if (dialog)
-            dialog->SetClickCallback([this] { DoWaitFor(LevelEnd::kFlowPause, [this] { ShowRateAndScore(); }); });
-        else
-            ShowRateAndScore();
-    } else if (dialog) {
-        dialog->SetClickCallback([ref = RefAs<UIGame>()] {
-            if (UIGame* g = ref.get()) g->Close(true, true, nullptr);
-        });
-    }
+    // The dialogs of the level end are the controller's.
+    if (onLevelWon) onLevelWon(*this);
 }
 
 void UIGame::LayoutFileWin() {
-    StoreWin();   // normally done when the last pair left the board
+    play_.StoreWin();   // normally done when the last pair left the board
     mWin = true;
-    UIControl* control = Control();
-    if (UIMyLayouts* list = control ? control->uiMyLayouts.get() : nullptr)
-        list->ShowResult(layoutName_, UITipScore::BestTimeText(winSeconds_, winNewBest_, BestTime().value_or(0)));
-    // Back to the list, which shows the time.
+    // The list shows the time.
+    if (onLevelWon) onLevelWon(*this);
     leaving_ = true;
     HideBoard([this] {
         RecycleAllMj();
@@ -694,42 +590,12 @@ void UIGame::LayoutFileWin() {
     });
 }
 
-void UIGame::ShowRateAndScore() {
-    UIControl* control = Control();
-    RateController* rate = RateController::Instance();
-    if (control && rate && rate->IsShowRate()) {
-        if (UITipRate* prompt = control->uiTipRate.get())
-            prompt->SetClickCallback([this] { DoWaitFor(LevelEnd::kFlowPause, [this] { ShowScore(); }); });
-        control->ShowTipRate(true, nullptr, nullptr);
-    } else {
-        ShowScore();
-    }
-}
-
-void UIGame::ShowScore() {
-    UIControl* control = Control();
-    if (!control || !control->mPresentMode) return;
-    control->ShowTipScore(true, nullptr, nullptr);
-    // The level was marked finished and the next one opened at the win.
-    const int stars = control->GetPresentStar();
-    engine::Log::Info("finishlevelnum " + std::to_string(stars));
-    DataGameProgress* progress = DataGameProgress::Instance();
-    if (!progress) return;
-    const auto& dic = progress->GetGameModeDic();
-    if (auto it = dic.find(stars); it != dic.end()) {
-        const std::string modeName = it->second;
-        control->ShowTipTop(true, nullptr, nullptr);
-        if (UITipTop* top = control->uiTipTop.get()) top->SetDesc(modeName);
-        progress->OpenGameMode(modeName);
-    }
-}
-
 void UIGame::ChangeTheme() {
     ShowAndHideMenu();
     HideBoard([this] {
         for (UIMahjong* mj : views_)
             if (mj) mj->ChangeTheme();
-        if (UIMahjong* any = AnyView()) board_.SetFaceCount(static_cast<int>(any->mMahjongSuitList.size()));
+        if (AnyView()) play_.SetFaceCount(ViewFaceCount());
         ShowFaces();
         if (engine::Image* bg = mBg.get()) bg->sprite = mBgImgs[UserTheme() - 1];
         ShowBoard();
@@ -745,18 +611,13 @@ void UIGame::DoClose() {
     if (leaving_) return;
     // From the last match the win's dialogs are on their way, one after another: leaving now would
     // leave one of them over the next screen.
-    if (winStored_) return;
+    if (play_.WinStored()) return;
     if (AnotherDialogOpen()) return;
     PlaySound(kClickSound);
     if (engine::Toggle* toggle = mBottomToggle.get(); toggle && toggle->isOn()) toggle->SetIsOn(false);
     leaving_ = true;
     // A desktop keeps the board in progress for Continue; the phone's back gives it up.
-    if (DesktopAdditions()) {
-        KeepBoard();
-        boardLive_ = false;
-    } else {
-        EndBoard();
-    }
+    play_.Leave(DesktopAdditions());
     HideBoard([this] {
         RecycleAllMj();
         Close(true, true, nullptr);
@@ -876,8 +737,6 @@ bool UIGame::MakeTileViews(const std::vector<TilePos>& places) {
         engine::Log::Error("UIGame CreatBoard: the level has no tiles; the board stays empty");
         return false;
     }
-    // The model matches the faces the tiles show: as many as the theme has.
-    board_.SetFaceCount(static_cast<int>(views_.front()->mMahjongSuitList.size()));
     return true;
 }
 
@@ -893,6 +752,11 @@ void UIGame::FitTileViews() {
     AutoScale(beginrow, endrow, begincolumn, endcolumn, 0, 0);
 }
 
+int UIGame::ViewFaceCount() const {
+    const UIMahjong* any = AnyView();
+    return any ? static_cast<int>(any->mMahjongSuitList.size()) : board_.FaceCount();
+}
+
 void UIGame::CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record* resume) {
     ResetLayerSlides();
     if (static_cast<int>(mjlist.size()) < kGridLines) {
@@ -904,7 +768,8 @@ void UIGame::CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record
     if (resume && ApplyRecord(*resume, mjlist)) {
         ShowBoard();
     } else {
-        const Board::DealReport report = board_.Start(mjlist);
+        // The model matches the faces the tiles show: as many as the theme has.
+        const Board::DealReport report = play_.Deal(mjlist, ViewFaceCount());
         SyncLists();
         ShowFaces();
         ShowDeal(report);
@@ -923,7 +788,7 @@ void UIGame::CreatBoard(const PeerLayout& layout) {
     // Every layer up to the highest slides in, an empty one between included.
     mTotalLayers = layout.depth;
     if (layout.TileCount() % 2 != 0) engine::Log::Info(layout.OddCountLine());
-    Board::DealReport report = board_.StartPeerLayout(layout);
+    Board::DealReport report = play_.Deal(layout, ViewFaceCount());
     if (report.budgetSpent) {
         // Only a layout no order clears gets here: starting it over would meet the same, so it stays.
         engine::Log::Warning("UIGame: no deal clears the layout \"" + layout.name + "\" (" + layout.source.string() +
@@ -936,7 +801,6 @@ void UIGame::CreatBoard(const PeerLayout& layout) {
     CheckMask(uiMjList_);
     FitTileViews();
 }
-
 void UIGame::AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn, int /*endrowlayerindex*/,
                        int /*endcollayerindex*/) {
     std::vector<TilePos> onBoard;
@@ -1022,7 +886,7 @@ void UIGame::RecycleAllMj() {
         if (mj && !mj->IsDestroyed()) engine::GameObject::Destroy(mj->gameObject());
     views_.clear();
     tileOf_.clear();
-    board_ = Board(EngineRandom, board_.FaceCount());
+    play_.Clear();
     SyncLists();
     flights_.clear();
 }
@@ -1080,7 +944,10 @@ void UIGame::ShowDeal(const Board::DealReport& report) {
     // The deal's lines in the game's order; a short face list's error stands before the pair it
     // concerns, and the level starts over between the dead end's line and "ReStartGame!".
     int attempt = -1, pair = 0;
-    for (const std::string& line : report.LogLines()) {
+    const std::vector<std::string> lines = report.LogLines();
+    const int startOver = report.StartOverAt();
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        const std::string& line = lines[i];
         if (line.rfind("looptimes = ", 0) == 0) {
             ++attempt;
             pair = 0;
@@ -1091,7 +958,9 @@ void UIGame::ShowDeal(const Board::DealReport& report) {
                                    " faces for more pairs; pair " + std::to_string(pair) + " gets face " +
                                    std::to_string(pair));
             ++pair;
-        } else if (line == "ReStartGame!") {
+        }
+        if (i == startOver) {
+            startingOver_ = true;
             ReStartGame();
         }
         engine::Log::Info(line);
@@ -1165,7 +1034,7 @@ std::string UIGame::TapRefusal() const {
 
 std::string UIGame::ButtonRefusal() const {
     if (std::string why = TapRefusal(); !why.empty()) return why;
-    if (winStored_) return "the board is cleared";
+    if (play_.WinStored()) return "the board is cleared";
     return "";
 }
 
@@ -1211,7 +1080,7 @@ bool UIGame::TakesKeys() const { return KeyRefusal().empty(); }
 
 void UIGame::Update() {
     UIDialog::Update();
-    clock_.Tick(engine::Time::deltaTimeExact(), ClockPlay());
+    play_.Tick(engine::Time::deltaTimeExact(), ClockPlay());
     RefreshStatus();
     // Whether the board takes keys needs a look over the open dialogs: asked only when a board key is down.
     if (!BoardKeys::AnyDown()) return;
@@ -1303,7 +1172,7 @@ void UIGame::Take(UIMahjong* mj, int tile) {
     // Asked before the pair leaves the board: when the focused tile is one of them, the focus moves on
     // to the free tile nearest its place.
     const bool focused = Focused() != nullptr;
-    const Board::TapResult result = board_.Tap(tile);
+    const Board::TapResult result = play_.Tap(tile);
     SyncLists();
     switch (result.outcome) {
         case Board::TapOutcome::Selected:
@@ -1323,14 +1192,13 @@ void UIGame::ShowMatch(const Board::MatchResult& match, bool focused) {
     CheckMask(uiMjList_);
     if (focused) RefreshFocus();
     // A cleared board is a won level from this moment, whatever stops the game during the flight.
-    if (match.won()) StoreWin();
-    KeepBoard();
+    // The model stored the win of a cleared board and wrote the board with the move.
 }
 
 void UIGame::Redo() {
     if (!DesktopAdditions() || !TakesBoardButtons()) return;
     const bool focused = Focused() != nullptr;
-    const std::optional<Board::MatchResult> match = board_.Redo();
+    const std::optional<Board::MatchResult> match = play_.Redo();
     if (!match) return;
     PlaySound(kClickSound);
     SyncLists();
@@ -1421,12 +1289,11 @@ void UIGame::AttachToLayer(UIMahjong* mj) {
 void UIGame::BackStep() {
     if (!TakesBoardButtons()) return;
     // A selected tile is let go first; the pair before it, if any, is the one undone.
-    const Board::UndoResult undo = board_.Undo();
+    const Board::UndoResult undo = play_.Undo();
     if (!undo.changed()) return;
     SyncLists();
     if (undo.first < 0) {
         CheckMask(uiMjList_);
-        KeepBoard();
         return;
     }
     UIMahjong* a = View(undo.first);
@@ -1446,7 +1313,6 @@ void UIGame::BackStep() {
     }
     CheckMask(uiMjList_);
     if (flying && flights_.empty()) LowerBarsAfterMatch();
-    KeepBoard();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1466,10 +1332,9 @@ void UIGame::HitTip() {
 }
 
 void UIGame::ShowPairTip() {
-    if (const auto pair = board_.Hint()) {
+    if (const auto pair = play_.Hint()) {
         for (int tile : {pair->first, pair->second})
             if (UIMahjong* mj = View(tile)) mj->set_mTip(true);
-        if (DataGameUser* user = DataGameUser::Instance()) user->AddUserHints(-1);
     } else {
         engine::Log::Info("No Pair Exist!");
     }
@@ -1500,7 +1365,7 @@ void UIGame::ReDealMj() {
                       std::to_string(board_.ShuffleFaces().size()));
     HideBoard([this] {
         // The model deals once the layers are out; the selection and the hints go with the old faces.
-        const std::optional<Board::DealReport> report = board_.Shuffle();
+        const std::optional<Board::DealReport> report = play_.Shuffle();
         SyncLists();
         ShowFaces();
         if (report)
@@ -1510,7 +1375,6 @@ void UIGame::ReDealMj() {
         shufflePending_ = false;
         CheckMask(uiMjList_);
         ShowBoard();
-        KeepBoard();
     });
 }
 

@@ -26,6 +26,7 @@
 #include "board/BoardFit.h"
 #include "board/BoardRules.h"
 #include "board/LevelEnd.h"
+#include "board/LevelPlay.h"
 #include "board/SavedBoard.h"
 #include "layoutfiles/LayoutLibrary.h"
 #include "engine/core/Math.h"
@@ -86,7 +87,9 @@ public:
     const std::vector<MjList>& mjPairList = mjPairList_;
     const int& redealTimes = redealTimes_;
     // The board in play.
-    const Board& Model() const { return board_; }
+    const Board& Model() const { return play_.Model(); }
+    // The level in play: its board, clock, record and win.
+    const LevelPlay& Play() const { return play_; }
     // The tile object of a tile of the model, or null (a tile a deal left over has none).
     UIMahjong* View(int tile) const;
     // The tile of the model a tile object shows, or -1.
@@ -113,16 +116,17 @@ public:
     void StartNewGame();
     // The next start of a level shows this stored board instead of a fresh deal, when it is that level
     // and fits its layout (a fresh deal otherwise, with a log line).
-    void SetBoardToContinue(SavedBoard::Record record) { resume_ = std::move(record); }
+    void SetBoardToContinue(SavedBoard::Record record) { play_.SetBoardToContinue(std::move(record)); }
     // The board in progress as the saved-board record keeps it.
-    SavedBoard::Record CaptureBoard() const;
+    SavedBoard::Record CaptureBoard() const { return play_.CaptureBoard(); }
     // While held, matches, undos and shuffles do not write the board; letting go writes it once.
-    void SetBoardWritesHeld(bool held);
+    void SetBoardWritesHeld(bool held) { play_.SetBoardWritesHeld(held); }
     void ReStartGame();
-    // The level is won: the dialogs of the win, after storing it when that has not happened yet.
+    // The level is won: the finish reported, an interstitial offered, the win stored when that has not
+    // happened yet and the board hidden; then onLevelWon, for the dialogs of the level end.
     void GameWin();
-    void ShowRateAndScore();
-    void ShowScore();
+    // Set by the controller, which runs the level end's dialogs (LevelEndFlow).
+    std::function<void(UIGame&)> onLevelWon;
     void ChangeTheme();
     void Option();
 
@@ -144,8 +148,8 @@ public:
     // below the focus frame.
     void EnsureLayers(int count);
     // The library key of the layout file in play ("" while a chapter's level is played).
-    const std::string& LayoutKey() const { return layoutKey_; }
-    const std::filesystem::path& LayoutSource() const { return layoutSource_; }
+    std::string LayoutKey() const;
+    std::filesystem::path LayoutSource() const;
     void AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn, int endrowlayerindex, int endcollayerindex);
     // Where the board is fitted, in canvas units: 720 x 1000 about the middle of a portrait canvas, the
     // whole canvas less the bars (and a margin) on a landscape one.
@@ -178,16 +182,16 @@ public:
     // The time played on this board, in seconds: it runs while the board is up and in play, not while
     // the window is paused or unfocused, a dialog covers the board or the layers are out, and it is kept
     // with the saved board.
-    double Elapsed() const { return clock_.Elapsed(); }
+    double Elapsed() const { return play_.Elapsed(); }
     // Pairs that can be taken now.
     int PairsLeft() const { return board_.FreePairCount(); }
     // The best time of the level in play, in seconds, if it has one.
-    std::optional<int> BestTime() const;
+    std::optional<int> BestTime() const { return play_.BestTime(); }
     // The last win's time and what it did to the best time.
-    int WinSeconds() const { return winSeconds_; }
-    bool WinIsNewBest() const { return winNewBest_; }
+    int WinSeconds() const { return play_.WinResult().seconds; }
+    bool WinIsNewBest() const { return play_.WinResult().newBest; }
     // The top bar's status line: "2:31 - 5 pairs", or what to do when no pair is left.
-    std::string StatusText() const;
+    std::string StatusText() const { return play_.StatusText(); }
 
     // Hints and shuffle.
     void HitTip();
@@ -210,8 +214,6 @@ public:
     std::string KeyRefusal() const;
     // The layers are in and at rest: no slide pending or playing.
     bool IsBoardSettled() const;
-    // Pairs whose end of match has not run yet.
-    int PairsInFlight() const { return static_cast<int>(flights_.size()); }
     // Deal attempts since the screen was made (repeated deals included).
     int DealCount() const { return dealCount_; }
     // The tile at a place on the board (not in the history), or null.
@@ -270,23 +272,19 @@ private:
     void RefreshFocus();
     void PlaceFocusFrame();
     void HideFocus();
-    // Writes the board in progress (a board with no tile left is as good as won: the record goes).
-    void KeepBoard();
-    // Stores what the win earns, once per level start: the gift, the finished level (or daily task), the
-    // next level opened and the win counted. Runs when the last pair leaves the board, so that a quit,
-    // a kill or the back key during its flight keeps the win.
-    void StoreWin();
     // The model takes the stored board over the level's layout and the tiles, just built, show it; false
     // (with a log line, nothing changed) when the record does not fit.
     bool ApplyRecord(const SavedBoard::Record& record, const BoardRules::Grid& layout);
-    void EndBoard();
     void ShowLevelName();
-    // A level start on the controller's layout file: no stored board (none is kept for a file), no
-    // chapter record, the best time in DataMyLayouts.
-    void StartLayoutFile(const LayoutLibrary::Entry& file);
+    // What the controller has chosen to play, as a request.
+    static LevelRequest PresentRequest();
+    // The number of faces the tiles of the present theme show.
+    int ViewFaceCount() const;
+    // A level start; with `restart`, the board in play dealt again when it is the present level's.
+    void StartLevel(bool restart);
     // What every new board starts from: no win, no tiles, the bars' switch off.
     void ClearForNewBoard();
-    // A board just built: the win's figures reset, the status, hint count and shuffle cover shown.
+    // A board just built: the status, hint count and shuffle cover shown.
     void ShowNewBoard();
     // The board's tile objects for these places, in the model's numbering; false (the board stays empty)
     // without a tile template.
@@ -303,11 +301,10 @@ private:
     // A pair taken (a tap or a redo) shown: the flight, the marking, the focus, the win, the record.
     void ShowMatch(const Board::MatchResult& match, bool focused);
 
-    Board board_{[](int max) { return engine::Random::Range(0, max); }};
-    BoardClock clock_;
+    // The model deals with the engine's seeded stream.
+    LevelPlay play_{[](int max) { return engine::Random::Range(0, max); }};
+    const Board& board_ = play_.Model();   // what the view reads of the model
     bool appPaused_ = false;
-    int winSeconds_ = 0;
-    bool winNewBest_ = false;
     std::string statusShown_;
     std::vector<UIMahjong*> views_;   // by tile of the model; null once its object is gone
     std::unordered_map<const UIMahjong*, int> tileOf_;
@@ -325,19 +322,9 @@ private:
     bool layersOut_ = false;
     bool leaving_ = false;
     bool shufflePending_ = false;   // confirmed, the new deal not made yet
-    bool winStored_ = false;        // the board was cleared; the win's dialogs follow
-    LevelEnd::Outcome winEnd_;   // what the win earns: credited with the win, shown by its dialogs
     engine::RoutineId barWait_ = 0;
     int dealCount_ = 0;
-    bool boardLive_ = false;
-    bool writesHeld_ = false;
-    Define::GameMode boardKind_ = Define::GameMode::normal;   // the level of the board in play
-    int boardMode_ = 0;
-    int boardLevel_ = 0;   // a dealt board is in play: it is kept until won or left
-    std::optional<SavedBoard::Record> resume_;
-    std::string layoutKey_;    // the layout file in play, by library key; "" for a chapter's level
-    std::string layoutName_;
-    std::filesystem::path layoutSource_;
+    bool startingOver_ = false;   // the restart asked for is a spent deal budget's
     UIMahjong* focus_ = nullptr;   // valid only while it is in uiMjList
     engine::Vec2 focusPlace_{};
 };

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/UIControl.h"
 #include "data/DataGameUser.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
@@ -107,8 +106,7 @@ void UIMahjong::Awake() { ChangeTheme(); }
 
 void UIMahjong::LateUpdate() {
     if (!tip_) return;
-    UIControl* control = UIControl::gUIControl.get();
-    SetColorMask(control ? control->mAlpha : 0.f);
+    SetColorMask(hintPulse ? hintPulse() : 0.f);
 }
 
 void UIMahjong::SetData(engine::GameObject* parent, int layer, int row, int column, Callback cb) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "board/TileGeometry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -16,26 +17,10 @@
 #include "engine/tween/TweenRotation.h"
 #include "engine/ui/Image.h"
 
-class UIMahjong : public engine::Component {
+// The measures (kWidth, kFaceLeft, kColumnStep, ...) are TileGeometry's.
+class UIMahjong : public engine::Component, public TileGeometry {
 public:
     static constexpr const char* kTemplatePath = "Prefabs/UIMahjong";
-    static constexpr float kWidth = 93.f;    // the picture, thickness and shadow included
-    static constexpr float kHeight = 125.f;
-    // The face (top surface) inside the picture, from its top-left corner: the part that takes taps.
-    static constexpr float kFaceLeft = 21.25f;
-    static constexpr float kFaceTop = 0.25f;
-    static constexpr float kFaceWidth = 71.5f;
-    static constexpr float kFaceHeight = 107.5f;
-    // The body, the face with its thickness below and to the left, is what the eye sees of a tile;
-    // the rest of the picture is its soft shadow and clear margin.
-    static constexpr float kThickness = 9.f;
-    static constexpr float kBodyLeft = kFaceLeft - kThickness;
-    static constexpr float kBodyRight = kFaceLeft + kFaceWidth;
-    static constexpr float kBodyTop = kFaceTop;
-    static constexpr float kBodyBottom = kFaceTop + kFaceHeight + kThickness;
-    static constexpr float kColumnStep = 36.f;
-    static constexpr float kRowStep = 54.f;
-    static constexpr int kCoordinateRow = 36;
     static constexpr const char* kBlankFace = "g_bg_medium";
     static constexpr const char* kPickupSound = "pickup";   // every tap the board takes
 
@@ -57,6 +42,10 @@ public:
     // Makes a tile from the template; null (with a log line) without it.
     static UIMahjong* Create();
     static void RegisterTemplate();
+
+    // The pulse of a hinted tile's colour this frame: the controller drives it for every tile alike and
+    // sets this when it starts; 0 without it.
+    static inline std::function<float()> hintPulse;
 
     void Awake() override;
     void LateUpdate() override;

@@ -59,12 +59,6 @@ engine::Button* ScreenStyle::RoundButton(engine::GameObject* parent, const std::
     return button;
 }
 
-engine::GameObject* ScreenStyle::DialogRoot(engine::GameObject* parent, const std::string& name) {
-    engine::GameObject* root = engine::GameObject::Create(name, parent);
-    root->transform.Stretch();
-    return root;
-}
-
 engine::Image* ScreenStyle::Background(engine::GameObject* root) {
     engine::Image* background = ui::MakeImage(root, "Background", engine::SpriteCache::Get("Background/bg_1"), ui::Box::Fill());
     background->cover = true;   // a landscape canvas shows the picture's middle, not a stretched one

@@ -63,8 +63,6 @@ public:
     static engine::Button* RoundButton(engine::GameObject* parent, const std::string& name, const std::string& colour,
                                        const std::string& icon, const engine::ui::Box& box);
 
-    // The dialog's root object under `parent`, stretched over the whole canvas.
-    static engine::GameObject* DialogRoot(engine::GameObject* parent, const std::string& name);
     // The full-screen background picture of the present theme's first ground.
     static engine::Image* Background(engine::GameObject* root);
     // A paged list between a top and a bottom reserve: the whole height, the portrait canvas's width,

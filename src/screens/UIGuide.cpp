@@ -3,7 +3,8 @@
 #include "app/UIControl.h"
 #include "board/BoardKeys.h"
 #include "board/BoardRules.h"
-#include "board/UIGame.h"
+#include "board/BoardFit.h"
+#include "board/TileGeometry.h"
 #include "board/UIMahjong.h"
 #include "data/DataGameUser.h"
 #include "data/DataGuide.h"
@@ -80,15 +81,15 @@ void UIGuide::Layout(UIGuide& guide) {
     // Page one: the rule, the picture, the tools.
     engine::GameObject* rules = ui::MakeObject(panel, "Rules", ui::Box::Fill());
     Paragraph(rules, "Intro", "Clear the board: take two free tiles with the same face and they leave together.", kIntroY, 80);
-    const float pictureWidth = (UIMahjong::kColumnStep * 10 + UIGame::kLayerShift + UIMahjong::kWidth) * kPictureScale;
+    const float pictureWidth = (TileGeometry::kColumnStep * 10 + BoardFit::kLayerShift + TileGeometry::kWidth) * kPictureScale;
     engine::GameObject* picture = ui::MakeObject(rules, "Picture", {{0.5f, 1}, {0.5f, 1}, {0, kPictureY}, {pictureWidth, 0}, {0.5f, 1}});
     // Drawn from the bottom layer up and, within a layer, from the right, as the board draws its tiles.
     for (int i : {3, 2, 1, 0, 4}) {
         const TilePos& at = kPicture[i];
-        const float x = (UIMahjong::kColumnStep * at.column + UIGame::kLayerShift * at.layer) * kPictureScale;
-        const float y = (-UIMahjong::kRowStep * at.row + UIGame::kLayerShift * at.layer) * kPictureScale;
+        const float x = (TileGeometry::kColumnStep * at.column + BoardFit::kLayerShift * at.layer) * kPictureScale;
+        const float y = (-TileGeometry::kRowStep * at.row + BoardFit::kLayerShift * at.layer) * kPictureScale;
         engine::Image* tile = ui::MakeImage(picture, "Tile" + std::to_string(i + 1), nullptr,
-                                            {{0, 1}, {0, 1}, {x, y}, {UIMahjong::kWidth * kPictureScale, UIMahjong::kHeight * kPictureScale}, {0, 1}});
+                                            {{0, 1}, {0, 1}, {x, y}, {TileGeometry::kWidth * kPictureScale, TileGeometry::kHeight * kPictureScale}, {0, 1}});
         tile->raycastTarget = false;
         tile->preserveAspect = true;
         guide.mTiles[i] = tile->RefAs<engine::Image>();
@@ -96,9 +97,9 @@ void UIGuide::Layout(UIGuide& guide) {
     for (int i = 0; i < kPictureTiles; ++i) {
         // A tick under each free tile; the top tile's sits under its overhang.
         const TilePos& at = kPicture[i];
-        const float left = (UIMahjong::kColumnStep * at.column + UIGame::kLayerShift * at.layer) * kPictureScale;
-        const float cx = at.layer == 0 ? left + UIMahjong::kWidth * 0.5f * kPictureScale : left + UIMahjong::kWidth * 0.75f * kPictureScale;
-        const float cy = -(UIMahjong::kHeight * kPictureScale + kMarkSize * 0.5f + 8);
+        const float left = (TileGeometry::kColumnStep * at.column + BoardFit::kLayerShift * at.layer) * kPictureScale;
+        const float cx = at.layer == 0 ? left + TileGeometry::kWidth * 0.5f * kPictureScale : left + TileGeometry::kWidth * 0.75f * kPictureScale;
+        const float cy = -(TileGeometry::kHeight * kPictureScale + kMarkSize * 0.5f + 8);
         engine::Image* mark = ui::MakeImage(picture, "Free" + std::to_string(i + 1), S::Sprite("btn_round_green"),
                                             {{0, 1}, {0, 1}, {cx, cy}, {kMarkSize, kMarkSize}});
         mark->raycastTarget = false;

@@ -12,6 +12,7 @@
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
 #include "screens/UIScrollRectController.h"
+#include "screens/UITipScore.h"
 #include "services/Speaker.h"
 
 namespace {
@@ -159,7 +160,8 @@ bool UIMyLayouts::Choose(int index) {
     return true;
 }
 
-void UIMyLayouts::ShowResult(const std::string& layoutName, const std::string& timeLine) {
+void UIMyLayouts::ShowResult(const std::string& layoutName, const LevelPlay::Result& result) {
+    const std::string timeLine = UITipScore::BestTimeText(result.seconds, result.newBest, result.best.value_or(0));
     const std::string title = "Cleared!";
     const std::string text = layoutName + "\n\n" + (timeLine.empty() ? "Well done." : timeLine);
     if (IsShow()) {

@@ -10,6 +10,7 @@
 
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
+#include "board/LevelPlay.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 #include "layoutfiles/LayoutLibrary.h"
@@ -44,7 +45,7 @@ public:
     // the notice) when the file no longer gives that layout.
     bool Choose(int index);
     // The notice the list shows when it is next up (or now, when it is up): a win's time.
-    void ShowResult(const std::string& layoutName, const std::string& timeLine);
+    void ShowResult(const std::string& layoutName, const LevelPlay::Result& result);
     void CloseNotice();
     bool NoticeShown() const;
     void DoClose() override;

@@ -163,12 +163,6 @@ std::string UIStatistics::LevelTitle(const std::string& levelKey) {
     return mode + "  Level " + std::to_string(parts->level);
 }
 
-std::string UIStatistics::PresentLevelKey() {
-    const UIControl* control = UIControl::gUIControl.get();
-    if (!control || !control->mPresentMode) return "";
-    return DataBestTimes::LevelKey(control->gameMode, control->mPresentMode->id, control->mPresentLevelId);
-}
-
 std::string UIStatistics::WinRateText(const std::optional<int>& rate) { return rate ? std::to_string(*rate) + " %" : "-"; }
 
 std::string UIStatistics::DaysText(int days) { return std::to_string(days) + (days == 1 ? " day" : " days"); }

@@ -46,8 +46,6 @@ public:
     // "Classic  Level 12", "Daily Hard  Board 45" for a best-time key; the key itself when it names no
     // level the game has.
     static std::string LevelTitle(const std::string& levelKey);
-    // The best-time key of the board chosen on the controller (a mode's level or a daily), or empty.
-    static std::string PresentLevelKey();
     // "12 %"-style texts of the figures.
     static std::string WinRateText(const std::optional<int>& rate);
     static std::string DaysText(int days);

@@ -5,7 +5,6 @@
 #include "ads/AdSdk.h"
 #include "ads/UIMore.h"
 #include "app/UIControl.h"
-#include "board/UIGame.h"
 #include "data/DataBestTimes.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameUser.h"
@@ -116,9 +115,7 @@ void UITipScore::BeforeShow() {
     UIControl* control = UIControl::gUIControl.get();
     if (!control || !control->mPresentMode) return;
     if (engine::Text* line = mBestTime.get()) {
-        const UIGame* game = control->uigame.get();
-        const int seconds = game ? game->WinSeconds() : 0;
-        line->text = game ? BestTimeText(seconds, game->WinIsNewBest(), game->BestTime().value_or(0)) : "";
+        line->text = BestTimeText(result_.seconds, result_.newBest, result_.best.value_or(0));
         line->gameObject()->SetActive(!line->text.empty());
     }
     const DataGameModeSave& mode = *control->mPresentMode;
@@ -146,12 +143,17 @@ std::string UITipScore::BestTimeText(int seconds, bool isNewBest, int best) {
     return time + "  best " + DataBestTimes::FormatTime(best);
 }
 
+void UITipScore::SetResult(const LevelPlay::Result& result, std::function<void()> retry, std::function<void()> next) {
+    result_ = result;
+    retry_ = std::move(retry);
+    next_ = std::move(next);
+}
+
 void UITipScore::ClickToRetry() {
     Click();
     CloseAllStar();
-    Close(true, false, [] {
-        if (UIControl* control = UIControl::gUIControl.get())
-            if (UIGame* game = control->uigame.get()) game->ReStartGame();
+    Close(true, false, [retry = retry_] {
+        if (retry) retry();
         CloseTopIfShown();
     });
 }
@@ -159,18 +161,8 @@ void UITipScore::ClickToRetry() {
 void UITipScore::ClickToNextLevel() {
     Click();
     CloseAllStar();
-    Close(true, false, [] {
-        UIControl* control = UIControl::gUIControl.get();
-        UIGame* game = control ? control->uigame.get() : nullptr;
-        if (control && game && control->mPresentMode) {
-            const int next = control->mPresentLevelId + 1;
-            if (next >= 1 && next <= static_cast<int>(control->mPresentMode->levels.size())) {
-                control->mPresentLevelId = control->mPresentMode->levels[next - 1].id;
-                game->StartNewGame();
-            } else {
-                game->Close(true, true, nullptr);
-            }
-        }
+    Close(true, false, [next = next_] {
+        if (next) next();
         CloseTopIfShown();
     });
 }

@@ -3,10 +3,12 @@
 // do, and retry, next (or menu after the last level), share and trophy. It opens while the level's
 // record may still read as before the win, and counts the win in either case. The back key does not
 // close it.
+#include <functional>
 #include <vector>
 
 #include "app/DialogTemplate.h"
 #include "app/UIDialog.h"
+#include "board/LevelPlay.h"
 #include "engine/ui/Text.h"
 
 class UITipScore : public UIDialog {
@@ -25,6 +27,10 @@ public:
     engine::Ref<engine::GameObject> mTrophy;
     engine::Ref<engine::Text> mBestTime;   // a desktop win's time: "2:48  best 2:31" or "2:31  new best"
 
+    // What the next opening shows and what its buttons do: the win's figures, the retry of the board and
+    // the next level (or the way back after the last one).
+    void SetResult(const LevelPlay::Result& result, std::function<void()> retry, std::function<void()> next);
+
     void OpenStar(int count);
     void CloseAllStar();
     void ClickToRetry();
@@ -39,4 +45,9 @@ public:
 
 protected:
     void BeforeShow() override;
+
+private:
+    LevelPlay::Result result_;
+    std::function<void()> retry_;
+    std::function<void()> next_;
 };

@@ -110,6 +110,7 @@ TEST(BoardModel, SmallDealsGiveFacesPassByPass) {
         const Board::DealReport r = b.Start({});
         EXPECT_EQ(r.attempts.size(), 1u);
         EXPECT_FALSE(r.budgetSpent);
+        EXPECT_EQ(r.StartOverAt(), -1);
         EXPECT_EQ(b.TilesLeft(), 0);
         EXPECT_FALSE(b.Won());
         EXPECT_EQ(b.Tap(0).outcome, Board::TapOutcome::Refused);
@@ -135,6 +136,9 @@ TEST(BoardModel, ATowerSpendsTheBudgetAndARestartRefillsIt) {
     EXPECT_EQ(r.attempts.size(), static_cast<size_t>(Board::kDealAttempts));
     for (const Board::Attempt& a : r.attempts) EXPECT_EQ(a.outcome, DealOutcome::DeadEnd);
     EXPECT_EQ(b.RedealTimes(), 0);
+    // The view restarts the level where the report says, which is where its log says so.
+    ASSERT_GE(r.StartOverAt(), 0);
+    EXPECT_EQ(r.LogLines().at(r.StartOverAt()), "ReStartGame!");
     const Board::DealReport again = b.Restart();
     EXPECT_TRUE(again.budgetSpent);
     EXPECT_EQ(again.attempts.size(), static_cast<size_t>(Board::kDealAttempts)) << "a restart deals with a fresh budget";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/GameSaveData.h"
@@ -252,4 +253,79 @@ TEST_F(SavedBoardFlow, TheRecordIsWrittenAfterEveryMatchUndoAndShuffle) {
     Settle(4);
     EXPECT_EQ(record()["shuffleCover"], true);
     EXPECT_EQ(faces(record()["tiles"]), faces(game->Board()["tiles"])) << "the faces of the new deal";
+}
+
+// A restart replaces the kept board the moment its new deal is on the screen. At every frame from the
+// press, what a kill would leave on disk is either the board before the press with its time (the
+// restart not yet dealt) or the board on the screen with the time from zero; relaunched from what is on
+// disk then, Continue brings back the restarted board. The Restart button and Ctrl+R alike.
+TEST_F(SavedBoardFlow, AKillAfterARestartContinuesTheRestartedBoardFromZero) {
+    constexpr int kFrames = 90;   // the layers' slide-out, the new deal and its slide-in, with room
+    auto places = [](const nlohmann::ordered_json& tiles) {
+        std::vector<std::vector<int>> out;
+        for (const auto& t : tiles) out.push_back({t["layer"], t["row"], t["col"], t["face"]});
+        return out;
+    };
+    auto recorded = [](const SavedBoard::Record& r) {
+        std::vector<std::vector<int>> out;
+        for (const auto& t : r.tiles) out.push_back({t.layer, t.row, t.col, t.face});
+        return out;
+    };
+    const std::function<void()> restarts[] = {
+        [&] { Tap("Canvas/UIGame/BottomBar/RestartGroup/Restart"); },
+        [&] {
+            engine::Input::QueueKeyDown(engine::KeyCode::R, engine::KeyMod::kCtrl);
+            engine::Input::QueueKeyUp(engine::KeyCode::R);
+            Step();
+        },
+    };
+    for (const auto& restart : restarts) {
+        BootToHome();
+        game->Play(Define::GameMode::normal, 1, 2);
+        MatchOnePair();
+        MatchOnePair();
+        Settle(6);
+        MatchOnePair();   // the time kept with it is past 6 seconds
+        const std::optional<SavedBoard::Record> old = SavedBoard::Read();
+        ASSERT_TRUE(old && old->history.size() == 3u);
+        const std::optional<double> oldTime = SavedBoard::ReadElapsed(*old);
+        ASSERT_TRUE(oldTime && *oldTime > 6.0);
+
+        restart();
+        bool dealt = false;
+        for (int frame = 0; frame <= kFrames; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame) + " after the restart");
+            const auto board = game->Board();
+            const std::optional<SavedBoard::Record> onDisk = SavedBoard::Read();
+            ASSERT_TRUE(onDisk.has_value()) << "a kill now would leave no board to continue";
+            const std::optional<double> time = SavedBoard::ReadElapsed(*onDisk);
+            if (board["history"].empty()) {
+                dealt = true;
+                EXPECT_TRUE(onDisk->history.empty()) << "the pairs taken before the restart are still kept";
+                EXPECT_EQ(recorded(*onDisk), places(board["tiles"]));
+                EXPECT_TRUE(time && *time < 2.0) << "the time before the restart is still kept";
+            } else {
+                ASSERT_FALSE(dealt) << "the old board came back";
+                EXPECT_EQ(recorded(*onDisk), recorded(*old));
+                EXPECT_TRUE(time && *time == *oldTime);
+            }
+            Step();
+        }
+        ASSERT_TRUE(dealt);
+        Settle(3);   // the layers at rest, where a continued board's tiles stand
+        const auto restarted = Kept(game->Board());
+
+        // Killed here: the relaunch finds the store as it is now.
+        engine::PreferenceStore& store = engine::PreferenceStore::Shared();
+        const std::optional<std::string> boardText = store.GetString(SavedBoard::kSaveName);
+        const std::optional<std::string> timeText = store.GetString(SavedBoard::kTimeName);
+        ASSERT_TRUE(boardText && timeText);
+        game->Relaunch();
+        store.SetString(SavedBoard::kSaveName, *boardText);
+        store.SetString(SavedBoard::kTimeName, *timeText);
+        Settle();
+        ASSERT_NO_FATAL_FAILURE(ContinueFromPlay());
+        EXPECT_EQ(Kept(game->Board()), restarted);
+        EXPECT_LT(game->Board()["elapsed"].get<double>(), 5.0) << "the clock from zero, plus the moment since";
+    }
 }
