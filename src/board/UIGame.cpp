@@ -425,7 +425,7 @@ void UIGame::StartLevel(bool restart) {
     const LevelRequest& request = play_.Requested();
     if (file) {
         engine::Log::Info("UIGame: playing the layout \"" + request.file->Name() + "\" (" +
-                          request.file->layout.source.string() + ")");
+                          engine::Log::Outside(request.file->layout.source.string(), 400) + ")");
         play_.Begin(restart);
         ClearForNewBoard();
         ShowLevelName();

@@ -161,7 +161,7 @@ bool UIMyLayouts::Choose(int index) {
 }
 
 void UIMyLayouts::ShowResult(const std::string& layoutName, const LevelPlay::Result& result) {
-    const std::string timeLine = UITipScore::BestTimeText(result.seconds, result.newBest, result.best.value_or(0));
+    const std::string timeLine = UITipScore::BestTimeText(result);
     const std::string title = "Cleared!";
     const std::string text = layoutName + "\n\n" + (timeLine.empty() ? "Well done." : timeLine);
     if (IsShow()) {

@@ -115,7 +115,7 @@ void UITipScore::BeforeShow() {
     UIControl* control = UIControl::gUIControl.get();
     if (!control || !control->mPresentMode) return;
     if (engine::Text* line = mBestTime.get()) {
-        line->text = BestTimeText(result_.seconds, result_.newBest, result_.best.value_or(0));
+        line->text = BestTimeText(result_);
         line->gameObject()->SetActive(!line->text.empty());
     }
     const DataGameModeSave& mode = *control->mPresentMode;
@@ -136,11 +136,13 @@ void UITipScore::BeforeShow() {
     if (!hasNext && rest) rest->text = mode.gameModeName + " levels complete!";
 }
 
-std::string UITipScore::BestTimeText(int seconds, bool isNewBest, int best) {
-    if (seconds <= 0) return "";
-    const std::string time = DataBestTimes::FormatTime(seconds);
-    if (isNewBest || best <= 0) return time + "  new best";
-    return time + "  best " + DataBestTimes::FormatTime(best);
+std::string UITipScore::BestTimeText(const LevelPlay::Result& result) {
+    if (result.seconds <= 0) return "";
+    const std::string time = DataBestTimes::FormatTime(result.seconds);
+    // Only the store says what is a best: a time it refused has none to compare with.
+    if (result.newBest) return time + "  new best";
+    if (result.best) return time + "  best " + DataBestTimes::FormatTime(*result.best);
+    return time;
 }
 
 void UITipScore::SetResult(const LevelPlay::Result& result, std::function<void()> retry, std::function<void()> next) {
