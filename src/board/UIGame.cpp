@@ -1377,7 +1377,3 @@ void UIGame::ReDealMj() {
         ShowBoard();
     });
 }
-
-engine::RoutineId UIGame::DoWaitFor(float time, std::function<void()> cb) {
-    return StartCoroutine(engine::DoWaitFor(time, std::move(cb)));
-}

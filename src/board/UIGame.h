@@ -200,8 +200,6 @@ public:
     void Shuffle();
     void ReDealMj();
 
-    engine::RoutineId DoWaitFor(float time, std::function<void()> cb);
-
     // Whether a tap on a tile is taken now: the screen is shown, no other dialog is open above it and
     // the layers are not out.
     bool TakesTileTaps() const;

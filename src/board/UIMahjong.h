@@ -74,8 +74,6 @@ public:
     // Ends a flight at once (an undo while the pair flies): routines, trail, spark and the fly-off.
     void StopFlight();
 
-    engine::RoutineId DoWaitFor(float time, std::function<void()> cb);
-
     int mLayer() const { return layer_; }
     int mSuit() const { return suit_; }
     int mRowindex() const { return row_; }

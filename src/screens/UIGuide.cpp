@@ -2,6 +2,7 @@
 
 #include "app/UIControl.h"
 #include "board/BoardKeys.h"
+#include "board/GlobalKeys.h"
 #include "board/BoardRules.h"
 #include "board/BoardFit.h"
 #include "board/TileGeometry.h"
@@ -59,10 +60,13 @@ void ToolRow(engine::GameObject* page, const std::string& name, const std::strin
 
 const std::vector<UIGuide::KeyRow>& UIGuide::Keys() {
     static const std::vector<KeyRow> keys = [] {
-        std::vector<KeyRow> rows{{"Click", "take a tile or a button"}, {"Escape", "back; at home: quit"}};
+        std::vector<KeyRow> rows{{"Click", "take a tile or a button"}};
+        for (const GlobalKeys::Row& row : GlobalKeys::Rows())
+            if (row.beforeBoard) rows.push_back({row.keys, row.action});
         // The board's keys as the game screen dispatches them.
         for (const BoardKeys::Row& row : BoardKeys::Rows()) rows.push_back({row.keys, row.action});
-        rows.insert(rows.end(), {{"F1", "this guide"}, {"F11", "full screen on or off"}, {"Ctrl+Q", "quit"}});
+        for (const GlobalKeys::Row& row : GlobalKeys::Rows())
+            if (!row.beforeBoard) rows.push_back({row.keys, row.action});
         return rows;
     }();
     return keys;

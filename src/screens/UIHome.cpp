@@ -312,7 +312,6 @@ void UIHome::DoClose() {
     if (AdSdk* ads = ScreenRules::Ads()) ads->ShowQuit();   // no sound here
 }
 
-engine::Routine UIHome::DoWaitFor(float time, Callback callback) { return engine::DoWaitFor(time, std::move(callback)); }
 
 std::string UIHome::UnescapeUrl(const std::string& text) {
     std::string out;

@@ -38,7 +38,6 @@ public:
     void Option();
     void OnNewModeBtn();
     void RotateMode() {}
-    engine::Routine DoWaitFor(float time, Callback callback);
 
     void DoClose() override;
     void LateUpdate() override;

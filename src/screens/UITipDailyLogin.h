@@ -39,7 +39,6 @@ public:
     static void CreditDay(DataGameUser& user);
 
     void SetDate(int date);
-    engine::Routine DoWaitFor(float time, Callback callback);
     // Whether this showing has finished opening.
     bool hasOpened() const { return opened_; }
 

@@ -24,7 +24,6 @@ public:
     void SetGameMode(DataGameModeSave* mode);
     void UnlockBtn() {}
     void OkBtn();
-    engine::Routine DoWaitFor(float time, Callback callback);
 
 protected:
     void BeforeShow() override;
