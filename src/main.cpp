@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "ads/SelfAd.h"
-#include "app/CommandLine.h"
-#include "app/GameScenes.h"
-#include "app/InstanceLock.h"
-#include "app/UIControl.h"
+#include "controller/CommandLine.h"
+#include "controller/GameScenes.h"
+#include "base/InstanceLock.h"
+#include "controller/UIControl.h"
 #include "board/Autoplay.h"
 #include "layoutfiles/LayoutLibrary.h"
 #include "engine/Application.h"

@@ -4,7 +4,7 @@
 
 #include "ads/AdRewardBoard.h"
 #include "ads/AdSdk.h"
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/UIGame.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

@@ -1,6 +1,6 @@
 #include "board/AutoPlayer.h"
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/BoardSolver.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"

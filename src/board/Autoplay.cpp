@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameScenes.h"
-#include "app/UIControl.h"
+#include "controller/GameScenes.h"
+#include "controller/UIControl.h"
 #include "board/AutoPlayer.h"
 #include "board/BoardAutomation.h"
 #include "board/LayoutAutoplay.h"

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Define.h"
+#include "base/Define.h"
 
 class Autoplay {
 public:

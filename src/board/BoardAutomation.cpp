@@ -5,7 +5,7 @@
 #include <deque>
 #include <sstream>
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/AutoPlayer.h"
 #include "board/KeyboardFocus.h"
 #include "board/UIGame.h"

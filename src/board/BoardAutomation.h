@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Define.h"
+#include "base/Define.h"
 
 class BoardAutomation {
 public:

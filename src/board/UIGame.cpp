@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "ads/AdSdk.h"
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/BoardKeys.h"
 #include "board/KeyboardFocus.h"
 #include "board/LevelEnd.h"

@@ -19,8 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "board/Board.h"
 #include "board/BoardClock.h"
 #include "board/BoardFit.h"

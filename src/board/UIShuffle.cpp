@@ -1,7 +1,7 @@
 #include "board/UIShuffle.h"
 
 #include "ads/AdSdk.h"
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/UIGame.h"
 #include "engine/input/Input.h"
 #include "screens/TipPanel.h"

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "ads/AdSdk.h"
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "engine/input/Input.h"
 #include "screens/ScreenRules.h"
 #include "screens/UIGuide.h"

@@ -1,6 +1,6 @@
 #include "screens/ScreenAutomation.h"
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameProgress.h"
 #include "engine/core/Scene.h"

@@ -1,8 +1,8 @@
 #include "screens/ScreenRules.h"
 
 #include "ads/AdSdk.h"
-#include "app/UIControl.h"
-#include "app/UIDialog.h"
+#include "controller/UIControl.h"
+#include "base/UIDialog.h"
 #include "engine/core/Scene.h"
 #include "services/Speaker.h"
 

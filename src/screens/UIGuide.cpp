@@ -1,6 +1,6 @@
 #include "screens/UIGuide.h"
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/BoardKeys.h"
 #include "board/GlobalKeys.h"
 #include "board/BoardRules.h"

@@ -1,7 +1,7 @@
 #include "screens/UIHome.h"
 
 #include "ads/AdSdk.h"
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/UIGame.h"
 #include "data/DataGameProgress.h"
 #include "data/DataGameUser.h"

@@ -11,9 +11,9 @@
 #include <array>
 #include <string>
 
-#include "app/Define.h"
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/Define.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "board/SavedBoard.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"

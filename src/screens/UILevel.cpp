@@ -1,6 +1,6 @@
 #include "screens/UILevel.h"
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/UIGame.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameProgress.h"

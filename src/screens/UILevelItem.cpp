@@ -1,6 +1,6 @@
 #include "screens/UILevelItem.h"
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "data/DataBestTimes.h"
 #include "data/DataGameLevelSave.h"
 #include "data/DataGameModeSave.h"

@@ -1,6 +1,6 @@
 #include "screens/UIMenu.h"
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameProgress.h"
 #include "engine/core/Log.h"

@@ -1,6 +1,6 @@
 #include "screens/UIMyLayouts.h"
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/UIGame.h"
 #include "data/DataBestTimes.h"
 #include "data/DataMyLayouts.h"

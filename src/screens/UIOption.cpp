@@ -1,6 +1,6 @@
 #include "screens/UIOption.h"
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/UIGame.h"
 #include "data/DataGameUser.h"
 #include "data/DataSetting.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameProgress.h"
 #include "data/DataLoginStreak.h"

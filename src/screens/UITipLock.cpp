@@ -1,6 +1,6 @@
 #include "screens/UITipLock.h"
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
 

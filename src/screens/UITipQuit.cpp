@@ -1,6 +1,6 @@
 #include "screens/UITipQuit.h"
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/UIGame.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"

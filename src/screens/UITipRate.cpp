@@ -1,6 +1,6 @@
 #include "screens/UITipRate.h"
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteCache.h"
 #include "screens/RateController.h"

@@ -4,7 +4,7 @@
 
 #include "ads/AdSdk.h"
 #include "ads/UIMore.h"
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "data/DataBestTimes.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameUser.h"

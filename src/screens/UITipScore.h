@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "board/LevelPlay.h"
 #include "engine/ui/Text.h"
 

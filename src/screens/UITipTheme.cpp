@@ -1,6 +1,6 @@
 #include "screens/UITipTheme.h"
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "data/DataGameUser.h"
 #include "engine/ui/Widgets.h"
 #include "screens/ScreenRules.h"

@@ -1,6 +1,6 @@
 #include "screens/UITipTop.h"
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/UIGame.h"
 #include "engine/render/SpriteCache.h"
 #include "screens/TipPanel.h"

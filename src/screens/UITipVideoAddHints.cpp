@@ -1,7 +1,7 @@
 #include "screens/UITipVideoAddHints.h"
 
 #include "ads/AdSdk.h"
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteCache.h"
 #include "screens/TipPanel.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/BoardAutomation.h"
 #include "board/UIGame.h"
 #include "data/DataBestTimes.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/AutoPlayer.h"
 #include "board/BoardAutomation.h"
 #include "board/UIGame.h"

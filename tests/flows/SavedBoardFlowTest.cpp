@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/GameSaveData.h"
+#include "base/GameSaveData.h"
 #include "board/AutoPlayer.h"
 #include "board/SavedBoard.h"
 #include "engine/Application.h"

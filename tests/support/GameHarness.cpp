@@ -7,8 +7,8 @@
 #include <thread>
 #include <stdexcept>
 
-#include "app/GameScenes.h"
-#include "app/UIControl.h"
+#include "controller/GameScenes.h"
+#include "controller/UIControl.h"
 #include "board/BoardAutomation.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"

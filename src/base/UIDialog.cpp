@@ -1,4 +1,4 @@
-#include "app/UIDialog.h"
+#include "base/UIDialog.h"
 
 #include <algorithm>
 

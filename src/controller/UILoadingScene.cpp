@@ -1,10 +1,10 @@
-#include "app/UILoadingScene.h"
+#include "controller/UILoadingScene.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "app/GameScenes.h"
+#include "controller/GameScenes.h"
 #include "data/DataLevelCsv.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

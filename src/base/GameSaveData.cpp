@@ -1,4 +1,4 @@
-#include "app/GameSaveData.h"
+#include "base/GameSaveData.h"
 
 #include "engine/io/PreferenceStore.h"
 

@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Singleton.h"
+#include "base/Singleton.h"
 #include "engine/core/Log.h"
 #include "engine/io/StoredJson.h"
 

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/GameScenes.h"
-#include "app/UILoadingScene.h"
+#include "controller/GameScenes.h"
+#include "controller/UILoadingScene.h"
 #include "data/DataLevelCsv.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

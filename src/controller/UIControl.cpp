@@ -1,4 +1,4 @@
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 
 #include <utility>
 
@@ -6,7 +6,7 @@
 #include "ads/SelfAdInterstitial.h"
 #include "ads/SelfAdQuitDialog.h"
 #include "ads/UIMore.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "board/MjPool.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UIDialog.h"
+#include "base/UIDialog.h"
 #include "engine/input/Input.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"

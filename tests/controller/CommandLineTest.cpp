@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "controller/CommandLine.h"
 #include "support/ShellQuoted.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "controller/CommandLine.h"
 
 #include <cerrno>
 #include <cstdlib>

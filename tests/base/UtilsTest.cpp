@@ -9,7 +9,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Widgets.h"
 #include "platform/InstalledApps.h"

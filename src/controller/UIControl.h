@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "app/Define.h"
-#include "app/UIDialog.h"
+#include "base/Define.h"
+#include "base/UIDialog.h"
 #include "board/LevelEnd.h"
 #include "layoutfiles/LayoutLibrary.h"
 #include "engine/core/Component.h"

@@ -1,6 +1,6 @@
-#include "app/LevelEndFlow.h"
+#include "controller/LevelEndFlow.h"
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/LevelEnd.h"
 #include "board/UIGame.h"
 #include "data/DataGameModeSave.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Define.h"
-#include "app/GameSaveData.h"
+#include "base/Define.h"
+#include "base/GameSaveData.h"
 #include "engine/core/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "support/CpuTime.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdSdk.h"
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/UIGame.h"
 #include "board/UIShuffle.h"
 #include "screens/UIQuitWindow.h"
