@@ -15,8 +15,8 @@
 #include "ads/SelfAdWrapper.h"
 #include "ads/UIMore.h"
 #include "base/GameSaveData.h"
-#include "controller/UIControl.h"
 #include "base/Utils.h"
+#include "board/Navigator.h"
 #include "engine/core/EventBus.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -594,7 +594,7 @@ void AdSdk::SentToBack() {
 }
 
 void AdSdk::ShowMore() {
-    if (UIControl* control = UIControl::gUIControl.get()) control->ShowMore(true, nullptr, nullptr);
+    if (Navigator* control = Navigator::Current()) control->Show(Navigator::Screen::More, true, nullptr, nullptr);
 }
 
 void AdSdk::ShowRate() {

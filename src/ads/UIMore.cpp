@@ -4,8 +4,7 @@
 
 #include "ads/AdRewardBoard.h"
 #include "ads/AdSdk.h"
-#include "controller/UIControl.h"
-#include "board/UIGame.h"
+#include "board/Navigator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/layout/VerticalLayout.h"
@@ -92,9 +91,11 @@ void UIMore::NameRows() {
 void UIMore::BeforeShow() {
     if (AdSdk* ads = AdSdk::Instance()) ads->HideBanner();
     uiDialogs.clear();
+    Navigator* control = Navigator::Current();
+    const UIDialog* game = control ? control->Find(Navigator::Screen::Game) : nullptr;
     if (engine::GameObject* canvas = engine::SceneManager::FindPath("Canvas")) {
         for (UIDialog* dialog : canvas->GetComponentsInChildren<UIDialog>(false)) {
-            if (dialog == this || dialog->gameObject()->GetComponent<UIGame>()) continue;
+            if (dialog == this || (game && dialog->gameObject() == game->gameObject())) continue;
             if (!dialog->gameObject()->activeSelf()) continue;
             uiDialogs.push_back(dialog->RefAs<UIDialog>());
         }
@@ -166,7 +167,7 @@ void UIMore::OnApplicationPause(bool /*paused*/) {
 }
 
 bool UIMore::IsOpen() {
-    UIControl* control = UIControl::gUIControl.get();
-    UIMore* more = control ? control->uiMore.get() : nullptr;
+    Navigator* control = Navigator::Current();
+    auto* more = static_cast<UIMore*>(control ? control->Find(Navigator::Screen::More) : nullptr);
     return more && more->IsShow();
 }

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "ads/AdSdk.h"
-#include "controller/UIControl.h"
+#include "board/Navigator.h"
 #include "board/BoardKeys.h"
 #include "board/KeyboardFocus.h"
 #include "board/LevelEnd.h"
@@ -78,7 +78,7 @@ constexpr float kStoredAbove = 4000.f;
 constexpr const char* kClickSound = "se_btnclick";
 constexpr const char* kMatchSound = "match";
 
-UIControl* Control() { return UIControl::gUIControl.get(); }
+Navigator* Control() { return Navigator::Current(); }
 
 void PlaySound(const char* name) {
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio(name);
@@ -387,31 +387,15 @@ void UIGame::AfterShow() {
 void UIGame::StartNewGame() { StartLevel(false); }
 
 LevelRequest UIGame::PresentRequest() {
-    LevelRequest request;
-    UIControl* control = Control();
-    if (!control) return request;
-    if (control->mPresentLayout) {
-        request.file = control->mPresentLayout;
-        return request;
-    }
-    request.kind = control->gameMode;
-    request.level = control->mPresentLevelId;
-    request.dailyLevel = control->mDailyLevel;
-    if (const DataGameModeSave* mode = control->mPresentMode) {
-        request.modeName = mode->gameModeName;
-        request.mode = mode->id;
-    }
-    request.starTotal = [] {
-        const UIControl* c = Control();
-        return c ? c->GetPresentStar() : 0;
-    };
-    return request;
+    Navigator* control = Control();
+    return control ? control->ChosenRequest() : LevelRequest{};
 }
 
 void UIGame::StartLevel(bool restart) {
-    UIControl* control = Control();
-    const bool file = control && control->mPresentLayout;
-    if (!control || (!control->mPresentMode && !file)) {
+    Navigator* control = Control();
+    const LevelRequest chosen = control ? control->ChosenRequest() : LevelRequest{};
+    const bool file = chosen.IsFile();
+    if (!control || (!control->ChosenMode() && !file)) {
         engine::Log::Error("UIGame StartNewGame: no level chosen");
         return;
     }
@@ -421,7 +405,7 @@ void UIGame::StartLevel(bool restart) {
     }
     // A restart deals the board in play again (the model's restart) and the kept board is replaced as
     // soon as the new deal is made: a stop before the next pair then continues the restarted board.
-    play_.Request(PresentRequest());
+    play_.Request(chosen);
     const LevelRequest& request = play_.Requested();
     if (file) {
         engine::Log::Info("UIGame: playing the layout \"" + request.file->Name() + "\" (" +
@@ -554,8 +538,8 @@ void UIGame::ReStartGame() {
     // budget starts the level over from its layout.
     const bool again = !std::exchange(startingOver_, false);
     HideBoard([this, again] { StartLevel(again); });
-    UIControl* control = Control();
-    if (control && control->gameMode != Define::GameMode::daily && !mWin && !play_.Playing().IsFile())
+    Navigator* control = Control();
+    if (control && control->ChosenKind() != Define::GameMode::daily && !mWin && !play_.Playing().IsFile())
         if (AdSdk* ads = AdSdk::Instance()) ads->UmengFailLevel(control->PresentLevelNumber());
 }
 
@@ -564,9 +548,9 @@ void UIGame::GameWin() {
         LayoutFileWin();
         return;
     }
-    UIControl* control = Control();
-    if (!control || !control->mPresentMode) return;
-    const bool daily = control->gameMode == Define::GameMode::daily;
+    Navigator* control = Control();
+    if (!control || !control->ChosenMode()) return;
+    const bool daily = control->ChosenKind() == Define::GameMode::daily;
     AdSdk* ads = AdSdk::Instance();
     if (!daily && ads) ads->UmengFinishLevel(control->PresentLevelNumber());
     if (ads) ads->ShowSmartInterstitial(DataStatistics::Instance() ? DataStatistics::Instance()->playTimes() : 0);
@@ -604,7 +588,7 @@ void UIGame::ChangeTheme() {
 
 void UIGame::Option() {
     PlaySound(kClickSound);
-    if (UIControl* control = Control()) control->ShowOption(true, nullptr, nullptr);
+    if (Navigator* control = Control()) control->Show(Navigator::Screen::Option, true, nullptr, nullptr);
 }
 
 void UIGame::DoClose() {
@@ -1321,10 +1305,10 @@ void UIGame::BackStep() {
 void UIGame::HitTip() {
     if (!TakesBoardButtons()) return;
     PlaySound(kClickSound);
-    UIControl* control = Control();
+    Navigator* control = Control();
     DataGameUser* user = DataGameUser::Instance();
     if (!user || user->GetDataGameUser().Hints <= 0) {
-        if (control) control->ShowTipVideoAddHints(true, nullptr, nullptr);
+        if (control) control->Show(Navigator::Screen::TipVideoAddHints, true, nullptr, nullptr);
     } else {
         ShowPairTip();
     }
@@ -1354,8 +1338,7 @@ void UIGame::Shuffle() {
     if (engine::GameObject* mask = mShuffleBtnMask.get(); mask && mask->activeSelf()) return;
     PlaySound(kClickSound);
     ShowAndHideMenu();
-    if (UIControl* control = Control())
-        if (UIShuffle* dialog = control->uiShuffle.get()) dialog->Show(true, nullptr, nullptr);
+    if (Navigator* control = Control()) control->Show(Navigator::Screen::Shuffle, true, nullptr, nullptr);
 }
 
 void UIGame::ReDealMj() {

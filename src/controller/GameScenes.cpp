@@ -17,7 +17,7 @@
 #include "engine/render/SpriteCache.h"
 #include "engine/ui/Widgets.h"
 #include "screens/QuitShortcut.h"
-#include "screens/ScreenAutomation.h"
+#include "controller/ScreenAutomation.h"
 #include "screens/UIDaily.h"
 #include "screens/UIGuide.h"
 #include "screens/UIHome.h"

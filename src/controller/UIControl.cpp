@@ -7,6 +7,7 @@
 #include "ads/SelfAdQuitDialog.h"
 #include "ads/UIMore.h"
 #include "base/Utils.h"
+#include "board/LevelRequest.h"
 #include "board/MjPool.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
@@ -76,6 +77,7 @@ void UIControl::Start() {
     engine::Application::SetTargetFrameRate(kFrameRate);
     deviceType = Define::DeviceType::phone;
     gUIControl = RefAs<UIControl>();
+    Navigator::SetCurrent([]() -> Navigator* { return gUIControl.get(); });
     mAlpha = 0;
     UIMahjong::hintPulse = [ref = RefAs<UIControl>()] {
         const UIControl* control = ref.get();
@@ -185,6 +187,109 @@ void UIControl::ShowTipSolved(bool a, UIDialog* l, UIDialog::Callback c) { ShowI
 void UIControl::ShowStatistics(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiStatistics, a, l, std::move(c)); }
 void UIControl::ShowMyLayouts(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiMyLayouts, a, l, std::move(c)); }
 void UIControl::ShowMore(bool a, UIDialog* l, UIDialog::Callback c) { ShowIfSet(uiMore, a, l, std::move(c)); }
+
+void UIControl::Show(Screen screen, bool a, UIDialog* l, UIDialog::Callback c) {
+    switch (screen) {
+        case Screen::Home: ShowIfSet(uihome, a, l, std::move(c)); break;
+        case Screen::Menu: ShowMenu(a, l, std::move(c)); break;
+        case Screen::Level: ShowLevel(a, l, std::move(c)); break;
+        case Screen::Daily: ShowDaily(a, l, std::move(c)); break;
+        case Screen::Game: ShowGame(a, l, std::move(c)); break;
+        case Screen::Option: ShowOption(a, l, std::move(c)); break;
+        case Screen::Statistics: ShowStatistics(a, l, std::move(c)); break;
+        case Screen::Guide: ShowIfSet(uiGuide, a, l, std::move(c)); break;
+        case Screen::MyLayouts: ShowMyLayouts(a, l, std::move(c)); break;
+        case Screen::More: ShowMore(a, l, std::move(c)); break;
+        case Screen::QuitWindow: ShowIfSet(uiQuitWindow, a, l, std::move(c)); break;
+        case Screen::TipTheme: ShowTipTheme(a, l, std::move(c)); break;
+        case Screen::TipDailyLogin: ShowTipDailyLogin(a, l, std::move(c)); break;
+        case Screen::TipVideoOpen: ShowTipVideoOpen(a, l, std::move(c)); break;
+        case Screen::TipVideoUnavailable: ShowTipVideoUnavailable(a, l, std::move(c)); break;
+        case Screen::TipSolved: ShowTipSolved(a, l, std::move(c)); break;
+        case Screen::TipTop: ShowTipTop(a, l, std::move(c)); break;
+        case Screen::TipScore: ShowTipScore(a, l, std::move(c)); break;
+        case Screen::TipGetGift: ShowTipGetGift(a, l, std::move(c)); break;
+        case Screen::TipVideoAddHints: ShowTipVideoAddHints(a, l, std::move(c)); break;
+        case Screen::Shuffle: ShowIfSet(uiShuffle, a, l, std::move(c)); break;
+    }
+}
+
+UIDialog* UIControl::Find(Screen screen) const {
+    switch (screen) {
+        case Screen::Home: return uihome.get();
+        case Screen::Menu: return uimenu.get();
+        case Screen::Level: return uilevel.get();
+        case Screen::Daily: return uiDaily.get();
+        case Screen::Game: return uigame.get();
+        case Screen::Option: return uioption.get();
+        case Screen::Statistics: return uiStatistics.get();
+        case Screen::Guide: return uiGuide.get();
+        case Screen::MyLayouts: return uiMyLayouts.get();
+        case Screen::More: return uiMore.get();
+        case Screen::QuitWindow: return uiQuitWindow.get();
+        case Screen::TipTheme: return uiTipTheme.get();
+        case Screen::TipDailyLogin: return uiTipDailyLogin.get();
+        case Screen::TipVideoOpen: return uiTipVideoOpen.get();
+        case Screen::TipVideoUnavailable: return uiTipVideoUnavailable.get();
+        case Screen::TipSolved: return uiTipSolved.get();
+        case Screen::TipTop: return uiTipTop.get();
+        case Screen::TipScore: return uitipscore.get();
+        case Screen::TipGetGift: return uiTipGetGift.get();
+        case Screen::TipVideoAddHints: return uiTipVideoAddHints.get();
+        case Screen::Shuffle: return uiShuffle.get();
+    }
+    return nullptr;
+}
+
+LevelRequest UIControl::ChosenRequest() const {
+    LevelRequest request;
+    if (mPresentLayout) {
+        request.file = mPresentLayout;
+        return request;
+    }
+    request.kind = gameMode;
+    request.level = mPresentLevelId;
+    request.dailyLevel = mDailyLevel;
+    if (const DataGameModeSave* mode = mPresentMode) {
+        request.modeName = mode->gameModeName;
+        request.mode = mode->id;
+    }
+    request.starTotal = [] {
+        const UIControl* c = gUIControl.get();
+        return c ? c->GetPresentStar() : 0;
+    };
+    return request;
+}
+
+void UIControl::PlayChosen(UIDialog* from) {
+    if (UIGame* game = uigame.get()) game->Show(true, from, nullptr);
+}
+
+void UIControl::Play(const LevelRequest& request, UIDialog* from) {
+    if (request.IsFile()) {
+        mPresentLayout = request.file;
+        ShowGame(true, from, nullptr);
+        return;
+    }
+    mPresentLayout.reset();
+    PlayChosen(from);
+}
+
+void UIControl::ContinueBoard(const SavedBoard::Record& record) {
+    if (UIGame* game = uigame.get()) game->SetBoardToContinue(record);
+}
+
+void UIControl::ReskinBoard() {
+    if (UIGame* game = uigame.get(); game && game->IsShow()) game->ChangeTheme();
+}
+
+void UIControl::ShowChosenTheme() {
+    if (UIOption* option = uioption.get()) option->UpdateThemeImg();
+}
+
+void UIControl::ReDealBoard() {
+    if (UIGame* game = uigame.get()) game->ReDealMj();
+}
 
 void UIControl::ShowTipScore(bool a, UIDialog* l, UIDialog::Callback c) {
     PlayBlockAni();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/Define.h"
+#include "board/Navigator.h"
 #include "base/UIDialog.h"
 #include "board/LevelEnd.h"
 #include "layoutfiles/LayoutLibrary.h"
@@ -49,7 +50,7 @@ class UIStatistics;
 class UIGuide;
 class UIMyLayouts;
 
-class UIControl : public engine::Component {
+class UIControl : public engine::Component, public Navigator {
 public:
     static inline engine::Ref<UIControl> gUIControl;
 
@@ -154,7 +155,28 @@ public:
     void ShowGetGiftAds();
 
     // The level number the analytics use: level + 60 x (mode id - 1); 0 without a mode.
-    std::string PresentLevelNumber() const;
+    std::string PresentLevelNumber() const override;
+
+    // --- The navigator, as the screens and the board's view reach the controller ---
+    void Show(Screen screen, bool playAni, UIDialog* last, UIDialog::Callback callback) override;
+    UIDialog* Find(Screen screen) const override;
+    Define::GameMode ChosenKind() const override { return gameMode; }
+    DataGameModeSave* ChosenMode() const override { return mPresentMode; }
+    int ChosenLevel() const override { return mPresentLevelId; }
+    void ChooseKind(Define::GameMode kind) override { gameMode = kind; }
+    void ChooseMode(DataGameModeSave* mode) override { mPresentMode = mode; }
+    void ChooseLevel(int level) override { mPresentLevelId = level; }
+    void ChooseDaily(DataGameLevelSave* task) override { mDailyLevel = task; }
+    LevelRequest ChosenRequest() const override;
+    void PlayChosen(UIDialog* from) override;
+    void Play(const LevelRequest& request, UIDialog* from) override;
+    void ContinueBoard(const SavedBoard::Record& record) override;
+    void ForgetLayout() override { mPresentLayout.reset(); }
+    int Stars() const override { return GetPresentStar(); }
+    int ModeStars(const std::string& modeName) const override { return GetGameModeLevelStar(modeName); }
+    void ReskinBoard() override;
+    void ShowChosenTheme() override;
+    void ReDealBoard() override;
 
 private:
     engine::Subscription rewardedVideo_;

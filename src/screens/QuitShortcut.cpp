@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "ads/AdSdk.h"
-#include "controller/UIControl.h"
+#include "board/Navigator.h"
 #include "engine/input/Input.h"
 #include "screens/ScreenRules.h"
 #include "screens/UIGuide.h"
@@ -14,7 +14,7 @@ void QuitShortcut::Update() {
     static const std::optional<engine::KeyChord> kHelp = engine::Input::ParseChord("f1");
     if (kHelp && engine::Input::GetKeyDown(kHelp->key, kHelp->mods)) UIGuide::Open();
     if (!engine::Input::GetKeyDown(engine::KeyCode::Q, engine::KeyMod::kCtrl)) return;
-    UIControl* control = ScreenRules::Control();
-    if (UIQuitWindow* prompt = control ? control->uiQuitWindow.get() : nullptr; prompt && prompt->IsShow()) return;
+    Navigator* control = ScreenRules::Control();
+    if (UIDialog* prompt = control ? control->Find(Navigator::Screen::QuitWindow) : nullptr; prompt && prompt->IsShow()) return;
     if (AdSdk* ads = ScreenRules::Ads()) ads->ShowQuit();
 }

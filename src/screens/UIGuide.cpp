@@ -1,10 +1,10 @@
 #include "screens/UIGuide.h"
 
-#include "controller/UIControl.h"
 #include "board/BoardKeys.h"
 #include "board/GlobalKeys.h"
 #include "board/BoardRules.h"
 #include "board/BoardFit.h"
+#include "board/Navigator.h"
 #include "board/TileGeometry.h"
 #include "board/UIMahjong.h"
 #include "data/DataGameUser.h"
@@ -192,16 +192,16 @@ bool UIGuide::ShowOnFirstLevelIfDue() {
     DataGuide* record = DataGuide::Instance();
     const bool closed = record && record->ClosedOnce();
     if (!IsDue(platform::Device::Current().IsPhone(), engine::Application::isHeadless(), askedFor_, closed)) return false;
-    UIControl* control = ScreenRules::Control();
-    UIGuide* guide = control ? control->uiGuide.get() : nullptr;
+    Navigator* control = ScreenRules::Control();
+    auto* guide = static_cast<UIGuide*>(control ? control->Find(Navigator::Screen::Guide) : nullptr);
     if (!guide || guide->IsShow()) return false;
     guide->Show(true, nullptr, nullptr);
     return true;
 }
 
 void UIGuide::Open() {
-    UIControl* control = ScreenRules::Control();
-    UIGuide* guide = control ? control->uiGuide.get() : nullptr;
+    Navigator* control = ScreenRules::Control();
+    auto* guide = static_cast<UIGuide*>(control ? control->Find(Navigator::Screen::Guide) : nullptr);
     if (!guide || guide->IsShow()) return;
     ScreenRules::PlayClick();
     guide->Show(true, nullptr, nullptr);

@@ -1,7 +1,6 @@
 #include "screens/UIMyLayouts.h"
 
-#include "controller/UIControl.h"
-#include "board/UIGame.h"
+#include "board/Navigator.h"
 #include "data/DataBestTimes.h"
 #include "data/DataMyLayouts.h"
 #include "engine/Application.h"
@@ -85,7 +84,7 @@ std::string UIMyLayouts::EmptyText(const std::string& folder) {
 void UIMyLayouts::BeforeShow() {
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayMusicPlay();
     // Back here, no layout file is in play any more.
-    if (UIControl* control = ScreenRules::Control()) control->mPresentLayout.reset();
+    if (Navigator* control = ScreenRules::Control()) control->ForgetLayout();
     Rebuild();
     if (engine::GameObject* notice = mNotice.get()) notice->SetActive(false);
     if (!pendingTitle_.empty()) {
@@ -147,15 +146,13 @@ bool UIMyLayouts::Choose(int index) {
         return false;
     }
     ScreenRules::PlayClick();
-    UIControl* control = ScreenRules::Control();
-    if (!control || !control->uigame) return false;
-    LayoutLibrary::Entry chosen = std::move(*found);
+    Navigator* control = ScreenRules::Control();
+    if (!control || !control->Find(Navigator::Screen::Game)) return false;
+    LevelRequest request;
+    request.file = std::move(*found);
     auto self = RefAs<UIMyLayouts>();
-    Close(true, false, [self, chosen = std::move(chosen)] {
-        UIControl* c = ScreenRules::Control();
-        if (!c) return;
-        c->mPresentLayout = chosen;
-        c->ShowGame(true, self.get(), nullptr);
+    Close(true, false, [self, request = std::move(request)] {
+        if (Navigator* c = ScreenRules::Control()) c->Play(request, self.get());
     });
     return true;
 }

@@ -4,7 +4,7 @@
 
 #include "ads/AdSdk.h"
 #include "ads/UIMore.h"
-#include "controller/UIControl.h"
+#include "board/Navigator.h"
 #include "data/DataBestTimes.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameUser.h"
@@ -30,8 +30,8 @@ void Click() {
 }
 
 void CloseTopIfShown() {
-    UIControl* control = UIControl::gUIControl.get();
-    if (UITipTop* top = control ? control->uiTipTop.get() : nullptr; top && top->IsShow()) top->Close(true, false, nullptr);
+    Navigator* control = Navigator::Current();
+    if (UIDialog* top = control ? control->Find(Navigator::Screen::TipTop) : nullptr; top && top->IsShow()) top->Close(true, false, nullptr);
 }
 }  // namespace
 
@@ -112,15 +112,15 @@ void UITipScore::BeforeShow() {
     UpdateBtnState();
     AdSdk* ads = AdSdk::Instance();
     if (engine::GameObject* trophy = mTrophy.get()) trophy->SetActive(ads && ads->IsShowRewardBoard());
-    UIControl* control = UIControl::gUIControl.get();
-    if (!control || !control->mPresentMode) return;
+    Navigator* control = Navigator::Current();
+    if (!control || !control->ChosenMode()) return;
     if (engine::Text* line = mBestTime.get()) {
         line->text = BestTimeText(result_);
         line->gameObject()->SetActive(!line->text.empty());
     }
-    const DataGameModeSave& mode = *control->mPresentMode;
-    const int level = control->mPresentLevelId;
-    int m = control->GetGameModeLevelStar(mode.gameModeName);
+    const DataGameModeSave& mode = *control->ChosenMode();
+    const int level = control->ChosenLevel();
+    int m = control->ModeStars(mode.gameModeName);
     const bool inMode = level >= 1 && level <= static_cast<int>(mode.levels.size());
     if (inMode && mode.levels[level - 1].levelState != Define::LevelState::isFinish) m += 1;
     if (engine::Text* t = mPresentStarNum.get()) t->text = std::to_string(m);
@@ -171,8 +171,7 @@ void UITipScore::ClickToNextLevel() {
 
 void UITipScore::OnTrophyBtn() {
     Click();
-    if (UIControl* control = UIControl::gUIControl.get())
-        if (UIMore* more = control->uiMore.get()) more->Show(true, nullptr, nullptr);
+    if (Navigator* control = Navigator::Current()) control->Show(Navigator::Screen::More, true, nullptr, nullptr);
 }
 
 void UITipScore::FBShare() {

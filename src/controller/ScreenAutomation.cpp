@@ -1,4 +1,4 @@
-#include "screens/ScreenAutomation.h"
+#include "controller/ScreenAutomation.h"
 
 #include "controller/UIControl.h"
 #include "data/DataGameModeSave.h"
