@@ -27,7 +27,6 @@
 #include "platform/OnlineConfig.h"
 #include "platform/WallClock.h"
 #include "screens/RateController.h"
-#include "screens/UIQuitWindow.h"
 #include "services/AlarmReceiver.h"
 
 namespace {
@@ -574,7 +573,8 @@ void AdSdk::ShowQuit() {
         });
         return;
     }
-    UIQuitWindow* window = root ? root->GetComponentInChildren<UIQuitWindow>(true) : nullptr;
+    Navigator* control = Navigator::Current();
+    UIDialog* window = control ? control->Find(Navigator::Screen::QuitWindow) : nullptr;
     if (!window) {
         SentToBack();
         return;

@@ -12,7 +12,6 @@
 #include "engine/tween/TweenScale.h"
 #include "engine/ui/Widgets.h"
 #include "screens/UIScrollRectController.h"
-#include "screens/UITipTop.h"
 
 namespace {
 constexpr float kTopBarHeight = 150.f;
@@ -150,8 +149,11 @@ void UIMore::CloseWindow() {
     Close(true, false, [self] {
         UIMore* more = self.get();
         if (!more) return;
+        // The notice of a new mode stays closed; every other dialog the list hid comes back.
+        Navigator* control = Navigator::Current();
+        const UIDialog* top = control ? control->Find(Navigator::Screen::TipTop) : nullptr;
         for (auto& dialog : more->uiDialogs)
-            if (UIDialog* d = dialog.get(); d && !d->gameObject()->GetComponent<UITipTop>()) d->gameObject()->SetActive(true);
+            if (UIDialog* d = dialog.get(); d && d != top) d->gameObject()->SetActive(true);
         more->uiDialogs.clear();
         // Closed before the banner is asked for, since a banner waits while the list is open.
         more->gameObject()->SetActive(false);

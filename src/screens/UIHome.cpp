@@ -14,8 +14,6 @@
 #include "screens/ScreenStyle.h"
 #include "screens/UIDaily.h"
 #include "screens/UIGiftIcon.h"
-#include "screens/UILevel.h"
-#include "screens/UIMenu.h"
 #include "screens/UITipContinue.h"
 #include "screens/UITipDailyLogin.h"
 #include "screens/UITipVideoOpen.h"

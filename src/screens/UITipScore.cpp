@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "ads/AdSdk.h"
-#include "ads/UIMore.h"
 #include "board/Navigator.h"
 #include "data/DataBestTimes.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameUser.h"
 #include "engine/render/SpriteCache.h"
 #include "screens/TipPanel.h"
-#include "screens/UITipTop.h"
 #include "services/FBSdk.h"
 #include "services/Speaker.h"
 

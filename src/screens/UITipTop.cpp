@@ -3,8 +3,6 @@
 #include "board/Navigator.h"
 #include "engine/render/SpriteCache.h"
 #include "screens/TipPanel.h"
-#include "screens/UIHome.h"
-#include "screens/UITipScore.h"
 #include "services/Speaker.h"
 
 namespace {
