@@ -13,7 +13,7 @@
 #include "controller/GameScenes.h"
 #include "base/Singleton.h"
 #include "controller/UIControl.h"
-#include "board/BoardAutomation.h"
+#include "controller/BoardAutomation.h"
 #include "board/BoardRules.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"

@@ -12,7 +12,7 @@
 #include "controller/GameScenes.h"
 #include "base/InstanceLock.h"
 #include "controller/UIControl.h"
-#include "board/Autoplay.h"
+#include "controller/Autoplay.h"
 #include "layoutfiles/LayoutLibrary.h"
 #include "engine/Application.h"
 #include "engine/core/Clock.h"

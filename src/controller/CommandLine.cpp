@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "board/Autoplay.h"
+#include "controller/Autoplay.h"
 
 namespace {
 constexpr double kMaxDeviceDelaySeconds = 86400;

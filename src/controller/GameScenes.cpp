@@ -8,7 +8,7 @@
 #include "controller/UIControl.h"
 #include "base/UIDialog.h"
 #include "controller/UILoadingScene.h"
-#include "board/BoardAutomation.h"
+#include "controller/BoardAutomation.h"
 #include "board/UIGame.h"
 #include "board/UIShuffle.h"
 #include "engine/automation/ScriptRunner.h"

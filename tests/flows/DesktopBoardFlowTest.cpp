@@ -6,7 +6,7 @@
 #include <string>
 
 #include "controller/UIControl.h"
-#include "board/BoardAutomation.h"
+#include "controller/BoardAutomation.h"
 #include "board/UIGame.h"
 #include "data/DataBestTimes.h"
 #include "data/DataStatistics.h"

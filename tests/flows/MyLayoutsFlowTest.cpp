@@ -10,8 +10,8 @@
 #include <string>
 
 #include "controller/UIControl.h"
-#include "board/AutoPlayer.h"
-#include "board/BoardAutomation.h"
+#include "controller/AutoPlayer.h"
+#include "controller/BoardAutomation.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
 #include "data/DataBestTimes.h"

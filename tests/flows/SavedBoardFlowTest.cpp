@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/GameSaveData.h"
-#include "board/AutoPlayer.h"
+#include "controller/AutoPlayer.h"
 #include "board/SavedBoard.h"
 #include "engine/Application.h"
 #include "board/UIGame.h"

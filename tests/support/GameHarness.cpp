@@ -9,7 +9,7 @@
 
 #include "controller/GameScenes.h"
 #include "controller/UIControl.h"
-#include "board/BoardAutomation.h"
+#include "controller/BoardAutomation.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
 #include "engine/Application.h"

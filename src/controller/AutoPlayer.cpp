@@ -1,4 +1,4 @@
-#include "board/AutoPlayer.h"
+#include "controller/AutoPlayer.h"
 
 #include "controller/UIControl.h"
 #include "board/BoardSolver.h"

@@ -1,4 +1,4 @@
-#include "board/BoardAutomation.h"
+#include "controller/BoardAutomation.h"
 
 #include <array>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "controller/UIControl.h"
-#include "board/AutoPlayer.h"
+#include "controller/AutoPlayer.h"
 #include "board/KeyboardFocus.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"

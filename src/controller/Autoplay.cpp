@@ -1,4 +1,4 @@
-#include "board/Autoplay.h"
+#include "controller/Autoplay.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,9 +9,9 @@
 
 #include "controller/GameScenes.h"
 #include "controller/UIControl.h"
-#include "board/AutoPlayer.h"
-#include "board/BoardAutomation.h"
-#include "board/LayoutAutoplay.h"
+#include "controller/AutoPlayer.h"
+#include "controller/BoardAutomation.h"
+#include "controller/LayoutAutoplay.h"
 #include "board/UIGame.h"
 #include "engine/Application.h"
 #include "engine/core/Log.h"

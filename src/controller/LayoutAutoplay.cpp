@@ -1,4 +1,4 @@
-#include "board/LayoutAutoplay.h"
+#include "controller/LayoutAutoplay.h"
 
 #include <chrono>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/Autoplay.h"
+#include "controller/Autoplay.h"
 #include "board/BoardSolver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
