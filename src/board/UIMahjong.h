@@ -21,7 +21,6 @@
 class UIMahjong : public engine::Component, public TileGeometry {
 public:
     static constexpr const char* kTemplatePath = "Prefabs/UIMahjong";
-    static constexpr const char* kBlankFace = "g_bg_medium";
     static constexpr const char* kPickupSound = "pickup";   // every tap the board takes
 
     using Callback = std::function<void(UIMahjong*)>;

@@ -6,7 +6,6 @@
 #include "board/BoardFit.h"
 #include "board/Navigator.h"
 #include "board/TileGeometry.h"
-#include "board/UIMahjong.h"
 #include "data/DataGameUser.h"
 #include "data/DataGuide.h"
 #include "engine/Application.h"
@@ -159,7 +158,7 @@ void UIGuide::DrawPicture() {
     const int theme = user ? user->GetDataGameUser().Theme : 1;
     std::vector<std::shared_ptr<engine::Sprite>> faces;
     for (auto& sprite : engine::SpriteCache::GetSet("mj0" + std::to_string(theme)))
-        if (sprite && sprite->name() != UIMahjong::kBlankFace) faces.push_back(sprite);
+        if (sprite && sprite->name() != TileGeometry::kBlankFace) faces.push_back(sprite);
     const BoardRules rules(std::vector<TilePos>(kPicture.begin(), kPicture.end()));
     for (int i = 0; i < kPictureTiles; ++i) {
         const bool free = rules.IsFree(i);
