@@ -314,6 +314,13 @@ std::optional<std::pair<int, int>> Board::Hint() {
     return pair;
 }
 
+std::optional<std::pair<int, int>> Board::ShownHint() const {
+    std::vector<int> marked;
+    for (int tile : order_)
+        if (hinted_[tile] && rules_.IsFree(tile)) marked.push_back(tile);
+    return GetPair(marked);
+}
+
 int Board::FreePairCount() const {
     std::map<int, int> free;
     for (int tile : order_)

@@ -158,6 +158,8 @@ public:
     std::optional<std::pair<int, int>> FindHint() const;
     // The same pair, marked as a hint (a mark stays until its tile is matched or the board is shuffled).
     std::optional<std::pair<int, int>> Hint();
+    // A pair a hint marked that is still on the board and free, in board order, or nothing.
+    std::optional<std::pair<int, int>> ShownHint() const;
     // Pairs of one face among the free tiles on the board (each two free tiles of a face count once).
     int FreePairCount() const;
 

@@ -1,5 +1,8 @@
 #include "board/LevelPlay.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "data/DataBestTimes.h"
 #include "data/DataGameLevelSave.h"
 #include "data/DataGameProgress.h"
@@ -142,11 +145,33 @@ std::optional<Board::DealReport> LevelPlay::Shuffle() {
     return report;
 }
 
-std::optional<std::pair<int, int>> LevelPlay::Hint() {
-    std::optional<std::pair<int, int>> pair = board_.Hint();
-    if (pair)
-        if (DataGameUser* user = DataGameUser::Instance()) user->AddUserHints(-1);
-    return pair;
+LevelPlay::HintGiven LevelPlay::Hint() {
+    HintGiven given;
+    DataGameUser* user = DataGameUser::Instance();
+    if (!Desktop()) {
+        given.pair = board_.Hint();
+        if (given.pair && user) {
+            user->AddUserHints(-1);
+            given.cost = HintCost::stock;
+        }
+        return given;
+    }
+    // The pair shown is not charged again; the stock goes first, so rewards and gifts keep their worth.
+    if ((given.pair = board_.ShownHint())) return given;
+    given.pair = board_.Hint();
+    if (!given.pair) return given;
+    if (user && user->GetDataGameUser().Hints > 0) {
+        user->AddUserHints(-1);
+        given.cost = HintCost::stock;
+    } else {
+        clock_.Add(kHintSeconds);
+        given.cost = HintCost::time;
+        engine::Log::Info("UIGame: no hints left; the hint adds " + DataBestTimes::FormatTime(static_cast<int>(kHintSeconds)) +
+                          " to the time");
+        if (!std::exchange(timeHintTold_, true)) noticeLeft_ = kNoticeSeconds;
+        Keep();
+    }
+    return given;
 }
 
 SavedBoard::Record LevelPlay::CaptureBoard() const {
@@ -182,7 +207,13 @@ void LevelPlay::Leave(bool keepForContinue) {
     }
 }
 
+void LevelPlay::Tick(double seconds, const BoardClock::Play& play) {
+    clock_.Tick(seconds, play);
+    noticeLeft_ = std::max(0.0, noticeLeft_ - seconds);
+}
+
 std::string LevelPlay::StatusText() const {
+    if (noticeLeft_ > 0) return kTimeHintNotice;
     return BoardClock::StatusText(clock_.Elapsed(), board_.FreePairCount(), board_.TilesLeft(), board_.ShuffleUsed());
 }
 

@@ -74,8 +74,16 @@ public:
     Board::UndoResult Undo();
     std::optional<Board::MatchResult> Redo();
     std::optional<Board::DealReport> Shuffle();
-    // A hint: the pair marked and one of the player's hints taken; nothing when no pair is free.
-    std::optional<std::pair<int, int>> Hint();
+    // A hint: the pair marked and one of the player's hints taken; nothing when no pair is free. In a
+    // desktop window a marked pair still on the board is shown again free of charge, and with the stock
+    // spent the hint costs kHintSeconds of the board's time instead.
+    enum class HintCost { none, stock, time };
+    struct HintGiven {
+        std::optional<std::pair<int, int>> pair;
+        HintCost cost = HintCost::none;
+    };
+    static constexpr double kHintSeconds = 30;
+    HintGiven Hint();
 
     // --- The record ---
     SavedBoard::Record CaptureBoard() const;
@@ -88,10 +96,13 @@ public:
     void Leave(bool keepForContinue);
 
     // --- The clock ---
-    void Tick(double seconds, const BoardClock::Play& play) { clock_.Tick(seconds, play); }
+    void Tick(double seconds, const BoardClock::Play& play);
     double Elapsed() const { return clock_.Elapsed(); }
-    // The top bar's status line.
+    // The top bar's status line; for a few seconds after the first hint that cost time (once a run),
+    // what that hint cost.
     std::string StatusText() const;
+    static constexpr const char* kTimeHintNotice = "No hints left: a hint adds 0:30";
+    static constexpr double kNoticeSeconds = 6;
 
     // --- The win ---
     // Stores what the win earns, once per level start. Runs when the last pair leaves the board, so that
@@ -118,6 +129,8 @@ private:
     bool live_ = false;
     bool writesHeld_ = false;
     bool winStored_ = false;
+    bool timeHintTold_ = false;   // the notice of a hint for time is given once a run
+    double noticeLeft_ = 0;
     LevelEnd::Outcome earned_;
     Result result_;
 };

@@ -51,6 +51,8 @@ constexpr float kSlideDistance = 1300.f;   // canvas units above the resting pla
 constexpr float kRoundButton = 92.f;
 constexpr float kIconSize = 52.f;
 constexpr float kBadgeSize = 40.f;
+constexpr int kPlusSize = 28;
+constexpr int kTimeHintBadgeSize = 15;
 constexpr float kCaptionSize = 30.f;
 constexpr float kButtonCaptionSize = 20.f;
 constexpr float kToggleX = 300.f;
@@ -250,7 +252,9 @@ void MakeBottomBar(UIGame& game, engine::GameObject* root) {
     game.uiLevelTipNum = count->RefAs<engine::Text>();
     auto* add = ui::MakeImage(hint->gameObject(), "TipAdd", SpriteCache::Get("UI/badge"), badgeBox);
     add->raycastTarget = false;
-    ui::MakeText(add->gameObject(), "Plus", "+", ui::Box::Fill(), 28)->bold = true;
+    auto* plus = ui::MakeText(add->gameObject(), "Plus", "+", ui::Box::Fill(), kPlusSize);
+    plus->bold = true;
+    game.mTipAddText = plus->RefAs<engine::Text>();
     game.mTipAdd = engine::Ref<engine::GameObject>::FromRaw(add->gameObject());
     add->gameObject()->SetActive(false);
 
@@ -1307,7 +1311,8 @@ void UIGame::HitTip() {
     PlaySound(kClickSound);
     Navigator* control = Control();
     DataGameUser* user = DataGameUser::Instance();
-    if (!user || user->GetDataGameUser().Hints <= 0) {
+    // A desktop window has no video to offer: its hints never run out (LevelPlay::Hint).
+    if (!DesktopAdditions() && (!user || user->GetDataGameUser().Hints <= 0)) {
         if (control) control->Show(Navigator::Screen::TipVideoAddHints, true, nullptr, nullptr);
     } else {
         ShowPairTip();
@@ -1316,12 +1321,14 @@ void UIGame::HitTip() {
 }
 
 void UIGame::ShowPairTip() {
-    if (const auto pair = play_.Hint()) {
-        for (int tile : {pair->first, pair->second})
+    const LevelPlay::HintGiven given = play_.Hint();
+    if (given.pair) {
+        for (int tile : {given.pair->first, given.pair->second})
             if (UIMahjong* mj = View(tile)) mj->set_mTip(true);
     } else {
         engine::Log::Info("No Pair Exist!");
     }
+    if (DesktopAdditions()) updataHintsNum();
     ShowAndHideMenu();
 }
 
@@ -1331,6 +1338,11 @@ void UIGame::updataHintsNum() {
     if (engine::Text* label = uiLevelTipNum.get()) label->text = std::to_string(hints);
     if (engine::GameObject* number = mTipNumber.get()) number->SetActive(hints > 0);
     if (engine::GameObject* add = mTipAdd.get()) add->SetActive(hints <= 0);
+    // In a window an empty stock costs time, not a video.
+    if (engine::Text* plus = mTipAddText.get()) {
+        plus->text = DesktopAdditions() ? "+" + std::to_string(static_cast<int>(LevelPlay::kHintSeconds)) + "s" : "+";
+        plus->fontSize = DesktopAdditions() ? kTimeHintBadgeSize : kPlusSize;
+    }
 }
 
 void UIGame::Shuffle() {

@@ -65,6 +65,7 @@ public:
     engine::Ref<engine::Text> uiLevelTipNum;
     engine::Ref<engine::GameObject> mTipNumber;
     engine::Ref<engine::GameObject> mTipAdd;
+    engine::Ref<engine::Text> mTipAddText;   // "+" (a video's hints), in a window the time a hint costs
     engine::Ref<engine::GameObject> mShuffleBtnMask;
     engine::Ref<engine::Image> mBg;
     engine::Ref<engine::GameObject> mFocusFrame;   // the keyboard focus, above every layer
