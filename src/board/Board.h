@@ -91,6 +91,10 @@ public:
     DealReport Start(const BoardRules::Grid& layout);
     // The same over the layout of the last Start.
     DealReport Restart();
+    // The deal of the last Start (or StartPeerLayout) once more: the same faces in the same places, the
+    // budget and the shuffle as that deal left them, no history. Nothing (no change) when this board was
+    // not dealt here (a stored board) or its deal spent the budget. The report is that deal's last attempt.
+    std::optional<DealReport> Replay();
 
     // A level start on another desktop game's layout: its tiles in its order (tile i is layout.tiles[i],
     // TilePos{z, y, x}), under the genre's free-tile rule over the layout's own size (Geometry::Fitting),
@@ -209,6 +213,11 @@ private:
     std::vector<std::pair<int, int>> redo_;   // the pairs undone, the last undone last
     int redealTimes_ = kDealAttempts;
     bool shuffleUsed_ = false;
+    // What Replay deals again: the faces and the budget after the last start's deal, and its last attempt.
+    std::vector<int> startFaces_;
+    int startRedeal_ = kDealAttempts;
+    std::optional<Attempt> startDeal_;
+    void KeepStart(const DealReport& report);
     mutable std::vector<TilePos> markPlaces_;   // scratch of Marks
     mutable std::vector<TileMark> marks_;
 };

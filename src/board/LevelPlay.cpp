@@ -69,6 +69,7 @@ std::optional<SavedBoard::Record> LevelPlay::TakeContinue(const BoardRules::Grid
 }
 
 Board::DealReport LevelPlay::DealAgainOr(const std::function<Board::DealReport()>& start, int faceCount) {
+    const bool fresh = std::exchange(newDeal_, false);
     if (!restartFrom_) {
         board_.SetFaceCount(faceCount);
         return start();
@@ -77,6 +78,10 @@ Board::DealReport LevelPlay::DealAgainOr(const std::function<Board::DealReport()
     board_ = std::move(*restartFrom_);
     restartFrom_.reset();
     board_.SetFaceCount(faceCount);
+    // A window's restart replays the deal, as the genre's games do; a board continued from the store
+    // has no deal of its own to replay and is dealt afresh.
+    if (Desktop() && !fresh)
+        if (std::optional<Board::DealReport> replay = board_.Replay()) return *replay;
     return board_.Restart();
 }
 

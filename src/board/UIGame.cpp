@@ -13,6 +13,8 @@
 #include "board/LevelEnd.h"
 #include "board/UIMahjong.h"
 #include "board/UIShuffle.h"
+#include "screens/UITipDeadEnd.h"
+#include "screens/UITipRestart.h"
 #include "data/DataBestTimes.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameProgress.h"
@@ -84,6 +86,11 @@ Navigator* Control() { return Navigator::Current(); }
 
 void PlaySound(const char* name) {
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio(name);
+}
+
+engine::Routine NextFrameThen(std::function<void()> then) {
+    co_await engine::NextFrame{};
+    then();
 }
 
 int UserTheme() {
@@ -514,6 +521,7 @@ bool UIGame::ApplyRecord(const SavedBoard::Record& record, const BoardRules::Gri
                 mj->isMoving = true;
             }
     CheckMask(uiMjList_);
+    ++boardsShown_;
     if (UIMahjong* selected = Selected()) selected->SetColorMask(0);
     engine::Log::Info("UIGame: continued a stored board of " + std::to_string(uiMjList_.size()) + " tiles, " +
                       std::to_string(mjPairList_.size()) + " history entries");
@@ -955,6 +963,7 @@ void UIGame::ShowDeal(const Board::DealReport& report) {
     }
     for (const Board::Attempt& a : report.attempts)
         DropView(a.oddTile);
+    ++boardsShown_;
     ShowBoard();
 }
 
@@ -1070,6 +1079,7 @@ void UIGame::Update() {
     UIDialog::Update();
     play_.Tick(engine::Time::deltaTimeExact(), ClockPlay());
     RefreshStatus();
+    OfferWayOut();
     // Whether the board takes keys needs a look over the open dialogs: asked only when a board key is down.
     if (!BoardKeys::AnyDown()) return;
     // Each action may open a dialog or start a hide; the next one asks again.
@@ -1200,7 +1210,59 @@ void UIGame::RestartLevel() {
     if (!DesktopAdditions() || !TakesBoardButtons()) return;
     PlaySound(kClickSound);
     // As the restart of a spent deal budget: the layers go out, the level starts again (counted there).
+    // Pairs taken are not thrown away unasked.
+    const bool taken = std::any_of(board_.History().begin(), board_.History().end(),
+                                   [](const std::vector<int>& entry) { return entry.size() == 2; });
+    Navigator* control = Control();
+    auto* confirm = control ? dynamic_cast<UITipRestart*>(control->Find(Navigator::Screen::ConfirmRestart)) : nullptr;
+    if (!taken || !confirm) {
+        ReStartGame();
+        return;
+    }
+    confirm->onYes = [ref = RefAs<UIGame>()] {
+        if (UIGame* g = ref.get()) g->ReStartGame();
+    };
+    control->Show(Navigator::Screen::ConfirmRestart, true, nullptr, nullptr);
+}
+
+void UIGame::NewDeal() {
+    if (!DesktopAdditions() || !TakesBoardButtons()) return;
+    PlaySound(kClickSound);
+    play_.AskNewDeal();
     ReStartGame();
+}
+
+void UIGame::OfferWayOut() {
+    if (!DesktopAdditions()) return;
+    // Looked at once per position, once the board is at rest: a selection alone is no new position.
+    const int pairs = static_cast<int>(std::count_if(board_.History().begin(), board_.History().end(),
+                                                     [](const std::vector<int>& entry) { return entry.size() == 2; }));
+    const std::array<int, 3> at{pairs, board_.TilesLeft(), boardsShown_};
+    if (at == wayOutAt_ || !flights_.empty() || !TakesBoardButtons() || !IsBoardSettled()) return;
+    wayOutAt_ = at;
+    if (board_.TilesLeft() == 0 || board_.FreePairCount() > 0) return;
+    Navigator* control = Control();
+    auto* dialog = control ? dynamic_cast<UITipDeadEnd*>(control->Find(Navigator::Screen::DeadEnd)) : nullptr;
+    if (!dialog) return;
+    engine::Log::Info("UIGame: no free pair is left; the ways out are offered");
+    auto self = RefAs<UIGame>();
+    auto act = [self](void (UIGame::*way)()) {
+        // The dialog runs its choice as it closes, still open: the board takes it a frame later.
+        return [self, way] {
+            if (UIGame* g = self.get())
+                g->StartCoroutine(NextFrameThen([self, way] {
+                    if (UIGame* game = self.get()) (game->*way)();
+                }));
+        };
+    };
+    UITipDeadEnd::Ways ways;
+    ways.undo = act(&UIGame::BackStep);
+    ways.shuffle = act(&UIGame::Shuffle);
+    ways.restart = act(&UIGame::RestartLevel);
+    ways.newGame = act(&UIGame::NewDeal);
+    ways.canShuffle = !board_.ShuffleUsed();
+    dialog->Offer(std::move(ways));
+    control->Show(Navigator::Screen::DeadEnd, true, nullptr, nullptr);
 }
 
 void UIGame::MovePair(UIMahjong* mj0, UIMahjong* mj1) {

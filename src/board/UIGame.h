@@ -176,6 +176,8 @@ public:
     // The player's restart of the level (desktop: the Restart button, Ctrl+R): the same layout dealt
     // afresh, a new start as the level start counts one.
     void RestartLevel();
+    // A new deal of this board (the same level, or layout file, dealt afresh), in a window.
+    void NewDeal();
     // Whether the desktop's additions (clock, pairs left, restart, redo, keeping a left board) are on:
     // not on a phone, whose flow stays as it is.
     static bool DesktopAdditions();
@@ -299,6 +301,10 @@ private:
     void RefreshStatus();
     // A pair taken (a tap or a redo) shown: the flight, the marking, the focus, the win, the record.
     void ShowMatch(const Board::MatchResult& match, bool focused);
+    // In a window, a board at rest with tiles left and no free pair offers its ways out (UITipDeadEnd).
+    void OfferWayOut();
+    std::array<int, 3> wayOutAt_{-1, -1, -1};   // the position OfferWayOut last looked at
+    int boardsShown_ = 0;                       // deals and stored boards shown
 
     // The model deals with the engine's seeded stream.
     LevelPlay play_{[](int max) { return engine::Random::Range(0, max); }};

@@ -12,6 +12,8 @@
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
 #include "board/UIShuffle.h"
+#include "screens/UITipDeadEnd.h"
+#include "screens/UITipRestart.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameProgress.h"
 #include "data/DataGameUser.h"
@@ -110,6 +112,8 @@ void UIControl::Start() {
     CloseAtStart(uiTipTheme);
     CloseAtStart(uiTipSolved);
     CloseAtStart(uiShuffle);
+    CloseAtStart(uiTipDeadEnd);
+    CloseAtStart(uiTipRestart);
     CloseAtStart(uiTipGetGiftReward);
     CloseAtStart(uiTipGetGiftAds);
     CloseAtStart(uiStatistics);
@@ -211,6 +215,8 @@ void UIControl::Show(Screen screen, bool a, UIDialog* l, UIDialog::Callback c) {
         case Screen::TipGetGift: ShowTipGetGift(a, l, std::move(c)); break;
         case Screen::TipVideoAddHints: ShowTipVideoAddHints(a, l, std::move(c)); break;
         case Screen::Shuffle: ShowIfSet(uiShuffle, a, l, std::move(c)); break;
+        case Screen::DeadEnd: ShowIfSet(uiTipDeadEnd, a, l, std::move(c)); break;
+        case Screen::ConfirmRestart: ShowIfSet(uiTipRestart, a, l, std::move(c)); break;
     }
 }
 
@@ -237,6 +243,8 @@ UIDialog* UIControl::Find(Screen screen) const {
         case Screen::TipGetGift: return uiTipGetGift.get();
         case Screen::TipVideoAddHints: return uiTipVideoAddHints.get();
         case Screen::Shuffle: return uiShuffle.get();
+        case Screen::DeadEnd: return uiTipDeadEnd.get();
+        case Screen::ConfirmRestart: return uiTipRestart.get();
     }
     return nullptr;
 }

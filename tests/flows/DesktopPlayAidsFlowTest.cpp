@@ -3,10 +3,15 @@
 // phone keeps its own hints (the video's offer).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "board/UIGame.h"
+#include "board/SavedBoard.h"
+#include "controller/BoardAutomation.h"
 #include "controller/UIControl.h"
+#include "data/DataStatistics.h"
 #include "data/DataGameUser.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
@@ -101,4 +106,128 @@ TEST(PhoneHintFlow, AnEmptyStockStillOffersTheVideoAndCostsNoTime) {
     EXPECT_TRUE(Hinted(game).empty());
     EXPECT_EQ(game.Board()["elapsed"], 0.0);
     EXPECT_EQ(Text(game, "Canvas/UIGame/BottomBar/Hint/TipAdd/Plus"), "+");
+}
+
+namespace {
+// Two stacks, each tile on top hiding its own twin: tiles left, no free pair, nothing to undo.
+constexpr std::initializer_list<TilePos> kTwoStacks = {{0, 4, 2}, {1, 4, 2}, {0, 4, 10}, {1, 4, 10}};
+constexpr const char* kDeadEnd = "Canvas/UITipDeadEnd";
+constexpr const char* kConfirm = "Canvas/UITipRestart";
+
+// Each tile's place and face, in board order.
+std::vector<std::array<int, 4>> Faces(GameHarness& game) {
+    std::vector<std::array<int, 4>> faces;
+    const auto board = game.Board();
+    for (const auto& t : board["tiles"])
+        faces.push_back({t["layer"].get<int>(), t["row"].get<int>(), t["col"].get<int>(), t["face"].get<int>()});
+    std::sort(faces.begin(), faces.end());
+    return faces;
+}
+
+// Takes the first free pair of the board.
+void TakeAPair(GameHarness& game) {
+    const auto board = game.Board();
+    const auto& tiles = board["tiles"];
+    for (size_t i = 0; i < tiles.size(); ++i)
+        for (size_t j = i + 1; j < tiles.size(); ++j)
+            if (tiles[i]["free"].get<bool>() && tiles[j]["free"].get<bool>() && tiles[i]["face"] == tiles[j]["face"]) {
+                game.TapTile(tiles[i]["layer"], tiles[i]["row"], tiles[i]["col"]);
+                game.TapTile(tiles[j]["layer"], tiles[j]["row"], tiles[j]["col"]);
+                game.Advance(2);
+                return;
+            }
+    FAIL() << "no free pair";
+}
+
+void DeadEndBoard(GameHarness& game) {
+    game.Play(kNormal, 1, 1);
+    game.SetBoard(kTwoStacks, {3, 5, 5, 3});
+    game.Advance(1);
+    ASSERT_EQ(game.Board()["pairsLeft"], 0) << "the fixture is a dead end";
+}
+}  // namespace
+
+TEST(DesktopDeadEndFlow, ABoardWithNoFreePairOffersItsWaysOutEachWithItsKey) {
+    GameHarness game;
+    DeadEndBoard(game);
+    ASSERT_TRUE(game.IsActive(kDeadEnd));
+    const std::string panel = std::string(kDeadEnd) + "/Panel/";
+    for (const char* button : {"Undo", "Shuffle", "Restart", "NewGame"}) EXPECT_TRUE(game.IsActive(panel + button)) << button;
+    EXPECT_EQ(Text(game, panel + "Shuffle/Text"), "Shuffle (S)");
+    // Escape only closes it, and the same position does not ask again.
+    Press(game, engine::KeyCode::Escape);
+    game.Advance(1);
+    EXPECT_FALSE(game.IsActive(kDeadEnd));
+    game.Advance(2);
+    EXPECT_FALSE(game.IsActive(kDeadEnd));
+
+    struct Case {
+        const char* name;
+        engine::KeyCode key;
+        unsigned mods;
+        const char* opens;   // the dialog the way opens, or null
+        bool dealtAgain;     // the board is dealt anew (history empty, all four tiles back)
+    };
+    const Case cases[] = {
+        {"S shuffles, asking first", engine::KeyCode::S, 0, "Canvas/UIShuffle", false},
+        {"R restarts at once: no pair was taken", engine::KeyCode::R, 0, nullptr, true},
+        {"N deals the board afresh", engine::KeyCode::N, 0, nullptr, true},
+        {"Enter takes the shuffle", engine::KeyCode::Return, 0, "Canvas/UIShuffle", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeadEndBoard(game);
+        ASSERT_TRUE(game.IsActive(kDeadEnd));
+        const int started = DataStatistics::Instance()->playTimes();
+        Press(game, c.key, c.mods);
+        game.Advance(1);
+        EXPECT_FALSE(game.IsActive(kDeadEnd));
+        if (c.opens) {
+            EXPECT_TRUE(game.IsActive(c.opens));
+            game.Back();
+            game.Advance(1);
+        }
+        if (c.dealtAgain) {
+            game.Settle();
+            EXPECT_EQ(DataStatistics::Instance()->playTimes(), started + 1) << "a new start";
+            EXPECT_EQ(game.Board()["tiles"].size(), 4u);
+            EXPECT_TRUE(game.Board()["history"].empty());
+        }
+    }
+}
+
+TEST(DesktopDeadEndFlow, RestartReplaysTheSameDealAndAsksOncePairsAreTaken) {
+    GameHarness game;
+    game.Play(kNormal, 1, 5);
+    const auto dealt = Faces(game);
+    TakeAPair(game);
+    ASSERT_EQ(game.Board()["history"].size(), 1u);
+    // Asked first: Escape keeps the board as it is.
+    Press(game, engine::KeyCode::R, engine::KeyMod::kCtrl);
+    game.Advance(1);
+    ASSERT_TRUE(game.IsActive(kConfirm));
+    Press(game, engine::KeyCode::Escape);
+    game.Advance(1);
+    EXPECT_FALSE(game.IsActive(kConfirm));
+    EXPECT_EQ(game.Board()["history"].size(), 1u);
+    // Enter restarts: the same faces in the same places, and the store keeps the restarted board.
+    Press(game, engine::KeyCode::R, engine::KeyMod::kCtrl);
+    game.Advance(1);
+    ASSERT_TRUE(game.IsActive(kConfirm));
+    Press(game, engine::KeyCode::Return);
+    game.Advance(1);
+    game.Settle();
+    EXPECT_TRUE(game.Board()["history"].empty());
+    EXPECT_EQ(Faces(game), dealt);
+    const std::optional<SavedBoard::Record> kept = SavedBoard::Read();
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_TRUE(kept->history.empty());
+    EXPECT_EQ(kept->tiles.size(), dealt.size());
+    // A new deal of the same level: the same places, other faces.
+    game.control().uigame->NewDeal();
+    game.Advance(1);
+    game.Settle();
+    const auto fresh = Faces(game);
+    ASSERT_EQ(fresh.size(), dealt.size());
+    EXPECT_NE(fresh, dealt);
 }

@@ -1,0 +1,51 @@
+#include "screens/UITipRestart.h"
+
+#include "engine/input/Input.h"
+#include "screens/TipPanel.h"
+#include "screens/UITipContinue.h"
+#include "services/Speaker.h"
+
+namespace {
+namespace ui = engine::ui;
+constexpr float kPanelWidth = 560.f;
+constexpr float kPanelHeight = 420.f;
+
+void Click() {
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio("se_btnclick");
+}
+}  // namespace
+
+void UITipRestart::RegisterTemplate() {
+    DialogTemplate::Register<UITipRestart>([](UITipRestart& dialog) {
+        engine::GameObject* panel = TipPanel::Build(dialog, "Restart", kPanelWidth, kPanelHeight);
+        TipPanel::Label(panel, "Desc", "Play this deal again from the start?\nThe pairs taken go back.",
+                        ui::Box::Center(0, 30, kPanelWidth - 80, 150));
+        auto ref = dialog.RefAs<UITipRestart>();
+        TipPanel::Button(panel, "Yes", "green", "Yes (Enter)", ui::Box::Bottom(-120, 60, 220, 88))->onClick.AddListener([ref] {
+            if (UITipRestart* d = ref.get()) d->Yes();
+        });
+        TipPanel::Button(panel, "No", "grey", "No (Esc)", ui::Box::Bottom(120, 60, 220, 88))->onClick.AddListener([ref] {
+            if (UITipRestart* d = ref.get()) d->No();
+        });
+    });
+}
+
+void UITipRestart::Yes() {
+    if (answered_) return;
+    answered_ = true;
+    Click();
+    Close(true, false, onYes);
+}
+
+void UITipRestart::No() {
+    if (answered_) return;
+    answered_ = true;
+    Click();
+    Close(true, false, nullptr);
+}
+
+void UITipRestart::Update() {
+    UIDialog::Update();
+    if (!IsShow() || answered_ || UITipContinue::TopDialog() != this) return;
+    if (engine::Input::GetKeyDown(engine::KeyCode::Return, engine::KeyMod::kNone)) Yes();
+}
