@@ -268,6 +268,12 @@ Board::TapResult Board::Tap(int tile) {
     return result;
 }
 
+int Board::Deselect() {
+    const int selected = Selected();
+    if (selected >= 0) history_.pop_back();
+    return selected;
+}
+
 std::optional<Board::MatchResult> Board::Match(int a, int b) {
     auto takes = [this](int t) { return t >= 0 && t < Size() && OnBoard(t) && IsFree(t); };
     if (a == b || !takes(a) || !takes(b) || faces_[a] != faces_[b]) return std::nullopt;

@@ -71,6 +71,7 @@ public:
         Refused,     // not on the board, or not free: nothing changes
         Selected,    // the tile is the open selection now (`deselected` lost it, if any)
         Unchanged,   // the tile was already selected
+        Deselected,  // the tile was selected and is not now (LevelPlay's tap in a window)
         Matched,     // it matched the selection: `match` says what left and what was freed
     };
     struct TapResult {
@@ -148,6 +149,8 @@ public:
     // Takes a free pair of one face at once, letting an open selection go first (the solver's move).
     // Nothing (and no change) when the two are not a free pair of one face on the board.
     std::optional<MatchResult> Match(int a, int b);
+    // Lets the open selection go (no other change); returns the tile it was, or -1.
+    int Deselect();
     // Undoes the last match: an open selection is let go first, and the pair before it, if any, is put
     // back at the end of the board order. Nothing happens on an empty history.
     UndoResult Undo();

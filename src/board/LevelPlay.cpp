@@ -121,7 +121,12 @@ void LevelPlay::End() {
 }
 
 Board::TapResult LevelPlay::Tap(int tile) {
-    const Board::TapResult result = board_.Tap(tile);
+    Board::TapResult result = board_.Tap(tile);
+    // In a window a second click on the selected tile lets it go, as in the genre's other games.
+    if (result.outcome == Board::TapOutcome::Unchanged && Desktop()) {
+        result.deselected = board_.Deselect();
+        result.outcome = Board::TapOutcome::Deselected;
+    }
     if (result.outcome == Board::TapOutcome::Matched) {
         // A cleared board is a won level from this moment, whatever stops the game during the flight.
         if (result.match.won()) StoreWin();

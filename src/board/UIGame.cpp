@@ -1179,6 +1179,9 @@ void UIGame::Take(UIMahjong* mj, int tile) {
         case Board::TapOutcome::Matched:
             ShowMatch(result.match, focused);
             break;
+        case Board::TapOutcome::Deselected:
+            CheckMask(MjList{mj});
+            break;
         case Board::TapOutcome::Unchanged:
         case Board::TapOutcome::Refused:
             break;

@@ -231,3 +231,24 @@ TEST(DesktopDeadEndFlow, RestartReplaysTheSameDealAndAsksOncePairsAreTaken) {
     ASSERT_EQ(fresh.size(), dealt.size());
     EXPECT_NE(fresh, dealt);
 }
+
+TEST(TileClickFlow, ASecondClickOnTheSelectedTileLetsItGoInAWindowOnly) {
+    for (const bool phone : {false, true}) {
+        SCOPED_TRACE(phone ? "the simulated phone" : "a window");
+        platform::DeviceOptions device;
+        if (phone) device.name = "android-sim";
+        GameHarness game(device);
+        game.Play(kNormal, 1, 1);
+        game.SetBoard(kTwoPairs, {3, 3, 5, 5});
+        game.TapTile(0, 4, 2);
+        ASSERT_EQ(game.Board()["history"].size(), 1u);
+        game.TapTile(0, 4, 2);
+        EXPECT_EQ(game.Board()["history"].size(), phone ? 1u : 0u);
+        // Whatever the second click did, the next pair is taken as usual.
+        game.TapTile(0, 8, 2);
+        game.TapTile(0, 8, 10);
+        game.Advance(2);
+        EXPECT_EQ(game.Board()["history"].size(), 1u);
+        EXPECT_EQ(game.Board()["tiles"].size(), 2u);
+    }
+}
