@@ -62,7 +62,8 @@ const std::vector<UIGuide::KeyRow>& UIGuide::Keys() {
         std::vector<KeyRow> rows{{"Click", "take a tile or a button"}, {"Escape", "back; at home: quit"}};
         // The board's keys as the game screen dispatches them.
         for (const BoardKeys::Row& row : BoardKeys::Rows()) rows.push_back({row.keys, row.action});
-        rows.insert(rows.end(), {{"F1", "this guide"}, {"F11", "full screen on or off"}, {"Ctrl+Q", "quit"}});
+        rows.insert(rows.end(), {{"Ctrl+N", "new game: the last classic layout, or this board dealt afresh"},
+                                     {"F1", "this guide"}, {"F11", "full screen on or off"}, {"Ctrl+Q", "quit"}});
         return rows;
     }();
     return keys;
