@@ -41,6 +41,7 @@ constexpr float kClassicHeight = 120.f;
 constexpr float kRoundRowY = 190.f;   // from the bottom
 constexpr float kRoundButton = 124.f;
 constexpr float kRoundSpacing = 200.f;
+constexpr float kCloseSpacing = 180.f;   // four round buttons in a row
 constexpr float kRoundLabelY = 100.f;   // from the bottom
 constexpr float kCounterY = -70.f;      // from the top
 constexpr float kCounterWidth = 170.f;
@@ -130,11 +131,24 @@ void UIHome::BeforeShow() {
     const float giftX = videos ? 0.f : -kRoundSpacing;
     for (int i = 0; i < 3; ++i)
         if (engine::GameObject* part = mRoundRow[i].get()) part->transform.anchoredPosition.x = i < 2 ? optionsX : giftX;
-    // The classic game and the chooser are the desktop's; a video button (a phone's) keeps their place.
+    // The classic game and the chooser are the desktop's. The chooser closes the round row on the
+    // right; with a video button too, the four stand closer.
     const bool desktop = !platform::Device::Current().IsPhone();
     if (mClassic) mClassic->SetActive(desktop);
     for (auto* part : {&mLayouts[0], &mLayouts[1]})
-        if (*part) (*part)->SetActive(desktop && !videos);
+        if (*part) (*part)->SetActive(desktop);
+    if (desktop && videos) {
+        const float x[] = {-1.5f * kCloseSpacing, -0.5f * kCloseSpacing, 0.5f * kCloseSpacing, 1.5f * kCloseSpacing};
+        for (auto* part : {&mVideo, &mVideoLabel})
+            if (*part) (*part)->transform.anchoredPosition.x = x[0];
+        for (int i = 0; i < 3; ++i)
+            if (engine::GameObject* part = mRoundRow[i].get()) part->transform.anchoredPosition.x = i < 2 ? x[2] : x[1];
+        for (auto* part : {&mLayouts[0], &mLayouts[1]})
+            if (*part) (*part)->transform.anchoredPosition.x = x[3];
+    } else {
+        for (auto* part : {&mLayouts[0], &mLayouts[1]})
+            if (*part) (*part)->transform.anchoredPosition.x = kRoundSpacing;
+    }
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayMusicPlay();
     if (UIControl* control = ScreenRules::Control()) S::SetText(mStarNum, std::to_string(control->GetPresentStar()));
     UpdateHintNum();
