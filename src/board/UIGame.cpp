@@ -386,11 +386,6 @@ void UIGame::AfterShow() {
 
 void UIGame::StartNewGame() { StartLevel(false); }
 
-LevelRequest UIGame::PresentRequest() {
-    Navigator* control = Control();
-    return control ? control->ChosenRequest() : LevelRequest{};
-}
-
 void UIGame::StartLevel(bool restart) {
     Navigator* control = Control();
     const LevelRequest chosen = control ? control->ChosenRequest() : LevelRequest{};

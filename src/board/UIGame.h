@@ -274,8 +274,6 @@ private:
     // (with a log line, nothing changed) when the record does not fit.
     bool ApplyRecord(const SavedBoard::Record& record, const BoardRules::Grid& layout);
     void ShowLevelName();
-    // What the controller has chosen to play, as a request.
-    static LevelRequest PresentRequest();
     // The number of faces the tiles of the present theme show.
     int ViewFaceCount() const;
     // A level start; with `restart`, the board in play dealt again when it is the present level's.
