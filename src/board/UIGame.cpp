@@ -6,7 +6,6 @@
 #include <tuple>
 #include <utility>
 
-#include "ads/AdSdk.h"
 #include "board/Navigator.h"
 #include "board/BoardKeys.h"
 #include "board/KeyboardFocus.h"
@@ -19,7 +18,6 @@
 #include "data/DataGameUser.h"
 #include "data/DataLevelCsv.h"
 #include "data/DataMyLayouts.h"
-#include "data/DataStatistics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -379,7 +377,7 @@ void UIGame::BeforeShow() {
 
 void UIGame::AfterShow() {
     UIDialog::AfterShow();
-    if (AdSdk* ads = AdSdk::Instance()) ads->ShowSwitchMenuVideo();
+    Tell(PlayEvent::Shown);
     // A new player's first board in a window opens with how to play.
     UIGuide::ShowOnFirstLevelIfDue();
 }
@@ -413,8 +411,7 @@ void UIGame::StartLevel(bool restart) {
         ShowNewBoard();
         return;
     }
-    if (request.kind != Define::GameMode::daily)
-        if (AdSdk* ads = AdSdk::Instance()) ads->UmengStartLevel(request.LevelNumber());
+    if (onPlayEvent) onPlayEvent(PlayEvent::Started, request, mWin);
     play_.Begin(restart);
     ClearForNewBoard();
     mjList = play_.LevelLayout();
@@ -533,9 +530,11 @@ void UIGame::ReStartGame() {
     // budget starts the level over from its layout.
     const bool again = !std::exchange(startingOver_, false);
     HideBoard([this, again] { StartLevel(again); });
-    Navigator* control = Control();
-    if (control && control->ChosenKind() != Define::GameMode::daily && !mWin && !play_.Playing().IsFile())
-        if (AdSdk* ads = AdSdk::Instance()) ads->UmengFailLevel(control->PresentLevelNumber());
+    Tell(PlayEvent::Restarted);
+}
+
+void UIGame::Tell(PlayEvent event) {
+    if (onPlayEvent) onPlayEvent(event, play_.Playing(), mWin);
 }
 
 void UIGame::GameWin() {
@@ -545,10 +544,7 @@ void UIGame::GameWin() {
     }
     Navigator* control = Control();
     if (!control || !control->ChosenMode()) return;
-    const bool daily = control->ChosenKind() == Define::GameMode::daily;
-    AdSdk* ads = AdSdk::Instance();
-    if (!daily && ads) ads->UmengFinishLevel(control->PresentLevelNumber());
-    if (ads) ads->ShowSmartInterstitial(DataStatistics::Instance() ? DataStatistics::Instance()->playTimes() : 0);
+    Tell(PlayEvent::Won);   // the finish reported, an interstitial offered
     play_.StoreWin();   // normally done when the last pair left the board
     mWin = true;
     HideBoard(nullptr);
@@ -1307,7 +1303,7 @@ void UIGame::HitTip() {
     } else {
         ShowPairTip();
     }
-    if (AdSdk* ads = AdSdk::Instance()) ads->UmengOnEvent("HitTip", control ? control->PresentLevelNumber() : "0");
+    Tell(PlayEvent::Hint);
 }
 
 void UIGame::ShowPairTip() {

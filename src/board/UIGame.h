@@ -122,11 +122,14 @@ public:
     // While held, matches, undos and shuffles do not write the board; letting go writes it once.
     void SetBoardWritesHeld(bool held) { play_.SetBoardWritesHeld(held); }
     void ReStartGame();
-    // The level is won: the finish reported, an interstitial offered, the win stored when that has not
+    // The level is won: the finish reported (onPlayEvent), the win stored when that has not
     // happened yet and the board hidden; then onLevelWon, for the dialogs of the level end.
     void GameWin();
     // Set by the controller, which runs the level end's dialogs (LevelEndFlow).
     std::function<void(UIGame&)> onLevelWon;
+    // What the analytics and the ads hear of the level in play; set by the controller (LevelAnalytics).
+    enum class PlayEvent { Shown, Started, Restarted, Won, Hint };
+    std::function<void(PlayEvent, const LevelRequest& playing, bool won)> onPlayEvent;
     void ChangeTheme();
     void Option();
 
@@ -227,6 +230,7 @@ public:
     void MoveFocus(int dx, int dy);
 
 private:
+    void Tell(PlayEvent event);
     // Slides both bars up or down; the bars count as shown or hidden once both slides are over.
     void MoveBars(bool up);
     // The bars' slides for the present canvas: pinned or the phone's rise and fall.
