@@ -55,6 +55,11 @@ public:
     // The level number the analytics use (LevelRequest::LevelNumber of the choice).
     virtual std::string PresentLevelNumber() const = 0;
 
+    // A classic game in one step (ClassicGame): the last classic layout dealt from `from`, and what
+    // Ctrl+N does now. False when nothing was dealt.
+    virtual bool DealLastClassic(UIDialog* from) = 0;
+    virtual bool NewClassicGame() = 0;
+
     // --- What a screen asks of the board in play ---
     // The board takes the theme chosen in the options, when it is shown.
     virtual void ReskinBoard() = 0;

@@ -4,6 +4,7 @@
 #include "ads/SelfAdInterstitial.h"
 #include "ads/SelfAdQuitDialog.h"
 #include "ads/UIMore.h"
+#include "controller/LevelAnalytics.h"
 #include "controller/LevelEndFlow.h"
 #include "controller/UIControl.h"
 #include "base/UIDialog.h"
@@ -81,7 +82,11 @@ void BuildMainScene() {
     control->uiMyLayouts = Place<UIMyLayouts>(canvas);
     control->uigame = Place<UIGame>(canvas);
     // The controller runs the level end's dialogs once the game screen says the level is won.
-    if (UIGame* game = control->uigame.get()) game->onLevelWon = [](UIGame& won) { LevelEndFlow::Run(won); };
+    // ... and reports what happens to the level in play to the analytics and the ads.
+    if (UIGame* game = control->uigame.get()) {
+        game->onLevelWon = [](UIGame& won) { LevelEndFlow::Run(won); };
+        game->onPlayEvent = LevelAnalytics::On;
+    }
     control->uioption = Place<UIOption>(canvas);
     control->uiTipTheme = Place<UITipTheme>(canvas);
     control->uiStatistics = Place<UIStatistics>(canvas);

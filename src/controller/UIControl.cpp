@@ -12,6 +12,7 @@
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
 #include "board/UIShuffle.h"
+#include "controller/ClassicGame.h"
 #include "screens/UITipDeadEnd.h"
 #include "screens/UITipRestart.h"
 #include "data/DataGameModeSave.h"
@@ -286,6 +287,9 @@ void UIControl::Play(const LevelRequest& request, UIDialog* from) {
 void UIControl::ContinueBoard(const SavedBoard::Record& record) {
     if (UIGame* game = uigame.get()) game->SetBoardToContinue(record);
 }
+
+bool UIControl::DealLastClassic(UIDialog* from) { return ClassicGame::DealLast(from); }
+bool UIControl::NewClassicGame() { return ClassicGame::NewGame(); }
 
 void UIControl::ReskinBoard() {
     if (UIGame* game = uigame.get(); game && game->IsShow()) game->ChangeTheme();

@@ -178,6 +178,8 @@ public:
     void ForgetLayout() override { mPresentLayout.reset(); }
     int Stars() const override { return GetPresentStar(); }
     int ModeStars(const std::string& modeName) const override { return GetGameModeLevelStar(modeName); }
+    bool DealLastClassic(UIDialog* from) override;
+    bool NewClassicGame() override;
     void ReskinBoard() override;
     void ShowChosenTheme() override;
     void ReDealBoard() override;
