@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
-#include "engine/input/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/input/KeyFocus.h"
+#include "platform/Device.h"
 
 void UIDialog::Show(bool playAni, UIDialog* last, Callback callback) {
     StopTransition();
+    closing_ = false;
+    DropFocus();
     gameObject()->SetActive(true);
     BeforeShow();
     uiLastDialog = engine::Ref<UIDialog>::FromRaw(last);
@@ -21,6 +26,7 @@ void UIDialog::Close(bool playAni, bool showlast, Callback callback) {
     ShowLast = showlast;
     cbDialogClose = std::move(callback);
     if (!gameObject()->activeSelf()) return;
+    closing_ = true;
     StopTransition();
     if (playAni && aniDialog)
         transition_ = StartCoroutine(ClosingRoutine());
@@ -73,6 +79,7 @@ void UIDialog::AfterShow() {
 }
 
 void UIDialog::AfterClose() {
+    DropFocus();
     auto callback = cbDialogClose;
     if (callback) callback();
     if (uiLastDialog && ShowLast) {
@@ -87,6 +94,89 @@ void UIDialog::DoClose() {
     Close(true, true, nullptr);
 }
 
+void UIDialog::SetKeyButtons(engine::Selectable* enter, engine::Selectable* escape) {
+    defaultButton = engine::Ref<engine::Selectable>::FromRaw(enter);
+    cancelButton = engine::Ref<engine::Selectable>::FromRaw(escape);
+}
+
+UIDialog* UIDialog::TopDialog() const {
+    engine::GameObject* root = gameObject();
+    while (root->parent()) root = root->parent();
+    UIDialog* top = nullptr;
+    for (UIDialog* dialog : root->GetComponentsInChildren<UIDialog>(false)) top = dialog;
+    return top;
+}
+
+engine::Selectable* UIDialog::Focused() const { return focused_.get(); }
+
+void UIDialog::DropFocus() {
+    focused_ = {};
+    engine::KeyFocus::Mark(gameObject(), nullptr);
+}
+
 void UIDialog::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) DoClose();
+    using engine::Input;
+    using engine::KeyCode;
+    const bool desktop = !platform::Device::Current().IsPhone();
+    if (Input::GetKeyDown(KeyCode::Escape)) {
+        engine::Selectable* cancel = cancelButton.get();
+        if (desktop && cancel && cancel->IsInteractable() && !closing_ && TopDialog() == this)
+            engine::KeyFocus::Press(*cancel);
+        else
+            DoClose();
+        return;
+    }
+    if (desktop && keyFocus && !closing_ && IsShow() && TopDialog() == this) AnswerKeys();
+}
+
+void UIDialog::AnswerKeys() {
+    using engine::Input;
+    using engine::KeyCode;
+    using engine::KeyMod::kNone;
+    for (auto& [key, button] : keyButtons)
+        if (Input::GetKeyDown(key, kNone) && button && button->IsInteractable()) {
+            engine::KeyFocus::Press(*button);
+            return;
+        }
+    if (Input::GetKeyDown(KeyCode::Return, kNone)) {
+        engine::Selectable* target = focused_ && focused_->IsInteractable() ? focused_.get() : nullptr;
+        if (!target && defaultButton && defaultButton->IsInteractable()) target = defaultButton.get();
+        if (!target) {
+            const auto reachable = engine::KeyFocus::Reachable(gameObject());
+            if (reachable.size() == 1) target = reachable.front();
+        }
+        if (target) engine::KeyFocus::Press(*target);
+        return;
+    }
+    if (Input::GetKeyDown(KeyCode::Tab, kNone)) return MoveFocus(0, 0, 1);
+    if (Input::GetKeyDown(KeyCode::Tab, engine::KeyMod::kShift)) return MoveFocus(0, 0, -1);
+    if (Input::GetKeyDown(KeyCode::Left, kNone)) return MoveFocus(-1, 0, 0);
+    if (Input::GetKeyDown(KeyCode::Right, kNone)) return MoveFocus(1, 0, 0);
+    if (Input::GetKeyDown(KeyCode::Up, kNone)) return MoveFocus(0, 1, 0);
+    if (Input::GetKeyDown(KeyCode::Down, kNone)) return MoveFocus(0, -1, 0);
+}
+
+void UIDialog::MoveFocus(int dx, int dy, int tab) {
+    const auto reachable = engine::KeyFocus::Reachable(gameObject());
+    if (reachable.empty()) return;
+    const int count = static_cast<int>(reachable.size());
+    auto indexOf = [&](const engine::Selectable* s) {
+        const auto it = std::find(reachable.begin(), reachable.end(), s);
+        return it == reachable.end() ? -1 : static_cast<int>(it - reachable.begin());
+    };
+    int at = indexOf(focused_.get());
+    int next = at;
+    if (at < 0) {
+        // The first key only shows the mark: on the default button where it can be reached.
+        next = std::max(0, indexOf(defaultButton.get()));
+    } else if (tab != 0) {
+        next = (at + tab + count) % count;
+    } else {
+        std::vector<engine::Vec2> centres;
+        for (engine::Selectable* s : reachable) centres.push_back(engine::KeyFocus::Centre(*s));
+        const int found = engine::KeyFocus::Nearest(centres, centres[at], dx, dy);
+        if (found >= 0) next = found;
+    }
+    focused_ = reachable[next]->RefAs<engine::Selectable>();
+    engine::KeyFocus::Mark(gameObject(), focused_.get());
 }

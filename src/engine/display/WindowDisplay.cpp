@@ -154,6 +154,7 @@ bool MapKey(SDL_Keycode key, KeyCode& out) {
         case SDLK_RETURN: case SDLK_KP_ENTER: out = KeyCode::Return; return true;
         case SDLK_SPACE: out = KeyCode::Space; return true;
         case SDLK_BACKSPACE: out = KeyCode::Backspace; return true;
+        case SDLK_TAB: out = KeyCode::Tab; return true;
         case SDLK_LEFT: out = KeyCode::Left; return true;
         case SDLK_RIGHT: out = KeyCode::Right; return true;
         case SDLK_UP: out = KeyCode::Up; return true;
