@@ -533,6 +533,12 @@ void WindowDisplay::PumpEvents() {
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                     EventSystem::PointerUp(WindowToDesign(e.button.x, e.button.y));
                 break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                    const float notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+                    EventSystem::Scroll(WindowToDesign(e.wheel.mouseX, e.wheel.mouseY), notches);
+                }
+                break;
             case SDL_FINGERDOWN:
                 if (finger_ < 0 || !EventSystem::isPressed()) {
                     finger_ = e.tfinger.fingerId;
