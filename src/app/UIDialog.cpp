@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyFocus.h"
 #include "platform/Device.h"
@@ -156,8 +157,12 @@ void UIDialog::AnswerKeys() {
     if (Input::GetKeyDown(KeyCode::Down, kNone)) return MoveFocus(0, -1, 0);
 }
 
+namespace {
+constexpr int kMaxFocusNotches = 4;
+}
+
 void UIDialog::MoveFocus(int dx, int dy, int tab) {
-    const auto reachable = engine::KeyFocus::Reachable(gameObject());
+    auto reachable = engine::KeyFocus::Reachable(gameObject());
     if (reachable.empty()) return;
     const int count = static_cast<int>(reachable.size());
     auto indexOf = [&](const engine::Selectable* s) {
@@ -172,9 +177,36 @@ void UIDialog::MoveFocus(int dx, int dy, int tab) {
     } else if (tab != 0) {
         next = (at + tab + count) % count;
     } else {
-        std::vector<engine::Vec2> centres;
-        for (engine::Selectable* s : reachable) centres.push_back(engine::KeyFocus::Centre(*s));
-        const int found = engine::KeyFocus::Nearest(centres, centres[at], dx, dy);
+        // Among `among` (all when null): the nearest widget that way from the focused one.
+        auto nearest = [&](engine::GameObject* among) {
+            std::vector<engine::Vec2> centres;
+            for (engine::Selectable* s : reachable)
+                centres.push_back(!among || engine::KeyFocus::ScrollOwner(*s) == among
+                                      ? engine::KeyFocus::Centre(*s)
+                                      : engine::Vec2{1e9f, 1e9f});   // far off every way
+            return engine::KeyFocus::Nearest(centres, engine::KeyFocus::Centre(*reachable[at]), dx, dy);
+        };
+        int found = -1;
+        // In a list, up and down keep to its rows, scrolling it a notch when the next one is out of
+        // sight; past its ends they go on to the rest of the dialog.
+        engine::GameObject* list = dy != 0 ? engine::KeyFocus::ScrollOwner(*reachable[at]) : nullptr;
+        if (list) {
+            found = nearest(list);
+            // A few notches at most: a row may be taller than one.
+            for (int notch = 0; notch < kMaxFocusNotches && found < 0 && list->activeInHierarchy() &&
+                                engine::EventSystem::Scroll(engine::KeyFocus::Centre(*reachable[at]), static_cast<float>(dy));
+                 ++notch) {
+                engine::Selectable* from = reachable[at];
+                reachable = engine::KeyFocus::Reachable(gameObject());
+                at = indexOf(from);
+                if (at < 0) {
+                    reachable.push_back(from);   // scrolled out of reach: the nearest row from where it is now
+                    at = static_cast<int>(reachable.size()) - 1;
+                }
+                found = nearest(list);
+            }
+        }
+        if (found < 0) found = nearest(nullptr);
         if (found >= 0) next = found;
     }
     focused_ = reachable[next]->RefAs<engine::Selectable>();

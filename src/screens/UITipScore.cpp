@@ -173,7 +173,8 @@ void UITipScore::ClickToNextLevel() {
 }
 
 void UITipScore::DoClose() {
-    if (platform::Device::Current().IsPhone() || !IsShow()) return;
+    // Only while on top: a notice over the result (a new chapter's) keeps the back key to itself.
+    if (platform::Device::Current().IsPhone() || !IsShow() || TopDialog() != this) return;
     Click();
     CloseAllStar();
     Close(true, false, [] {

@@ -58,7 +58,7 @@ TEST_F(DesktopKeys, TheResultDialogAnswersEnterRAndEscape) {
              "Retry\"\nkey shift+tab\nexpect json /keyFocus \"" + kScore + "Next\"\nkey left\nexpect json /keyFocus \"" +
              kScore + "Retry\"\nkey up\nexpect json /keyFocus \"" + kScore + "Retry\"\nkey enter\n",
          closed + "expect json /selection/level 1\nexpect json /board/won false\n", {}},
-        {"the phone's result takes no key", "key enter\nkey r\nkey tab\n",
+        {"the phone's result takes no key, the back key neither", "key enter\nkey r\nkey tab\nkey escape\n",
          "expect active Canvas/UITipScore\nexpect json /keyFocus null\nexpect json /selection/level 1\n",
          {"--device", "android-sim"}},
     };

@@ -7,6 +7,7 @@
 #include "engine/input/EventSystem.h"
 #include "engine/layout/Placement.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Widgets.h"
 
@@ -80,6 +81,13 @@ int KeyFocus::Nearest(const std::vector<Vec2>& centres, Vec2 from, int dx, int d
         }
     }
     return best;
+}
+
+GameObject* KeyFocus::ScrollOwner(const Selectable& widget) {
+    for (GameObject* o = widget.gameObject(); o; o = o->parent())
+        for (auto& c : o->components())
+            if (dynamic_cast<IScrollHandler*>(c.get()) && c->isActiveAndEnabled()) return o;
+    return nullptr;
 }
 
 void KeyFocus::Mark(GameObject* root, Selectable* widget) {

@@ -26,6 +26,8 @@ public:
     // The index of the nearest widget from `from` in the direction (dx, dy) (one of them 0, the other
     // 1 or -1; y up), -1 when none lies that way. Distance across the arrow counts double.
     static int Nearest(const std::vector<Vec2>& centres, Vec2 from, int dx, int dy);
+    // The nearest object at or above the widget that takes the mouse wheel (the list it is in), or null.
+    static GameObject* ScrollOwner(const Selectable& widget);
     // Puts the mark on `widget` and takes it off every other widget under `root`; null only takes it off.
     static void Mark(GameObject* root, Selectable* widget);
     // Clicks a button or toggle as the pointer would.
