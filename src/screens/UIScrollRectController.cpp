@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "platform/Device.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -61,12 +62,15 @@ void UIScrollRectController::AddIndicators(engine::GameObject* parent, const ui:
         dot->raycastTarget = false;
         engine::Image* mark = ui::MakeImage(dot->gameObject(), "Current", engine::SpriteCache::Get("UI/dot_on"), ui::Box::Fill());
         mark->raycastTarget = false;
-        // A click on a dot (or near it: the dot is small) turns to its page.
-        ui::MakeImage(dot->gameObject(), "Hit", nullptr, ui::Box::Center(0, 0, kDotHit, kDotHit), engine::Color::Clear());
-        auto* button = dot->gameObject()->AddComponent<engine::Button>();
-        button->onClick.AddListener([self = RefAs<UIScrollRectController>(), i] {
-            if (UIScrollRectController* pager = self.get()) pager->TurnToPage(i);
-        });
+        // On the desktop a click on a dot (or near it: the dot is small) turns to its page; the phone's
+        // dots only show the page.
+        if (!platform::Device::Current().IsPhone()) {
+            ui::MakeImage(dot->gameObject(), "Hit", nullptr, ui::Box::Center(0, 0, kDotHit, kDotHit), engine::Color::Clear());
+            auto* button = dot->gameObject()->AddComponent<engine::Button>();
+            button->onClick.AddListener([self = RefAs<UIScrollRectController>(), i] {
+                if (UIScrollRectController* pager = self.get()) pager->TurnToPage(i);
+            });
+        }
         ui_Toggles.push_back(engine::Ref<engine::GameObject>::FromRaw(dot->gameObject()));
     }
 }

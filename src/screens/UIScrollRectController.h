@@ -2,8 +2,8 @@
 // Pages side by side in one horizontal strip, each page optionally a vertical list, all driven through a
 // single scroll view. A drag is routed by its first movement: sideways moves the strip, up or down (ties
 // included) scrolls the current page, in either case from where the drag began. When a sideways drag ends, the strip glides in six steps to the
-// previous, the same or the next page; the page indicators and titles follow the current page, and a
-// click on an indicator turns to its page.
+// previous, the same or the next page; the page indicators and titles follow the current page, and on
+// the desktop a click on an indicator turns to its page.
 // With `containVertical`, list items scrolled out of sight hide their visuals (the first child of each
 // item), at most kVisibleItems per page showing.
 //

@@ -99,4 +99,8 @@ TEST_F(DesktopKeys, TheWheelScrollsTheModeListThenTurnsThePageAndTheDotsTakeClic
     auto dots = Run(menu + "tap Canvas/UIMenu/Content/Indicators/Dot2\nwait 2\n" + page +
                     "1\nclick 340 112\nwait 2\n" + page + "0\n");
     EXPECT_EQ(dots.code, 0) << dots.out << dots.err;
+    // The phone's dots only show the page.
+    auto phone = Run(menu + "click 380 112\n", {"--device", "android-sim"});
+    EXPECT_EQ(phone.code, 2) << phone.out << phone.err;
+    EXPECT_NE(phone.err.find("nothing to click"), std::string::npos) << phone.err;
 }
