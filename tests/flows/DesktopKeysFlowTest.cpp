@@ -86,6 +86,17 @@ TEST_F(DesktopKeys, TheQuitPromptAnswersEnterAndEscape) {
     EXPECT_NE(Log().find("AdSdk SentToBack"), std::string::npos);
 }
 
+// Enter takes a dialog's named default button, or its only one.
+TEST_F(DesktopKeys, EnterTakesTheDefaultOrTheOnlyButton) {
+    for (const char* dialog : {"UIStatistics", "UITipTheme", "UITipUnlock", "UITipLock", "UITipSolved"}) {
+        SCOPED_TRACE(dialog);
+        const std::string path = std::string("Canvas/") + dialog;
+        auto run = Run("step 30\ntap Canvas/UITipDailyLogin/Panel/OK\nwait 2\nshow " + std::string(dialog) +
+                       "\nwait 2\nexpect active " + path + "\nkey enter\nwait 2\nexpect inactive " + path + "\n");
+        EXPECT_EQ(run.code, 0) << run.out << run.err;
+    }
+}
+
 TEST_F(DesktopKeys, TheWheelScrollsTheModeListThenTurnsThePageAndTheDotsTakeClicks) {
     const std::string menu =
         "step 30\ntap Canvas/UITipDailyLogin/Panel/OK\nwait 2\ntap Canvas/UIHome/Content/Play\nwait 2\n"
