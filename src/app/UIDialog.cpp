@@ -1,12 +1,14 @@
 #include "app/UIDialog.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyFocus.h"
+#include "engine/layout/Placement.h"
 #include "platform/Device.h"
 
 void UIDialog::Show(bool playAni, UIDialog* last, Callback callback) {
@@ -159,6 +161,7 @@ void UIDialog::AnswerKeys() {
 
 namespace {
 constexpr int kMaxFocusNotches = 4;
+constexpr float kSameColumn = 200.f;   // units across: a row below or above, not one of the next page
 }
 
 void UIDialog::MoveFocus(int dx, int dy, int tab) {
@@ -180,11 +183,14 @@ void UIDialog::MoveFocus(int dx, int dy, int tab) {
         // Among `among` (all when null): the nearest widget that way from the focused one.
         auto nearest = [&](engine::GameObject* among) {
             std::vector<engine::Vec2> centres;
-            for (engine::Selectable* s : reachable)
-                centres.push_back(!among || engine::KeyFocus::ScrollOwner(*s) == among
-                                      ? engine::KeyFocus::Centre(*s)
-                                      : engine::Vec2{1e9f, 1e9f});   // far off every way
-            return engine::KeyFocus::Nearest(centres, engine::KeyFocus::Centre(*reachable[at]), dx, dy);
+            std::vector<int> index;
+            for (int i = 0; i < static_cast<int>(reachable.size()); ++i)
+                if (!among || engine::KeyFocus::ScrollOwner(*reachable[i]) == among) {
+                    centres.push_back(engine::KeyFocus::Centre(*reachable[i]));
+                    index.push_back(i);
+                }
+            const int found = engine::KeyFocus::Nearest(centres, engine::KeyFocus::Centre(*reachable[at]), dx, dy);
+            return found < 0 ? -1 : index[found];
         };
         int found = -1;
         // In a list, up and down keep to its rows, scrolling it a notch when the next one is out of
@@ -192,12 +198,24 @@ void UIDialog::MoveFocus(int dx, int dy, int tab) {
         engine::GameObject* list = dy != 0 ? engine::KeyFocus::ScrollOwner(*reachable[at]) : nullptr;
         if (list) {
             found = nearest(list);
-            // A few notches at most: a row may be taller than one.
-            for (int notch = 0; notch < kMaxFocusNotches && found < 0 && list->activeInHierarchy() &&
+            // Only towards a row of the list still out of sight in the same column (not the next page,
+            // which the wheel would turn to); a few notches at most, a row may be taller than one.
+            const engine::Vec2 from = engine::KeyFocus::Centre(*reachable[at]);
+            bool hiddenAhead = false;
+            for (engine::Selectable* s : list->GetComponentsInChildren<engine::Selectable>(false)) {
+                const engine::Vec2 c = engine::KeyFocus::Centre(*s);
+                if (s->IsInteractable() && std::fabs(c.x - from.x) < kSameColumn && (c.y - from.y) * dy > 1) hiddenAhead = true;
+            }
+            for (int notch = 0; hiddenAhead && notch < kMaxFocusNotches && found < 0 && list->activeInHierarchy() &&
                                 engine::EventSystem::Scroll(engine::KeyFocus::Centre(*reachable[at]), static_cast<float>(dy));
                  ++notch) {
+                // The rows now inside the list's view: a list may show a row's picture only from the
+                // next frame, so by their place, not by what a click would reach yet.
                 engine::Selectable* from = reachable[at];
-                reachable = engine::KeyFocus::Reachable(gameObject());
+                const engine::Rect view = engine::Placement::Of(list).CanvasBounds();
+                reachable.clear();
+                for (engine::Selectable* s : list->GetComponentsInChildren<engine::Selectable>(false))
+                    if (s->IsInteractable() && view.Contains(engine::KeyFocus::Centre(*s))) reachable.push_back(s);
                 at = indexOf(from);
                 if (at < 0) {
                     reachable.push_back(from);   // scrolled out of reach: the nearest row from where it is now

@@ -86,6 +86,24 @@ TEST_F(DesktopKeys, TheQuitPromptAnswersEnterAndEscape) {
     EXPECT_NE(Log().find("AdSdk SentToBack"), std::string::npos);
 }
 
+// Down walks the mode list row by row, scrolling it to rows out of sight, and past its last row goes on
+// to the dots below without turning the page.
+TEST_F(DesktopKeys, TheArrowsWalkAListAndScrollIt) {
+    std::string script = "step 30\ntap Canvas/UITipDailyLogin/Panel/OK\nwait 2\ntap Canvas/UIHome/Content/Play\nwait 2\n"
+                         "key tab\nexpect json /keyFocus \"Canvas/UIMenu/Content/Back\"\n";
+    for (int mode = 1; mode <= 10; ++mode)
+        script += "key down\nexpect json /keyFocus \"Canvas/UIMenu/Content/Pager/Strip/Page1/Mode" + std::to_string(mode) + "\"\n";
+    script += "key down\nwait 1\nexpect json /keyFocus \"Canvas/UIMenu/Content/Indicators/Dot1\"\n"
+              "expect json /screens/menu/pager/page 0\nkey up\n"
+              "expect json /keyFocus \"Canvas/UIMenu/Content/Pager/Strip/Page1/Mode10\"\n";
+    // Up walks back, scrolling the list the other way; Enter takes the focused row as a click does.
+    for (int mode = 9; mode >= 1; --mode)
+        script += "key up\nexpect json /keyFocus \"Canvas/UIMenu/Content/Pager/Strip/Page1/Mode" + std::to_string(mode) + "\"\n";
+    script += "key enter\nwait 2\nexpect active Canvas/UILevel\nexpect json /selection/mode \"Adorable\"\n";
+    auto run = Run(script);
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
+}
+
 // Enter takes a dialog's named default button, or its only one.
 TEST_F(DesktopKeys, EnterTakesTheDefaultOrTheOnlyButton) {
     for (const char* dialog : {"UIStatistics", "UITipTheme", "UITipUnlock", "UITipLock", "UITipSolved"}) {
