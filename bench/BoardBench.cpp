@@ -10,10 +10,10 @@
 #include <filesystem>
 
 #include "BenchEngine.h"
-#include "app/GameScenes.h"
-#include "app/Singleton.h"
-#include "app/UIControl.h"
-#include "board/BoardAutomation.h"
+#include "controller/GameScenes.h"
+#include "base/Singleton.h"
+#include "controller/UIControl.h"
+#include "controller/BoardAutomation.h"
 #include "board/BoardRules.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"

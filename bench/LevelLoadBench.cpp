@@ -1,7 +1,7 @@
 // Reading and splitting all 23 layout chapters, as the loading screen does at start-up.
 #include <benchmark/benchmark.h>
 
-#include "app/Singleton.h"
+#include "base/Singleton.h"
 #include "data/DataLevelCsv.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "app/CommandLine.h"
-#include "app/Utils.h"
+#include "controller/CommandLine.h"
+#include "base/Utils.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 

@@ -14,7 +14,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzScratch.h"
-#include "app/GameSaveData.h"
+#include "base/GameSaveData.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameUserSave.h"
 #include "data/DataSetting.h"

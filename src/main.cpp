@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "ads/SelfAd.h"
-#include "app/CommandLine.h"
-#include "app/GameScenes.h"
-#include "app/InstanceLock.h"
-#include "app/UIControl.h"
-#include "board/Autoplay.h"
+#include "controller/CommandLine.h"
+#include "controller/GameScenes.h"
+#include "base/InstanceLock.h"
+#include "controller/UIControl.h"
+#include "controller/Autoplay.h"
 #include "layoutfiles/LayoutLibrary.h"
 #include "engine/Application.h"
 #include "engine/core/Clock.h"

@@ -1,7 +1,7 @@
 #include "ads/AdBase.h"
 
 #include "ads/AdConfig.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "engine/core/Log.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ads/AdConfig.h"
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "engine/core/Log.h"
 
 namespace {

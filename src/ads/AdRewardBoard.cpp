@@ -6,8 +6,8 @@
 
 #include "ads/SelfAd.h"
 #include "ads/SelfAdIconData.h"
-#include "app/GameSaveData.h"
-#include "app/Utils.h"
+#include "base/GameSaveData.h"
+#include "base/Utils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/io/SystemUrl.h"

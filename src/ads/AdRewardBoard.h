@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ads/AdRewardSave.h"
-#include "app/Singleton.h"
+#include "base/Singleton.h"
 #include "engine/core/EventBus.h"
 #include "engine/core/Routine.h"
 

@@ -2,7 +2,7 @@
 
 #include "ads/SelfAdIconData.h"
 #include "ads/SelfAdUnitData.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "engine/Application.h"
 
 AdRewardSave::AdRewardSave(const SelfAdUnitData& ad, const SelfAdIconData* adIconData)

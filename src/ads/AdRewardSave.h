@@ -3,7 +3,7 @@
 // not installed (1) to installed (2) to rewarded (3), never back.
 #include <string>
 
-#include "app/GameSaveData.h"
+#include "base/GameSaveData.h"
 
 struct SelfAdUnitData;
 struct SelfAdIconData;

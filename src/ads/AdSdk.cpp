@@ -14,9 +14,9 @@
 #include "ads/SelfAdQuitDialog.h"
 #include "ads/SelfAdWrapper.h"
 #include "ads/UIMore.h"
-#include "app/GameSaveData.h"
-#include "app/UIControl.h"
-#include "app/Utils.h"
+#include "base/GameSaveData.h"
+#include "base/Utils.h"
+#include "board/Navigator.h"
 #include "engine/core/EventBus.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -27,7 +27,6 @@
 #include "platform/OnlineConfig.h"
 #include "platform/WallClock.h"
 #include "screens/RateController.h"
-#include "screens/UIQuitWindow.h"
 #include "services/AlarmReceiver.h"
 
 namespace {
@@ -574,7 +573,8 @@ void AdSdk::ShowQuit() {
         });
         return;
     }
-    UIQuitWindow* window = root ? root->GetComponentInChildren<UIQuitWindow>(true) : nullptr;
+    Navigator* control = Navigator::Current();
+    UIDialog* window = control ? control->Find(Navigator::Screen::QuitWindow) : nullptr;
     if (!window) {
         SentToBack();
         return;
@@ -594,7 +594,7 @@ void AdSdk::SentToBack() {
 }
 
 void AdSdk::ShowMore() {
-    if (UIControl* control = UIControl::gUIControl.get()) control->ShowMore(true, nullptr, nullptr);
+    if (Navigator* control = Navigator::Current()) control->Show(Navigator::Screen::More, true, nullptr, nullptr);
 }
 
 void AdSdk::ShowRate() {

@@ -15,7 +15,7 @@
 
 #include "ads/AdBase.h"
 #include "ads/AdConfig.h"
-#include "app/Singleton.h"
+#include "base/Singleton.h"
 #include "engine/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Ref.h"

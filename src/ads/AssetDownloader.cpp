@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "engine/core/DataFile.h"
 #include "engine/core/Log.h"
 #include "engine/io/WebRequest.h"

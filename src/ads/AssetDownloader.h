@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Singleton.h"
+#include "base/Singleton.h"
 #include "engine/core/Routine.h"
 
 namespace engine {

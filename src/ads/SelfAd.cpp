@@ -6,7 +6,7 @@
 
 #include "ads/AdRewardBoard.h"
 #include "ads/AssetDownloader.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "engine/core/EventBus.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

@@ -21,7 +21,7 @@
 #include "ads/SelfAdIconData.h"
 #include "ads/SelfAdUnit.h"
 #include "ads/SelfAdUnitData.h"
-#include "app/Singleton.h"
+#include "base/Singleton.h"
 #include "engine/core/Routine.h"
 
 class SelfAd : public Singleton<SelfAd> {

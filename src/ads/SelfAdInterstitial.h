@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ads/SelfAdUnit.h"
-#include "app/UIDialog.h"
+#include "base/UIDialog.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"

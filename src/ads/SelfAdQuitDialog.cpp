@@ -2,7 +2,7 @@
 
 #include "ads/AdSdk.h"
 #include "ads/SelfAdInterstitial.h"
-#include "app/DialogTemplate.h"
+#include "base/DialogTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/io/SystemUrl.h"
 #include "engine/render/SpriteCache.h"

@@ -4,8 +4,7 @@
 
 #include "ads/AdRewardBoard.h"
 #include "ads/AdSdk.h"
-#include "app/UIControl.h"
-#include "board/UIGame.h"
+#include "board/Navigator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/layout/VerticalLayout.h"
@@ -13,7 +12,6 @@
 #include "engine/tween/TweenScale.h"
 #include "engine/ui/Widgets.h"
 #include "screens/UIScrollRectController.h"
-#include "screens/UITipTop.h"
 
 namespace {
 constexpr float kTopBarHeight = 150.f;
@@ -92,9 +90,11 @@ void UIMore::NameRows() {
 void UIMore::BeforeShow() {
     if (AdSdk* ads = AdSdk::Instance()) ads->HideBanner();
     uiDialogs.clear();
+    Navigator* control = Navigator::Current();
+    const UIDialog* game = control ? control->Find(Navigator::Screen::Game) : nullptr;
     if (engine::GameObject* canvas = engine::SceneManager::FindPath("Canvas")) {
         for (UIDialog* dialog : canvas->GetComponentsInChildren<UIDialog>(false)) {
-            if (dialog == this || dialog->gameObject()->GetComponent<UIGame>()) continue;
+            if (dialog == this || (game && dialog->gameObject() == game->gameObject())) continue;
             if (!dialog->gameObject()->activeSelf()) continue;
             uiDialogs.push_back(dialog->RefAs<UIDialog>());
         }
@@ -149,8 +149,11 @@ void UIMore::CloseWindow() {
     Close(true, false, [self] {
         UIMore* more = self.get();
         if (!more) return;
+        // The notice of a new mode stays closed; every other dialog the list hid comes back.
+        Navigator* control = Navigator::Current();
+        const UIDialog* top = control ? control->Find(Navigator::Screen::TipTop) : nullptr;
         for (auto& dialog : more->uiDialogs)
-            if (UIDialog* d = dialog.get(); d && !d->gameObject()->GetComponent<UITipTop>()) d->gameObject()->SetActive(true);
+            if (UIDialog* d = dialog.get(); d && d != top) d->gameObject()->SetActive(true);
         more->uiDialogs.clear();
         // Closed before the banner is asked for, since a banner waits while the list is open.
         more->gameObject()->SetActive(false);
@@ -166,7 +169,7 @@ void UIMore::OnApplicationPause(bool /*paused*/) {
 }
 
 bool UIMore::IsOpen() {
-    UIControl* control = UIControl::gUIControl.get();
-    UIMore* more = control ? control->uiMore.get() : nullptr;
+    Navigator* control = Navigator::Current();
+    auto* more = static_cast<UIMore*>(control ? control->Find(Navigator::Screen::More) : nullptr);
     return more && more->IsShow();
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ads/UIMoreListItem.h"
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "screens/UIScrollRectController.h"

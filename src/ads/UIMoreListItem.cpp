@@ -3,8 +3,8 @@
 #include "ads/AdRewardBoard.h"
 #include "ads/AdSdk.h"
 #include "ads/UIMore.h"
-#include "app/UIControl.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
+#include "board/Navigator.h"
 #include "engine/core/EventBus.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -131,7 +131,7 @@ void UIMoreListItem::OnClick() {
     board->SetRewardGot(record->appId);
     UIMore* owner = mOwner.get();
     if (!owner)
-        if (UIControl* control = UIControl::gUIControl.get()) owner = control->uiMore.get();
+        if (Navigator* control = Navigator::Current()) owner = static_cast<UIMore*>(control->Find(Navigator::Screen::More));
     if (owner) owner->RemoveItem(this);
     if (mBtn) mBtn->interactable = false;
     engine::GameObject::Destroy(gameObject());

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Define.h"
+#include "base/Define.h"
 #include "board/BoardRules.h"
 #include "board/SavedBoard.h"
 #include "layoutfiles/PeerLayout.h"

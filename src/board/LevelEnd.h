@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Define.h"
+#include "base/Define.h"
 
 class LevelEnd {
 public:

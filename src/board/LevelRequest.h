@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Define.h"
+#include "base/Define.h"
 #include "layoutfiles/LayoutLibrary.h"
 
 struct DataGameLevelSave;

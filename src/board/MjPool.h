@@ -3,7 +3,7 @@
 // own object, which is kept across scene loads. The board itself makes and destroys its tiles directly.
 #include <vector>
 
-#include "app/Singleton.h"
+#include "base/Singleton.h"
 #include "engine/core/Ref.h"
 
 class UIMahjong;

@@ -4,7 +4,7 @@
 #include <set>
 #include <tuple>
 
-#include "app/GameSaveData.h"
+#include "base/GameSaveData.h"
 #include "data/DataGameProgress.h"
 #include "data/DataGameUser.h"
 #include "data/DataLevelCsv.h"

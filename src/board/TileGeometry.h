@@ -20,4 +20,6 @@ struct TileGeometry {
     static constexpr float kColumnStep = 36.f;
     static constexpr float kRowStep = 54.f;
     static constexpr int kCoordinateRow = 36;
+    // The blank tile's picture in each theme's folder (the back and the face-down look).
+    static constexpr const char* kBlankFace = "g_bg_medium";
 };

@@ -6,9 +6,9 @@
 #include <tuple>
 #include <utility>
 
-#include "ads/AdSdk.h"
-#include "app/UIControl.h"
+#include "board/Navigator.h"
 #include "board/BoardKeys.h"
+#include "board/GameScreenLayout.h"
 #include "board/KeyboardFocus.h"
 #include "board/LevelEnd.h"
 #include "board/UIMahjong.h"
@@ -19,7 +19,6 @@
 #include "data/DataGameUser.h"
 #include "data/DataLevelCsv.h"
 #include "data/DataMyLayouts.h"
-#include "data/DataStatistics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -42,35 +41,16 @@ constexpr float kLayerSlideSeconds = 0.2f;
 constexpr float kHideDelay = 0.3f;
 constexpr float kMatchSoundDelay = 0.7f;
 constexpr float kEndOfMatchDelay = 0.3f;
-constexpr float kBarSeconds = 0.25f;
 // Geometry, in board units.
 constexpr float kRise = 84.f;
 constexpr float kMeetAbove = 110.f;
 constexpr float kSlideDistance = 1300.f;   // canvas units above the resting place
-// Screen layout, in design units (the board's area and the bars' heights are BoardFit's).
-constexpr float kRoundButton = 92.f;
-constexpr float kIconSize = 52.f;
-constexpr float kBadgeSize = 40.f;
-constexpr float kCaptionSize = 30.f;
-constexpr float kButtonCaptionSize = 20.f;
-constexpr float kToggleX = 300.f;
-constexpr float kToggleY = 64.f;
-constexpr std::array<float, 3> kBarButtonX = {-250.f, -110.f, 30.f};   // hint, shuffle, undo
-constexpr float kBarButtonY = 76.f;
-constexpr float kRestartX = 165.f;   // the desktop's restart, between undo and the bars' switch
 // The desktop's status line under the level name, which moves up to make room for it.
-constexpr float kNameY = -4.f;
+constexpr float kNameY = GameScreenLayout::kNameY;
 constexpr float kNameDesktopY = 12.f;
-constexpr float kStatusY = -30.f;
-constexpr float kStatusSize = 22.f;
-constexpr engine::Color kMaskColor{0.25f, 0.25f, 0.28f, 0.85f};
-// The keyboard focus: a frame around the tile's face, in board units.
+// The keyboard focus frame's place: around the tile's face, in board units.
 constexpr float kFaceLeft = UIMahjong::kFaceLeft;
-constexpr float kFaceWidth = UIMahjong::kFaceWidth;
-constexpr float kFaceHeight = UIMahjong::kFaceHeight;
-constexpr float kFocusMargin = 3.f;
-constexpr float kFocusThickness = 7.f;
-constexpr engine::Color kFocusColor{1.f, 0.78f, 0.1f, 1.f};
+constexpr float kFocusMargin = GameScreenLayout::kFocusMargin;
 // A continued board's matched tiles wait this far above their places (board units), off the screen at
 // any board scale, so that an undo brings them down.
 constexpr float kStoredAbove = 4000.f;
@@ -78,7 +58,7 @@ constexpr float kStoredAbove = 4000.f;
 constexpr const char* kClickSound = "se_btnclick";
 constexpr const char* kMatchSound = "match";
 
-UIControl* Control() { return UIControl::gUIControl.get(); }
+Navigator* Control() { return Navigator::Current(); }
 
 void PlaySound(const char* name) {
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio(name);
@@ -140,166 +120,6 @@ void Reparent(UIMahjong* mj, engine::GameObject* parent) {
     object->transform.anchoredPosition = now;
 }
 
-// A round button with an icon, as the bars have them.
-engine::Button* RoundButton(engine::GameObject* parent, const char* name, const char* colour, const char* icon, ui::Box box) {
-    using engine::SpriteCache;
-    auto* button = ui::MakeButton(parent, name, SpriteCache::Get(std::string("UI/btn_round_") + colour), box);
-    auto* image = ui::MakeImage(button->gameObject(), "Icon", SpriteCache::Get(std::string("UI/") + icon),
-                                ui::Box::Center(0, 0, kIconSize, kIconSize));
-    image->raycastTarget = false;
-    return button;
-}
-
-// The background, the board with its layers and keyboard focus, and the frame matched pairs fly to.
-void MakeBoardArea(UIGame& game, engine::GameObject* root) {
-    using engine::SpriteCache;
-    for (int theme = 1; theme <= 3; ++theme)
-        game.mBgImgs[theme - 1] = SpriteCache::Get("Background/bg_" + std::to_string(theme));
-    game.mBg = ui::MakeImage(root, "Background", game.mBgImgs[0], ui::Box::Fill())->RefAs<engine::Image>();
-    game.mBg->cover = true;
-
-    // The board and the frame that carries matched tiles: 720 x 1100, scaled about their centre.
-    ui::Box area = ui::Box::Center(0, BoardFit::kBoardCentreY, BoardFit::kFitWidth, BoardFit::kCentreHeight);
-    engine::GameObject* board = ui::MakeObject(root, "Board", area);
-    game.mBoard = engine::Ref<engine::GameObject>::FromRaw(board);
-    game.EnsureLayers(UIGame::kLayers);
-    // Above every layer, so a free tile's frame is never covered.
-    engine::GameObject* focus = ui::MakeObject(board, "FocusFrame", ui::Box{{0, 1}, {0, 1}, {0, 0},
-                                               {kFaceWidth + 2 * kFocusMargin, kFaceHeight + 2 * kFocusMargin}, {0, 1}});
-    const float w = kFaceWidth + 2 * kFocusMargin, h = kFaceHeight + 2 * kFocusMargin, t = kFocusThickness;
-    const ui::Box sides[] = {{{0, 1}, {0, 1}, {0, 0}, {w, t}, {0, 1}},
-                             {{0, 1}, {0, 1}, {0, -(h - t)}, {w, t}, {0, 1}},
-                             {{0, 1}, {0, 1}, {0, 0}, {t, h}, {0, 1}},
-                             {{0, 1}, {0, 1}, {w - t, 0}, {t, h}, {0, 1}}};
-    const char* sideNames[] = {"Top", "Bottom", "Left", "Right"};
-    for (int i = 0; i < 4; ++i) ui::MakeImage(focus, sideNames[i], nullptr, sides[i], kFocusColor)->raycastTarget = false;
-    focus->SetActive(false);
-    game.mFocusFrame = engine::Ref<engine::GameObject>::FromRaw(focus);
-    game.keyFocus = false;   // Enter and the arrows play the board
-    engine::GameObject* box = ui::MakeObject(root, "Box", area);
-    game.mBox = engine::Ref<engine::GameObject>::FromRaw(box);
-    // Both at one place, so the pair meets; the left tile, which carries the spark, is drawn last.
-    for (int i = 1; i >= 0; --i) {
-        ui::Box corner{{0, 1}, {0, 1}, {0, 0}, {0, 0}, {0, 1}};
-        engine::GameObject* location = ui::MakeObject(box, i == 0 ? "PairLeft" : "PairRight", corner);
-        game.mPairLocation[i] = engine::Ref<engine::GameObject>::FromRaw(location);
-    }
-}
-
-// The top bar: back, the level's name (and the desktop's status line), options.
-void MakeTopBar(UIGame& game, engine::GameObject* root) {
-    using engine::SpriteCache;
-    // Top bar: back, the level, options.
-    ui::Box topBox{{0, 1}, {1, 1}, {0, BoardFit::kTopBarHeight}, {0, BoardFit::kTopBarHeight}, {0.5f, 1}};
-    auto* top = ui::MakePanel(root, "TopBar", SpriteCache::Get("UI/bar_top"), topBox);
-    auto* topTween = top->gameObject()->AddComponent<engine::TweenPosition>();
-    topTween->duration = kBarSeconds;
-    topTween->from = {0, BoardFit::kTopBarHeight, 0};
-    topTween->to = {0, 0, 0};
-    topTween->SetEnabled(false);
-    game.mTopAnim = topTween->RefAs<engine::TweenPosition>();
-    auto* back = RoundButton(top->gameObject(), "Back", "blue", "icon_back",
-                             ui::Box{{0, 0.5f}, {0, 0.5f}, {60, -4}, {76, 76}});
-    back->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-        if (UIGame* g = ref.get()) g->DoClose();
-    });
-    auto* option = RoundButton(top->gameObject(), "Option", "blue", "icon_settings",
-                               ui::Box{{1, 0.5f}, {1, 0.5f}, {-60, -4}, {76, 76}});
-    option->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-        if (UIGame* g = ref.get()) g->Option();
-    });
-    auto* name = ui::MakeText(top->gameObject(), "LevelName", "", ui::Box::Center(0, kNameY, 440, 60), kCaptionSize);
-    name->bold = true;
-    name->shadow = true;
-    game.uiLevelName = name->RefAs<engine::Text>();
-    auto* status = ui::MakeText(top->gameObject(), "Status", "", ui::Box::Center(0, kStatusY, 440, 30), kStatusSize);
-    status->shadow = true;
-    status->gameObject()->SetActive(false);
-    game.mStatus = status->RefAs<engine::Text>();
-}
-
-// The bottom bar: hint with its count, shuffle with its cover, undo and the desktop's restart.
-void MakeBottomBar(UIGame& game, engine::GameObject* root) {
-    using engine::SpriteCache;
-    // Bottom bar: hint, shuffle, undo.
-    ui::Box bottomBox{{0, 0}, {1, 0}, {0, -BoardFit::kBottomBarHidden}, {0, BoardFit::kBottomBarHeight}, {0.5f, 0}};
-    auto* bottom = ui::MakePanel(root, "BottomBar", SpriteCache::Get("UI/bar_bottom"), bottomBox);
-    auto* bottomTween = bottom->gameObject()->AddComponent<engine::TweenPosition>();
-    bottomTween->duration = kBarSeconds;
-    bottomTween->from = {0, -BoardFit::kBottomBarHidden, 0};
-    bottomTween->to = {0, 0, 0};
-    bottomTween->SetEnabled(false);
-    game.mBottomAnim = bottomTween->RefAs<engine::TweenPosition>();
-    auto barButton = [&](const char* objectName, const char* colour, const char* icon, const char* caption, int slot) {
-        auto* button = RoundButton(bottom->gameObject(), objectName, colour, icon,
-                                   ui::Box::Bottom(kBarButtonX[slot], kBarButtonY, kRoundButton, kRoundButton));
-        auto* label = ui::MakeText(bottom->gameObject(), std::string(objectName) + "Caption", caption,
-                                   ui::Box::Bottom(kBarButtonX[slot], 18, 130, 26), kButtonCaptionSize);
-        label->shadow = true;
-        return button;
-    };
-    auto* hint = barButton("Hint", "orange", "icon_hint", "Hint", 0);
-    hint->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-        if (UIGame* g = ref.get()) g->HitTip();
-    });
-    ui::Box badgeBox{{1, 1}, {1, 1}, {-6, -6}, {kBadgeSize, kBadgeSize}};
-    auto* number = ui::MakeImage(hint->gameObject(), "TipNumber", SpriteCache::Get("UI/badge"), badgeBox);
-    number->raycastTarget = false;
-    game.mTipNumber = engine::Ref<engine::GameObject>::FromRaw(number->gameObject());
-    auto* count = ui::MakeText(number->gameObject(), "Count", "0", ui::Box::Fill(), 22);
-    count->bold = true;
-    game.uiLevelTipNum = count->RefAs<engine::Text>();
-    auto* add = ui::MakeImage(hint->gameObject(), "TipAdd", SpriteCache::Get("UI/badge"), badgeBox);
-    add->raycastTarget = false;
-    ui::MakeText(add->gameObject(), "Plus", "+", ui::Box::Fill(), 28)->bold = true;
-    game.mTipAdd = engine::Ref<engine::GameObject>::FromRaw(add->gameObject());
-    add->gameObject()->SetActive(false);
-
-    auto* shuffle = barButton("Shuffle", "blue", "icon_shuffle", "Shuffle", 1);
-    shuffle->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-        if (UIGame* g = ref.get()) g->Shuffle();
-    });
-    // The cover takes the taps of a used shuffle button.
-    auto* mask = ui::MakeImage(shuffle->gameObject(), "Mask", SpriteCache::Get("UI/btn_round_grey"), ui::Box::Fill(),
-                               kMaskColor);
-    ui::MakeImage(mask->gameObject(), "Lock", SpriteCache::Get("UI/icon_lock"),
-                  ui::Box::Center(0, 0, kIconSize, kIconSize))->raycastTarget = false;
-    game.mShuffleBtnMask = engine::Ref<engine::GameObject>::FromRaw(mask->gameObject());
-    mask->gameObject()->SetActive(false);
-
-    auto* undo = barButton("Undo", "green", "icon_undo", "Undo", 2);
-    undo->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-        if (UIGame* g = ref.get()) g->BackStep();
-    });
-    // The restart, with its caption, under one object that a phone never shows.
-    engine::GameObject* restartGroup = ui::MakeObject(bottom->gameObject(), "RestartGroup", ui::Box::Fill());
-    auto* restart = RoundButton(restartGroup, "Restart", "blue", "icon_undo",
-                                ui::Box::Bottom(kRestartX, kBarButtonY, kRoundButton, kRoundButton));
-    ui::MakeText(restartGroup, "RestartCaption", "Restart", ui::Box::Bottom(kRestartX, 18, 130, 26), kButtonCaptionSize)
-        ->shadow = true;
-    restart->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-        if (UIGame* g = ref.get()) g->RestartLevel();
-    });
-    restartGroup->SetActive(false);
-    game.mRestartBtn = engine::Ref<engine::GameObject>::FromRaw(restartGroup);
-}
-
-// The switch that raises and lowers the bars.
-void MakeBarToggle(UIGame& game, engine::GameObject* root) {
-    using engine::SpriteCache;
-    // The bars' switch stays in the corner whether they are up or down.
-    auto* toggle = ui::MakeToggle(root, "BarToggle", ui::Box::Bottom(kToggleX, kToggleY, 88, 88),
-                                  SpriteCache::Get("UI/btn_round_blue"), SpriteCache::Get("UI/btn_round_orange"));
-    auto* up = ui::MakeImage(toggle->gameObject(), "Up", SpriteCache::Get("UI/icon_play"),
-                             ui::Box::Center(0, 0, kIconSize, kIconSize));
-    up->raycastTarget = false;
-    up->gameObject()->transform.localEulerAngles = {0, 0, 90};
-    up->gameObject()->SetAsFirstSibling();   // under the "on" picture
-    auto* down = ui::MakeImage(toggle->graphic(), "Down", SpriteCache::Get("UI/icon_close"),
-                               ui::Box::Center(0, 0, kIconSize, kIconSize));
-    down->raycastTarget = false;
-    game.mBottomToggle = toggle->RefAs<engine::Toggle>();
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -307,14 +127,7 @@ void MakeBarToggle(UIGame& game, engine::GameObject* root) {
 
 void UIGame::RegisterTemplate() {
     UIMahjong::RegisterTemplate();
-    DialogTemplate::Register<UIGame>([](UIGame& game) {
-        using engine::SpriteCache;
-        engine::GameObject* root = game.gameObject();
-        MakeBoardArea(game, root);
-        MakeTopBar(game, root);
-        MakeBottomBar(game, root);
-        MakeBarToggle(game, root);
-    });
+    DialogTemplate::Register<UIGame>(GameScreenLayout::Build);
 }
 
 void UIGame::EnsureLayers(int count) {
@@ -380,39 +193,18 @@ void UIGame::BeforeShow() {
 
 void UIGame::AfterShow() {
     UIDialog::AfterShow();
-    if (AdSdk* ads = AdSdk::Instance()) ads->ShowSwitchMenuVideo();
+    Tell(PlayEvent::Shown);
     // A new player's first board in a window opens with how to play.
     UIGuide::ShowOnFirstLevelIfDue();
 }
 
 void UIGame::StartNewGame() { StartLevel(false); }
 
-LevelRequest UIGame::PresentRequest() {
-    LevelRequest request;
-    UIControl* control = Control();
-    if (!control) return request;
-    if (control->mPresentLayout) {
-        request.file = control->mPresentLayout;
-        return request;
-    }
-    request.kind = control->gameMode;
-    request.level = control->mPresentLevelId;
-    request.dailyLevel = control->mDailyLevel;
-    if (const DataGameModeSave* mode = control->mPresentMode) {
-        request.modeName = mode->gameModeName;
-        request.mode = mode->id;
-    }
-    request.starTotal = [] {
-        const UIControl* c = Control();
-        return c ? c->GetPresentStar() : 0;
-    };
-    return request;
-}
-
 void UIGame::StartLevel(bool restart) {
-    UIControl* control = Control();
-    const bool file = control && control->mPresentLayout;
-    if (!control || (!control->mPresentMode && !file)) {
+    Navigator* control = Control();
+    const LevelRequest chosen = control ? control->ChosenRequest() : LevelRequest{};
+    const bool file = chosen.IsFile();
+    if (!control || (!control->ChosenMode() && !file)) {
         engine::Log::Error("UIGame StartNewGame: no level chosen");
         return;
     }
@@ -422,11 +214,11 @@ void UIGame::StartLevel(bool restart) {
     }
     // A restart deals the board in play again (the model's restart) and the kept board is replaced as
     // soon as the new deal is made: a stop before the next pair then continues the restarted board.
-    play_.Request(PresentRequest());
+    play_.Request(chosen);
     const LevelRequest& request = play_.Requested();
     if (file) {
         engine::Log::Info("UIGame: playing the layout \"" + request.file->Name() + "\" (" +
-                          request.file->layout.source.string() + ")");
+                          engine::Log::Outside(request.file->layout.source.string(), 400) + ")");
         play_.Begin(restart);
         ClearForNewBoard();
         ShowLevelName();
@@ -435,8 +227,7 @@ void UIGame::StartLevel(bool restart) {
         ShowNewBoard();
         return;
     }
-    if (request.kind != Define::GameMode::daily)
-        if (AdSdk* ads = AdSdk::Instance()) ads->UmengStartLevel(request.LevelNumber());
+    if (onPlayEvent) onPlayEvent(PlayEvent::Started, request, mWin);
     play_.Begin(restart);
     ClearForNewBoard();
     mjList = play_.LevelLayout();
@@ -555,9 +346,11 @@ void UIGame::ReStartGame() {
     // budget starts the level over from its layout.
     const bool again = !std::exchange(startingOver_, false);
     HideBoard([this, again] { StartLevel(again); });
-    UIControl* control = Control();
-    if (control && control->gameMode != Define::GameMode::daily && !mWin && !play_.Playing().IsFile())
-        if (AdSdk* ads = AdSdk::Instance()) ads->UmengFailLevel(control->PresentLevelNumber());
+    Tell(PlayEvent::Restarted);
+}
+
+void UIGame::Tell(PlayEvent event) {
+    if (onPlayEvent) onPlayEvent(event, play_.Playing(), mWin);
 }
 
 void UIGame::GameWin() {
@@ -565,12 +358,9 @@ void UIGame::GameWin() {
         LayoutFileWin();
         return;
     }
-    UIControl* control = Control();
-    if (!control || !control->mPresentMode) return;
-    const bool daily = control->gameMode == Define::GameMode::daily;
-    AdSdk* ads = AdSdk::Instance();
-    if (!daily && ads) ads->UmengFinishLevel(control->PresentLevelNumber());
-    if (ads) ads->ShowSmartInterstitial(DataStatistics::Instance() ? DataStatistics::Instance()->playTimes() : 0);
+    Navigator* control = Control();
+    if (!control || !control->ChosenMode()) return;
+    Tell(PlayEvent::Won);   // the finish reported, an interstitial offered
     play_.StoreWin();   // normally done when the last pair left the board
     mWin = true;
     HideBoard(nullptr);
@@ -605,7 +395,7 @@ void UIGame::ChangeTheme() {
 
 void UIGame::Option() {
     PlaySound(kClickSound);
-    if (UIControl* control = Control()) control->ShowOption(true, nullptr, nullptr);
+    if (Navigator* control = Control()) control->Show(Navigator::Screen::Option, true, nullptr, nullptr);
 }
 
 void UIGame::DoClose() {
@@ -1322,14 +1112,14 @@ void UIGame::BackStep() {
 void UIGame::HitTip() {
     if (!TakesBoardButtons()) return;
     PlaySound(kClickSound);
-    UIControl* control = Control();
+    Navigator* control = Control();
     DataGameUser* user = DataGameUser::Instance();
     if (!user || user->GetDataGameUser().Hints <= 0) {
-        if (control) control->ShowTipVideoAddHints(true, nullptr, nullptr);
+        if (control) control->Show(Navigator::Screen::TipVideoAddHints, true, nullptr, nullptr);
     } else {
         ShowPairTip();
     }
-    if (AdSdk* ads = AdSdk::Instance()) ads->UmengOnEvent("HitTip", control ? control->PresentLevelNumber() : "0");
+    Tell(PlayEvent::Hint);
 }
 
 void UIGame::ShowPairTip() {
@@ -1355,8 +1145,7 @@ void UIGame::Shuffle() {
     if (engine::GameObject* mask = mShuffleBtnMask.get(); mask && mask->activeSelf()) return;
     PlaySound(kClickSound);
     ShowAndHideMenu();
-    if (UIControl* control = Control())
-        if (UIShuffle* dialog = control->uiShuffle.get()) dialog->Show(true, nullptr, nullptr);
+    if (Navigator* control = Control()) control->Show(Navigator::Screen::Shuffle, true, nullptr, nullptr);
 }
 
 void UIGame::ReDealMj() {
@@ -1377,8 +1166,4 @@ void UIGame::ReDealMj() {
         CheckMask(uiMjList_);
         ShowBoard();
     });
-}
-
-engine::RoutineId UIGame::DoWaitFor(float time, std::function<void()> cb) {
-    return StartCoroutine(engine::DoWaitFor(time, std::move(cb)));
 }

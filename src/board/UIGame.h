@@ -19,8 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "board/Board.h"
 #include "board/BoardClock.h"
 #include "board/BoardFit.h"
@@ -122,11 +122,14 @@ public:
     // While held, matches, undos and shuffles do not write the board; letting go writes it once.
     void SetBoardWritesHeld(bool held) { play_.SetBoardWritesHeld(held); }
     void ReStartGame();
-    // The level is won: the finish reported, an interstitial offered, the win stored when that has not
+    // The level is won: the finish reported (onPlayEvent), the win stored when that has not
     // happened yet and the board hidden; then onLevelWon, for the dialogs of the level end.
     void GameWin();
     // Set by the controller, which runs the level end's dialogs (LevelEndFlow).
     std::function<void(UIGame&)> onLevelWon;
+    // What the analytics and the ads hear of the level in play; set by the controller (LevelAnalytics).
+    enum class PlayEvent { Shown, Started, Restarted, Won, Hint };
+    std::function<void(PlayEvent, const LevelRequest& playing, bool won)> onPlayEvent;
     void ChangeTheme();
     void Option();
 
@@ -200,8 +203,6 @@ public:
     void Shuffle();
     void ReDealMj();
 
-    engine::RoutineId DoWaitFor(float time, std::function<void()> cb);
-
     // Whether a tap on a tile is taken now: the screen is shown, no other dialog is open above it and
     // the layers are not out.
     bool TakesTileTaps() const;
@@ -229,6 +230,7 @@ public:
     void MoveFocus(int dx, int dy);
 
 private:
+    void Tell(PlayEvent event);
     // Slides both bars up or down; the bars count as shown or hidden once both slides are over.
     void MoveBars(bool up);
     // The bars' slides for the present canvas: pinned or the phone's rise and fall.
@@ -276,8 +278,6 @@ private:
     // (with a log line, nothing changed) when the record does not fit.
     bool ApplyRecord(const SavedBoard::Record& record, const BoardRules::Grid& layout);
     void ShowLevelName();
-    // What the controller has chosen to play, as a request.
-    static LevelRequest PresentRequest();
     // The number of faces the tiles of the present theme show.
     int ViewFaceCount() const;
     // A level start; with `restart`, the board in play dealt again when it is the present level's.

@@ -283,6 +283,3 @@ void UIMahjong::MoveBack() {
     if (engine::TweenPath* path = mAni.get()) path->PlayBackward();
 }
 
-engine::RoutineId UIMahjong::DoWaitFor(float time, std::function<void()> cb) {
-    return StartCoroutine(engine::DoWaitFor(time, std::move(cb)));
-}

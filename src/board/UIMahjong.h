@@ -21,7 +21,6 @@
 class UIMahjong : public engine::Component, public TileGeometry {
 public:
     static constexpr const char* kTemplatePath = "Prefabs/UIMahjong";
-    static constexpr const char* kBlankFace = "g_bg_medium";
     static constexpr const char* kPickupSound = "pickup";   // every tap the board takes
 
     using Callback = std::function<void(UIMahjong*)>;
@@ -73,8 +72,6 @@ public:
     void MoveBack();
     // Ends a flight at once (an undo while the pair flies): routines, trail, spark and the fly-off.
     void StopFlight();
-
-    engine::RoutineId DoWaitFor(float time, std::function<void()> cb);
 
     int mLayer() const { return layer_; }
     int mSuit() const { return suit_; }

@@ -1,8 +1,7 @@
 #include "board/UIShuffle.h"
 
 #include "ads/AdSdk.h"
-#include "app/UIControl.h"
-#include "board/UIGame.h"
+#include "board/Navigator.h"
 #include "engine/input/Input.h"
 #include "screens/TipPanel.h"
 #include "screens/UITipContinue.h"
@@ -43,11 +42,10 @@ void UIShuffle::RegisterTemplate() {
 void UIShuffle::Yes() {
     answered_ = true;
     Click();
-    UIControl* control = UIControl::gUIControl.get();
+    Navigator* control = Navigator::Current();
     if (AdSdk* ads = AdSdk::Instance()) ads->UmengOnEvent("Shuffle", control ? control->PresentLevelNumber() : "0");
     Close(true, false, [] {
-        if (UIControl* c = UIControl::gUIControl.get())
-            if (UIGame* game = c->uigame.get()) game->ReDealMj();
+        if (Navigator* c = Navigator::Current()) c->ReDealBoard();
     });
 }
 

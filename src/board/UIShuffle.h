@@ -1,8 +1,8 @@
 #pragma once
 // The shuffle confirmation over the board: Yes deals the tiles left again once the dialog has closed,
 // No only closes it.
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "engine/ui/Button.h"
 
 class UIShuffle : public UIDialog {

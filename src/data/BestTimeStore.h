@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSaveData.h"
+#include "base/GameSaveData.h"
 
 struct BestTime {
     std::string key;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Define.h"
-#include "app/Singleton.h"
+#include "base/Define.h"
+#include "base/Singleton.h"
 #include "data/BestTimeStore.h"
 
 struct DataBestTime {

@@ -1,7 +1,7 @@
 #pragma once
 // One level of a game mode (or one daily task): its number and whether it is locked, open or finished.
-#include "app/Define.h"
-#include "app/GameSaveData.h"
+#include "base/Define.h"
+#include "base/GameSaveData.h"
 
 struct DataGameLevelSave {
     int id = 0;

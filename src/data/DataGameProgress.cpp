@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "app/GameSaveData.h"
+#include "base/GameSaveData.h"
 #include "data/RepairLog.h"
 #include "engine/core/Log.h"
 #include "engine/io/StoredJson.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Define.h"
-#include "app/Singleton.h"
+#include "base/Define.h"
+#include "base/Singleton.h"
 #include "data/DataGameLevelSave.h"
 #include "data/DataGameModeSave.h"
 

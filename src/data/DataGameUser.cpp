@@ -1,6 +1,6 @@
 #include "data/DataGameUser.h"
 
-#include "app/GameSaveData.h"
+#include "base/GameSaveData.h"
 #include "data/Counter.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"

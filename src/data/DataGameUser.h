@@ -4,7 +4,7 @@
 // local date. One record in the save store, written back after every change.
 #include <string>
 
-#include "app/Singleton.h"
+#include "base/Singleton.h"
 #include "data/DataGameLevelSave.h"
 #include "data/DataGameUserSave.h"
 

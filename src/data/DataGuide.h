@@ -1,8 +1,8 @@
 #pragma once
 // Whether the player has closed the how-to-play guide once, under the key "GuideClosed": after that it
 // opens only when asked for.
-#include "app/GameSaveData.h"
-#include "app/Singleton.h"
+#include "base/GameSaveData.h"
+#include "base/Singleton.h"
 
 struct DataGuideSave {
     bool closedOnce = false;

@@ -6,8 +6,8 @@
 // load with a log line.
 #include <string>
 
-#include "app/GameSaveData.h"
-#include "app/Singleton.h"
+#include "base/GameSaveData.h"
+#include "base/Singleton.h"
 #include "engine/core/Clock.h"
 
 struct DataLoginStreakSave {

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "engine/core/Log.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Singleton.h"
+#include "base/Singleton.h"
 #include "data/BestTimeStore.h"
 
 class DataMyLayouts : public Singleton<DataMyLayouts> {

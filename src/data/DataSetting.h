@@ -1,7 +1,7 @@
 #pragma once
 // The player's two sound switches, sound effects and music. One record in the save store.
-#include "app/GameSaveData.h"
-#include "app/Singleton.h"
+#include "base/GameSaveData.h"
+#include "base/Singleton.h"
 
 struct DataSettingSave {
     bool sound = true;

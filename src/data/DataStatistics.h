@@ -3,8 +3,8 @@
 // the save store; unreadable stored text is logged and replaced by a fresh record.
 #include <string>
 
-#include "app/GameSaveData.h"
-#include "app/Singleton.h"
+#include "base/GameSaveData.h"
+#include "base/Singleton.h"
 
 struct DataStatisticsSave {
     bool isRated = false;

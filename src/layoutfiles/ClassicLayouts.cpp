@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/GameSaveData.h"
+#include "base/GameSaveData.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 

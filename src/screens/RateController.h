@@ -1,8 +1,8 @@
 #pragma once
 // Decides when to ask for a rating: every n-th normal-mode win (n from the remote configuration), only
 // while the reward board is available, and never again once the player has rated.
-#include "app/GameSaveData.h"
-#include "app/Singleton.h"
+#include "base/GameSaveData.h"
+#include "base/Singleton.h"
 
 struct RateCtrlSaveDate {
     int askedRateTime = 0;

@@ -1,8 +1,8 @@
 #include "screens/ScreenRules.h"
 
 #include "ads/AdSdk.h"
-#include "app/UIControl.h"
-#include "app/UIDialog.h"
+#include "board/Navigator.h"
+#include "base/UIDialog.h"
 #include "engine/core/Scene.h"
 #include "services/Speaker.h"
 
@@ -18,7 +18,7 @@ void ScreenRules::PlayClick() {
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio(kClickSound);
 }
 
-UIControl* ScreenRules::Control() { return UIControl::gUIControl.get(); }
+Navigator* ScreenRules::Control() { return Navigator::Current(); }
 
 AdSdk* ScreenRules::Ads() { return AdSdk::Instance(); }
 

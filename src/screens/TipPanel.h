@@ -4,7 +4,7 @@
 // as the dialog's opening animation. Layout numbers of each dialog stay in its own file.
 #include <string>
 
-#include "app/UIDialog.h"
+#include "base/UIDialog.h"
 #include "screens/ScreenStyle.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"

@@ -1,7 +1,6 @@
 #include "screens/UIDaily.h"
 
-#include "app/UIControl.h"
-#include "board/UIGame.h"
+#include "board/Navigator.h"
 #include "data/DataGameUser.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Widgets.h"
@@ -111,8 +110,8 @@ void UIDaily::BeforeShow() {
     ShowTask(user ? user->GetUserEasyDailyTask() : nullptr, mEasyLevelTxt, mEasyLevelChecked);
     ShowTask(user ? user->GetUserNormalDailyTask() : nullptr, mNormalLevelTxt, mNormalLevelChecked);
     ShowTask(user ? user->GetUserHardDailyTask() : nullptr, mHardLevelTxt, mHardLevelChecked);
-    UIControl* control = ScreenRules::Control();
-    const int stars = control ? control->GetPresentStar() : 0;
+    Navigator* control = ScreenRules::Control();
+    const int stars = control ? control->Stars() : 0;
     if (stars >= kNormalStars) {
         DailyNormalMode.isLock = false;
         if (mNormalLock) mNormalLock->SetActive(false);
@@ -148,24 +147,24 @@ void UIDaily::DailyHard() {
 
 bool UIDaily::SelectStoredBoard(const SavedBoard::Record& record) {
     DataGameUser* user = DataGameUser::Instance();
-    UIControl* control = ScreenRules::Control();
+    Navigator* control = ScreenRules::Control();
     if (!user || !control || record.kind != Define::GameMode::daily) return false;
     DataGameModeSave* modes[] = {&DailyEasyMode, &DailyNormalMode, &DailyHardMode};
     DataGameLevelSave* tasks[] = {user->GetUserEasyDailyTask(), user->GetUserNormalDailyTask(), user->GetUserHardDailyTask()};
     if (record.mode < 1 || record.mode > 3) return false;
     DataGameLevelSave* task = tasks[record.mode - 1];
     if (!task || task->id != record.level || task->levelState == Define::LevelState::isFinish) return false;
-    control->gameMode = Define::GameMode::daily;
-    control->mPresentMode = modes[record.mode - 1];
-    control->mPresentLevelId = task->id;
-    control->mDailyLevel = task;
+    control->ChooseKind(Define::GameMode::daily);
+    control->ChooseMode(modes[record.mode - 1]);
+    control->ChooseLevel(task->id);
+    control->ChooseDaily(task);
     return true;
 }
 
 void UIDaily::Choose(DataGameModeSave& mode, DataGameLevelSave* task, const char* which) {
     if (mode.isLock) return;   // locked: silent
     ScreenRules::PlayClick();
-    UIControl* control = ScreenRules::Control();
+    Navigator* control = ScreenRules::Control();
     if (!control) return;
     if (!task) {
         // Only a processed login day makes the tasks; until then there is nothing to play.
@@ -173,15 +172,14 @@ void UIDaily::Choose(DataGameModeSave& mode, DataGameLevelSave* task, const char
         return;
     }
     if (task->levelState == Define::LevelState::isFinish) {
-        control->ShowTipSolved(true, nullptr, nullptr);
+        control->Show(Navigator::Screen::TipSolved, true, nullptr, nullptr);
         return;
     }
-    control->mPresentMode = &mode;
-    control->mPresentLevelId = task->id;
-    control->mDailyLevel = task;
+    control->ChooseMode(&mode);
+    control->ChooseLevel(task->id);
+    control->ChooseDaily(task);
     auto self = RefAs<UIDaily>();
     Close(true, false, [self] {
-        UIControl* c = ScreenRules::Control();
-        if (UIGame* game = c ? c->uigame.get() : nullptr) game->Show(true, self.get(), nullptr);
+        if (Navigator* c = ScreenRules::Control()) c->PlayChosen(self.get());
     });
 }

@@ -3,8 +3,8 @@
 // day's daily layout, "0/1" until won and "1/1" with a check afterwards. A won challenge opens the
 // already-solved notice instead of the board. The three mode records are the screen's own, made with the
 // dialog and never saved; once unlocked they stay so for the run. The back key closes it as any dialog.
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "board/SavedBoard.h"
 #include "data/DataGameModeSave.h"
 #include "engine/core/Ref.h"

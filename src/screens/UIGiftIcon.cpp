@@ -2,7 +2,7 @@
 
 #include "ads/AdSdk.h"
 #include "ads/SelfAd.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "screens/ScreenStyle.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/UIControl.h"
 #include "board/BoardKeys.h"
+#include "board/GlobalKeys.h"
 #include "board/BoardRules.h"
 #include "board/BoardFit.h"
+#include "board/Navigator.h"
 #include "board/TileGeometry.h"
-#include "board/UIMahjong.h"
 #include "data/DataGameUser.h"
 #include "data/DataGuide.h"
 #include "engine/Application.h"
@@ -62,11 +62,13 @@ void ToolRow(engine::GameObject* page, const std::string& name, const std::strin
 
 const std::vector<UIGuide::KeyRow>& UIGuide::Keys() {
     static const std::vector<KeyRow> keys = [] {
-        std::vector<KeyRow> rows{{"Click", "take a tile or a button"}, {"Escape", "back; at home: quit"}};
+        std::vector<KeyRow> rows{{"Click", "take a tile or a button"}};
+        for (const GlobalKeys::Row& row : GlobalKeys::Rows())
+            if (row.beforeBoard) rows.push_back({row.keys, row.action});
         // The board's keys as the game screen dispatches them.
         for (const BoardKeys::Row& row : BoardKeys::Rows()) rows.push_back({row.keys, row.action});
-        rows.insert(rows.end(), {{"Ctrl+N", "new game, or a new deal"},
-                                     {"F1", "this guide"}, {"F11", "full screen on or off"}, {"Ctrl+Q", "quit"}});
+        for (const GlobalKeys::Row& row : GlobalKeys::Rows())
+            if (!row.beforeBoard) rows.push_back({row.keys, row.action});
         return rows;
     }();
     return keys;
@@ -160,7 +162,7 @@ void UIGuide::DrawPicture() {
     const int theme = user ? user->GetDataGameUser().Theme : 1;
     std::vector<std::shared_ptr<engine::Sprite>> faces;
     for (auto& sprite : engine::SpriteCache::GetSet("mj0" + std::to_string(theme)))
-        if (sprite && sprite->name() != UIMahjong::kBlankFace) faces.push_back(sprite);
+        if (sprite && sprite->name() != TileGeometry::kBlankFace) faces.push_back(sprite);
     const BoardRules rules(std::vector<TilePos>(kPicture.begin(), kPicture.end()));
     for (int i = 0; i < kPictureTiles; ++i) {
         const bool free = rules.IsFree(i);
@@ -193,16 +195,16 @@ bool UIGuide::ShowOnFirstLevelIfDue() {
     DataGuide* record = DataGuide::Instance();
     const bool closed = record && record->ClosedOnce();
     if (!IsDue(platform::Device::Current().IsPhone(), engine::Application::isHeadless(), askedFor_, closed)) return false;
-    UIControl* control = ScreenRules::Control();
-    UIGuide* guide = control ? control->uiGuide.get() : nullptr;
+    Navigator* control = ScreenRules::Control();
+    auto* guide = static_cast<UIGuide*>(control ? control->Find(Navigator::Screen::Guide) : nullptr);
     if (!guide || guide->IsShow()) return false;
     guide->Show(true, nullptr, nullptr);
     return true;
 }
 
 void UIGuide::Open() {
-    UIControl* control = ScreenRules::Control();
-    UIGuide* guide = control ? control->uiGuide.get() : nullptr;
+    Navigator* control = ScreenRules::Control();
+    auto* guide = static_cast<UIGuide*>(control ? control->Find(Navigator::Screen::Guide) : nullptr);
     if (!guide || guide->IsShow()) return;
     ScreenRules::PlayClick();
     guide->Show(true, nullptr, nullptr);

@@ -1,8 +1,7 @@
 #include "screens/UIHome.h"
 
 #include "ads/AdSdk.h"
-#include "app/UIControl.h"
-#include "board/UIGame.h"
+#include "board/Navigator.h"
 #include "data/DataGameProgress.h"
 #include "data/DataGameUser.h"
 #include "data/DataLoginStreak.h"
@@ -11,14 +10,10 @@
 #include "engine/io/SystemUrl.h"
 #include "engine/ui/Widgets.h"
 #include "platform/Device.h"
-#include "screens/ClassicGame.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
 #include "screens/UIDaily.h"
 #include "screens/UIGiftIcon.h"
-#include "screens/UILevel.h"
-#include "screens/UIMenu.h"
-#include "screens/UIMyLayouts.h"
 #include "screens/UITipContinue.h"
 #include "screens/UITipDailyLogin.h"
 #include "screens/UITipVideoOpen.h"
@@ -152,7 +147,7 @@ void UIHome::BeforeShow() {
             if (*part) (*part)->transform.anchoredPosition.x = kRoundSpacing;
     }
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayMusicPlay();
-    if (UIControl* control = ScreenRules::Control()) S::SetText(mStarNum, std::to_string(control->GetPresentStar()));
+    if (Navigator* control = ScreenRules::Control()) S::SetText(mStarNum, std::to_string(control->Stars()));
     UpdateHintNum();
 }
 
@@ -189,9 +184,9 @@ void UIHome::StartNewDay() {
         user->SetUserNormalDailyTask(task);
         user->SetUserHardDailyTask(task);
     }
-    if (UIControl* control = ScreenRules::Control()) {
+    if (Navigator* control = ScreenRules::Control()) {
         auto self = RefAs<UIHome>();
-        control->ShowTipDailyLogin(true, nullptr, [self] {
+        control->Show(Navigator::Screen::TipDailyLogin, true, nullptr, [self] {
             if (UIHome* home = self.get()) home->mCanClick = true;
         });
     }
@@ -201,8 +196,8 @@ void UIHome::LateUpdate() {
     if (!mCanClick) {
         // The reward's own callback frees the buttons once it has opened; a reward closed before that
         // (or never shown) frees them too.
-        UIControl* control = ScreenRules::Control();
-        UITipDailyLogin* reward = control ? control->uiTipDailyLogin.get() : nullptr;
+        Navigator* control = ScreenRules::Control();
+        UIDialog* reward = control ? control->Find(Navigator::Screen::TipDailyLogin) : nullptr;
         if (!reward || !reward->IsShow()) mCanClick = true;
     }
     UpdateHintNum();   // hints change while the home screen shows (the new day, a video, a gift)
@@ -215,8 +210,8 @@ void UIHome::DailyTask() { Enter(Define::GameMode::daily, true); }
 void UIHome::Enter(Define::GameMode kind, bool daily) {
     if (!mCanClick) return;
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
-    UIControl* control = ScreenRules::Control();
-    if (control) control->gameMode = kind;
+    Navigator* control = ScreenRules::Control();
+    if (control) control->ChooseKind(kind);
     AdSdk* ads = ScreenRules::Ads();
     const bool redirect = ads && ads->IsForceRedirect();
     engine::Log::Info(std::string("Play isRedirect: ") + (redirect ? "True" : "False"));
@@ -244,12 +239,9 @@ void UIHome::Enter(Define::GameMode kind, bool daily) {
 void UIHome::GoOn(bool daily) {
     auto self = RefAs<UIHome>();
     Close(true, false, [self, daily] {
-        UIControl* c = ScreenRules::Control();
+        Navigator* c = ScreenRules::Control();
         if (!c) return;
-        if (daily)
-            c->ShowDaily(true, self.get(), nullptr);
-        else
-            c->ShowMenu(true, self.get(), nullptr);
+        c->Show(daily ? Navigator::Screen::Daily : Navigator::Screen::Menu, true, self.get(), nullptr);
     });
 }
 
@@ -268,12 +260,12 @@ std::string UIHome::LevelName(const SavedBoard::Record& record) {
 }
 
 void UIHome::ContinueBoard(const SavedBoard::Record& record) {
-    UIControl* control = ScreenRules::Control();
-    UIGame* game = control ? control->uigame.get() : nullptr;
+    Navigator* control = ScreenRules::Control();
+    UIDialog* game = control ? control->Find(Navigator::Screen::Game) : nullptr;
     if (!game) return;
     UIDialog* previous = nullptr;
     if (record.kind == Define::GameMode::daily) {
-        UIDaily* daily = control->uiDaily.get();
+        auto* daily = static_cast<UIDaily*>(control->Find(Navigator::Screen::Daily));
         if (!daily || !daily->SelectStoredBoard(record)) {
             GoOn(true);
             return;
@@ -290,20 +282,21 @@ void UIHome::ContinueBoard(const SavedBoard::Record& record) {
             GoOn(false);
             return;
         }
-        control->gameMode = Define::GameMode::normal;
-        control->mPresentMode = mode;
-        control->mPresentLevelId = record.level;
-        control->mDailyLevel = nullptr;
+        control->ChooseKind(Define::GameMode::normal);
+        control->ChooseMode(mode);
+        control->ChooseLevel(record.level);
+        control->ChooseDaily(nullptr);
         // Back leads to the level select, the mode menu and home, as after choosing the level.
-        if (UIMenu* menu = control->uimenu.get()) menu->uiLastDialog = RefAs<UIHome>();
-        if (UILevel* level = control->uilevel.get()) level->uiLastDialog = control->uimenu;
-        previous = control->uilevel.get();
+        UIDialog* menu = control->Find(Navigator::Screen::Menu);
+        if (menu) menu->uiLastDialog = RefAs<UIHome>();
+        if (UIDialog* level = control->Find(Navigator::Screen::Level))
+            level->uiLastDialog = engine::Ref<UIDialog>::FromRaw(menu);
+        previous = control->Find(Navigator::Screen::Level);
     }
-    game->SetBoardToContinue(record);
+    control->ContinueBoard(record);
     engine::Ref<UIDialog> from = engine::Ref<UIDialog>::FromRaw(previous);
     Close(true, false, [from] {
-        UIControl* c = ScreenRules::Control();
-        if (UIGame* g = c ? c->uigame.get() : nullptr) g->Show(true, from.get(), nullptr);
+        if (Navigator* c = ScreenRules::Control()) c->PlayChosen(from.get());
     });
 }
 
@@ -322,19 +315,19 @@ void UIHome::WatchAds() {
 }
 
 void UIHome::RequestRewardedVideo() {
-    UIControl* control = ScreenRules::Control();
+    Navigator* control = ScreenRules::Control();
     AdSdk* ads = ScreenRules::Ads();
     if (!control || !ads) return;
     if (ads->canWatchVideo()) {
-        UITipVideoOpen* notice = control->uiTipVideoOpen.get();
+        UIDialog* notice = control->Find(Navigator::Screen::TipVideoOpen);
         if (notice && notice->IsShow()) return;   // a video is already on its way
-        control->ShowTipVideoOpen(true, nullptr, nullptr);
+        control->Show(Navigator::Screen::TipVideoOpen, true, nullptr, nullptr);
         engine::Log::Info("AdSdk.Instance.canWatchVideo: True");
         ads->ShowRewardedVideo(nullptr);
     } else {
-        UITipVideoUnavailable* notice = control->uiTipVideoUnavailable.get();
+        UIDialog* notice = control->Find(Navigator::Screen::TipVideoUnavailable);
         if (notice && notice->IsShow()) return;
-        control->ShowTipVideoUnavailable(true, nullptr, nullptr);
+        control->Show(Navigator::Screen::TipVideoUnavailable, true, nullptr, nullptr);
         engine::Log::Info("AdSdk.Instance.canWatchVideo: False");
     }
 }
@@ -342,23 +335,23 @@ void UIHome::RequestRewardedVideo() {
 void UIHome::Option() {
     if (!mCanClick) return;
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
-    if (UIControl* control = ScreenRules::Control()) control->ShowOption(true, nullptr, nullptr);
+    if (Navigator* control = ScreenRules::Control()) control->Show(Navigator::Screen::Option, true, nullptr, nullptr);
 }
 
 void UIHome::DealClassic() {
     if (!mCanClick) return;
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
-    ClassicGame::DealLast(this);
+    if (Navigator* control = ScreenRules::Control()) control->DealLastClassic(this);
 }
 
 void UIHome::OpenLayouts() {
     if (!mCanClick) return;
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
-    UIControl* control = ScreenRules::Control();
-    if (!control || !control->uiMyLayouts) return;
+    Navigator* control = ScreenRules::Control();
+    if (!control || !control->Find(Navigator::Screen::MyLayouts)) return;
     auto self = RefAs<UIHome>();
     Close(true, false, [self] {
-        if (UIControl* c = ScreenRules::Control()) c->ShowMyLayouts(true, self.get(), nullptr);
+        if (Navigator* c = ScreenRules::Control()) c->Show(Navigator::Screen::MyLayouts, true, self.get(), nullptr);
     });
 }
 
@@ -367,7 +360,6 @@ void UIHome::DoClose() {
     if (AdSdk* ads = ScreenRules::Ads()) ads->ShowQuit();   // no sound here
 }
 
-engine::Routine UIHome::DoWaitFor(float time, Callback callback) { return engine::DoWaitFor(time, std::move(callback)); }
 
 std::string UIHome::UnescapeUrl(const std::string& text) {
     std::string out;

@@ -13,9 +13,9 @@
 #include <array>
 #include <string>
 
-#include "app/Define.h"
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/Define.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "board/SavedBoard.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
@@ -44,7 +44,6 @@ public:
     void OpenLayouts();
     void OnNewModeBtn();
     void RotateMode() {}
-    engine::Routine DoWaitFor(float time, Callback callback);
 
     void DoClose() override;
     void LateUpdate() override;

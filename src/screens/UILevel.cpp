@@ -1,7 +1,6 @@
 #include "screens/UILevel.h"
 
-#include "app/UIControl.h"
-#include "board/UIGame.h"
+#include "board/Navigator.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameProgress.h"
 #include "engine/core/Log.h"
@@ -92,8 +91,8 @@ void UILevel::AfterShow() {
 }
 
 void UILevel::UpdateItemState() {
-    UIControl* control = ScreenRules::Control();
-    if (control && control->mPresentMode) S::SetText(uiLevelTitle, control->mPresentMode->gameModeName);
+    Navigator* control = ScreenRules::Control();
+    if (control && control->ChosenMode()) S::SetText(uiLevelTitle, control->ChosenMode()->gameModeName);
     UpdateStarNum();
     if (refresh_) StopCoroutine(refresh_);
     refresh_ = StartCoroutine(AsyncUpdateItemState());
@@ -114,29 +113,29 @@ int UILevel::NextLevelId(const DataGameModeSave& mode) {
 }
 
 void UILevel::UpdateStarNum() {
-    if (UIControl* control = ScreenRules::Control()) S::SetText(mStarNum, std::to_string(control->GetPresentStar()));
+    if (Navigator* control = ScreenRules::Control()) S::SetText(mStarNum, std::to_string(control->Stars()));
 }
 
 void UILevel::SelectGameLevel(int gamelevelid) {
-    UIControl* control = ScreenRules::Control();
+    Navigator* control = ScreenRules::Control();
     DataGameProgress* progress = DataGameProgress::Instance();
-    if (!control || !control->mPresentMode || !progress) return;
-    const DataGameLevelSave* record = progress->GetGameLevelData(control->mPresentMode->gameModeName, gamelevelid);
+    if (!control || !control->ChosenMode() || !progress) return;
+    const DataGameLevelSave* record = progress->GetGameLevelData(control->ChosenMode()->gameModeName, gamelevelid);
     if (!record || (record->levelState != Define::LevelState::unLock && record->levelState != Define::LevelState::isFinish))
         return;
     auto self = RefAs<UILevel>();
     Close(true, false, [self, gamelevelid] {
-        UIControl* c = ScreenRules::Control();
+        Navigator* c = ScreenRules::Control();
         if (!c) return;
-        c->mPresentLevelId = gamelevelid;
-        if (UIGame* game = c->uigame.get()) game->Show(true, self.get(), nullptr);
+        c->ChooseLevel(gamelevelid);
+        c->PlayChosen(self.get());
         engine::Log::Info("UIControl.gUIControl.mPresentLevel.id: " + std::to_string(gamelevelid));
     });
 }
 
 void UILevel::Option() {
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
-    if (UIControl* control = ScreenRules::Control()) control->ShowOption(true, nullptr, nullptr);
+    if (Navigator* control = ScreenRules::Control()) control->Show(Navigator::Screen::Option, true, nullptr, nullptr);
 }
 
 void UILevel::DoClose() {

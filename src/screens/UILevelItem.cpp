@@ -1,6 +1,6 @@
 #include "screens/UILevelItem.h"
 
-#include "app/UIControl.h"
+#include "board/Navigator.h"
 #include "data/DataBestTimes.h"
 #include "data/DataGameLevelSave.h"
 #include "data/DataGameModeSave.h"
@@ -123,8 +123,8 @@ void UILevelItem::ShowState() {
 }
 
 void UILevelItem::ShowDesktopMarks(const DataGameLevelSave& record) {
-    UIControl* control = UIControl::gUIControl.get();
-    const DataGameModeSave* mode = control ? control->mPresentMode : nullptr;
+    Navigator* control = Navigator::Current();
+    const DataGameModeSave* mode = control ? control->ChosenMode() : nullptr;
     if (!mode) return;
     if (record.levelState == Define::LevelState::isFinish) {
         DataBestTimes* times = DataBestTimes::Instance();
@@ -145,8 +145,8 @@ void UILevelItem::OnClick() {
 }
 
 DataGameLevelSave* UILevelItem::Record() const {
-    UIControl* control = UIControl::gUIControl.get();
+    Navigator* control = Navigator::Current();
     DataGameProgress* progress = DataGameProgress::Instance();
-    if (!control || !control->mPresentMode || !progress) return nullptr;
-    return progress->GetGameLevelData(control->mPresentMode->gameModeName, gameLevelId);
+    if (!control || !control->ChosenMode() || !progress) return nullptr;
+    return progress->GetGameLevelData(control->ChosenMode()->gameModeName, gameLevelId);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // An empty dialog: the controller closes it when the main scene starts and nothing opens it.
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 
 class UILogin : public UIDialog {
 public:

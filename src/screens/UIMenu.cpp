@@ -1,6 +1,6 @@
 #include "screens/UIMenu.h"
 
-#include "app/UIControl.h"
+#include "board/Navigator.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameProgress.h"
 #include "engine/core/Log.h"
@@ -114,7 +114,7 @@ void UIMenu::OpenMyLayouts() {
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
     auto self = RefAs<UIMenu>();
     Close(true, false, [self] {
-        if (UIControl* control = ScreenRules::Control()) control->ShowMyLayouts(true, self.get(), nullptr);
+        if (Navigator* control = ScreenRules::Control()) control->Show(Navigator::Screen::MyLayouts, true, self.get(), nullptr);
     });
 }
 
@@ -147,23 +147,23 @@ engine::Routine UIMenu::AsyncUpdateItemState() {
 }
 
 void UIMenu::UpdateStarNum() {
-    if (UIControl* control = ScreenRules::Control()) S::SetText(mStarNum, std::to_string(control->GetPresentStar()));
+    if (Navigator* control = ScreenRules::Control()) S::SetText(mStarNum, std::to_string(control->Stars()));
 }
 
 void UIMenu::SelectGameMode(DataGameModeSave* gameMode) {
     auto self = RefAs<UIMenu>();
     Close(true, false, [self, gameMode] {
-        UIControl* control = ScreenRules::Control();
+        Navigator* control = ScreenRules::Control();
         if (!control || !gameMode) return;
-        control->mPresentMode = gameMode;
-        control->ShowLevel(true, self.get(), nullptr);
+        control->ChooseMode(gameMode);
+        control->Show(Navigator::Screen::Level, true, self.get(), nullptr);
         engine::Log::Info("UIControl.gUIControl.mPresentMode.gameModeName: " + gameMode->gameModeName);
     });
 }
 
 void UIMenu::Option() {
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
-    if (UIControl* control = ScreenRules::Control()) control->ShowOption(true, nullptr, nullptr);
+    if (Navigator* control = ScreenRules::Control()) control->Show(Navigator::Screen::Option, true, nullptr, nullptr);
 }
 
 void UIMenu::DoClose() {

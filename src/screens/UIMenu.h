@@ -6,8 +6,8 @@
 // more row, "My layouts", which counts no stars and opens the list of the other desktop games' layouts.
 #include <vector>
 
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 

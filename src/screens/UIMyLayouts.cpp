@@ -1,7 +1,6 @@
 #include "screens/UIMyLayouts.h"
 
-#include "app/UIControl.h"
-#include "board/UIGame.h"
+#include "board/Navigator.h"
 #include "data/DataBestTimes.h"
 #include "data/DataMyLayouts.h"
 #include "engine/Application.h"
@@ -138,7 +137,7 @@ engine::Button* LayoutCard(engine::GameObject* list, const std::string& name, co
 void UIMyLayouts::BeforeShow() {
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayMusicPlay();
     // Back here, no layout file is in play any more.
-    if (UIControl* control = ScreenRules::Control()) control->mPresentLayout.reset();
+    if (Navigator* control = ScreenRules::Control()) control->ForgetLayout();
     Rebuild();
     if (engine::GameObject* notice = mNotice.get()) notice->SetActive(false);
     if (!pendingTitle_.empty()) {
@@ -204,16 +203,16 @@ bool UIMyLayouts::Choose(int index) {
                                       listed.source.filename().string() + ".");
         return false;
     }
-    UIControl* control = ScreenRules::Control();
-    if (!control || !control->uigame) return false;
+    Navigator* control = ScreenRules::Control();
+    if (!control || !control->Find(Navigator::Screen::Game)) return false;
     Play(std::move(*found));
     return true;
 }
 
 bool UIMyLayouts::ChooseClassic(int index) {
     if (NoticeShown() || index < 0 || index >= static_cast<int>(classics_.size())) return false;
-    UIControl* control = ScreenRules::Control();
-    if (!control || !control->uigame) return false;
+    Navigator* control = ScreenRules::Control();
+    if (!control || !control->Find(Navigator::Screen::Game)) return false;
     std::optional<LayoutLibrary::Entry> found = ClassicLayouts::Load(classics_[index].id);
     if (!found) {
         OpenNotice("Cannot open", "\"" + classics_[index].Name() + "\" could not be read.");
@@ -239,17 +238,16 @@ bool UIMyLayouts::ChooseRandom() {
 void UIMyLayouts::Play(LayoutLibrary::Entry chosen) {
     ScreenRules::PlayClick();
     ClassicLayouts::Remember(chosen.key);
+    LevelRequest request;
+    request.file = std::move(chosen);
     auto self = RefAs<UIMyLayouts>();
-    Close(true, false, [self, chosen = std::move(chosen)] {
-        UIControl* c = ScreenRules::Control();
-        if (!c) return;
-        c->mPresentLayout = chosen;
-        c->ShowGame(true, self.get(), nullptr);
+    Close(true, false, [self, request = std::move(request)] {
+        if (Navigator* c = ScreenRules::Control()) c->Play(request, self.get());
     });
 }
 
 void UIMyLayouts::ShowResult(const std::string& layoutName, const LevelPlay::Result& result) {
-    const std::string timeLine = UITipScore::BestTimeText(result.seconds, result.newBest, result.best.value_or(0));
+    const std::string timeLine = UITipScore::BestTimeText(result);
     const std::string title = "Cleared!";
     const std::string text = layoutName + "\n\n" + (timeLine.empty() ? "Well done." : timeLine);
     if (IsShow()) {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "board/LevelPlay.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"

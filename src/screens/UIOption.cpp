@@ -1,7 +1,6 @@
 #include "screens/UIOption.h"
 
-#include "app/UIControl.h"
-#include "board/UIGame.h"
+#include "board/Navigator.h"
 #include "data/DataGameUser.h"
 #include "data/DataSetting.h"
 #include "engine/core/Log.h"
@@ -146,7 +145,7 @@ void UIOption::ClickToggleMusic(bool isOn) {
 
 void UIOption::SelectTheme() {
     ScreenRules::PlayClick();
-    if (UIControl* control = ScreenRules::Control()) control->ShowTipTheme(true, nullptr, nullptr);
+    if (Navigator* control = ScreenRules::Control()) control->Show(Navigator::Screen::TipTheme, true, nullptr, nullptr);
 }
 
 void UIOption::FBShare() {
@@ -166,15 +165,14 @@ void UIOption::UpdateBtnState() {
 
 void UIOption::ShowStatistics() {
     ScreenRules::PlayClick();
-    if (UIControl* control = ScreenRules::Control()) control->ShowStatistics(true, nullptr, nullptr);
+    if (Navigator* control = ScreenRules::Control()) control->Show(Navigator::Screen::Statistics, true, nullptr, nullptr);
 }
 
 void UIOption::ShowHelp() { UIGuide::Open(); }
 
 void UIOption::DoClose() {
     UIDialog::DoClose();
-    UIControl* control = ScreenRules::Control();
-    UIGame* game = control ? control->uigame.get() : nullptr;
+    Navigator* control = ScreenRules::Control();
     DataGameUser* user = DataGameUser::Instance();
-    if (game && game->IsShow() && user && user->GetDataGameUser().Theme != mThemeIndex) game->ChangeTheme();
+    if (control && user && user->GetDataGameUser().Theme != mThemeIndex) control->ReskinBoard();
 }

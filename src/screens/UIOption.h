@@ -6,8 +6,8 @@
 #include <array>
 #include <memory>
 
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The quit confirmation of the home screen's back key. Quit closes it and leaves the game; Stay and the
 // back key close it like any dialog; on the desktop Enter is Quit.
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 
 class UIQuitWindow : public UIDialog {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "app/UIControl.h"
+#include "board/Navigator.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameProgress.h"
 #include "data/DataLoginStreak.h"
@@ -126,8 +126,8 @@ Json UIStatistics::Dump() {
     const Figures f = Gather();
     Json best = Json::array();
     for (const DataBestTime& entry : f.fastest) best.push_back({{"level", entry.level}, {"seconds", entry.seconds}});
-    const UIControl* control = UIControl::gUIControl.get();
-    const UIStatistics* dialog = control ? control->uiStatistics.get() : nullptr;
+    const Navigator* control = Navigator::Current();
+    const UIDialog* dialog = control ? control->Find(Navigator::Screen::Statistics) : nullptr;
     return {{"shown", dialog && dialog->IsShow()},
             {"started", f.started},
             {"won", f.won},

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "data/DataBestTimes.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"

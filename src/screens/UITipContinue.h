@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 

@@ -118,15 +118,15 @@ void UITipDailyLogin::AfterShow() {
     S::SetText(mGiftHintText, ValidDay(mDate) ? "+ " + std::to_string(RewardHints(mDate)) : "");
     if (mGiftAnim) mGiftAnim->PlayForward();
     auto self = RefAs<UITipDailyLogin>();
-    StartCoroutine(DoWaitFor(kGiftShownSeconds, [self] {
+    DoWaitFor(kGiftShownSeconds, [self] {
         UITipDailyLogin* d = self.get();
         if (!d) return;
         if (d->mGiftAnim) d->mGiftAnim->PlayBackward();
-        d->StartCoroutine(d->DoWaitFor(kMarkDelaySeconds, [self] {
+        d->DoWaitFor(kMarkDelaySeconds, [self] {
             UITipDailyLogin* later = self.get();
             if (later && ValidDay(later->mDate) && later->mGot[later->mDate - 1]) later->mGot[later->mDate - 1]->SetActive(true);
-        }));
-    }));
+        });
+    });
 }
 
 void UITipDailyLogin::OnOk() {
@@ -134,4 +134,3 @@ void UITipDailyLogin::OnOk() {
     Close(true, false, nullptr);
 }
 
-engine::Routine UITipDailyLogin::DoWaitFor(float time, Callback callback) { return engine::DoWaitFor(time, std::move(callback)); }

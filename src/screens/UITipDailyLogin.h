@@ -7,8 +7,8 @@
 // profile when the dialog shows (the controller's SetDate afterwards gives the same day).
 #include <array>
 
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "data/DataGameUser.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tweener.h"
@@ -39,7 +39,6 @@ public:
     static void CreditDay(DataGameUser& user);
 
     void SetDate(int date);
-    engine::Routine DoWaitFor(float time, Callback callback);
     // Whether this showing has finished opening.
     bool hasOpened() const { return opened_; }
 

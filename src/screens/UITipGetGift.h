@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "app/Define.h"
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/Define.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 

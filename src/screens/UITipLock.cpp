@@ -1,6 +1,6 @@
 #include "screens/UITipLock.h"
 
-#include "app/UIControl.h"
+#include "board/Navigator.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
 
@@ -15,7 +15,7 @@ void UITipLock::Layout(UITipLock& dialog) {
 }
 
 void UITipLock::BeforeShow() {
-    UIControl* control = ScreenRules::Control();
-    const int stars = control ? control->GetPresentStar() : 0;
+    Navigator* control = ScreenRules::Control();
+    const int stars = control ? control->Stars() : 0;
     ScreenStyle::SetText(mDesc, "You need " + std::to_string(kRotateModeStars - stars) + " stars more to unlock Rotate Mode!");
 }

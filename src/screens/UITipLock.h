@@ -1,7 +1,7 @@
 #pragma once
 // Says how many stars the rotating mode still needs. No flow of the game opens it.
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 

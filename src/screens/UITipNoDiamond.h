@@ -1,7 +1,7 @@
 #pragma once
 // Out of hints: offers a share for a gift, once a day. No flow of the game opens it.
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "engine/core/Ref.h"
 
 class UITipNoDiamond : public UIDialog {

@@ -1,7 +1,6 @@
 #include "screens/UITipQuit.h"
 
-#include "app/UIControl.h"
-#include "board/UIGame.h"
+#include "board/Navigator.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
 
@@ -22,7 +21,7 @@ void UITipQuit::Layout(UITipQuit& dialog) {
 void UITipQuit::ClickToQuit() {
     ScreenRules::PlayClick();
     Close(true, false, [] {
-        UIControl* control = ScreenRules::Control();
-        if (UIGame* game = control ? control->uigame.get() : nullptr) game->Close(true, true, nullptr);
+        Navigator* control = ScreenRules::Control();
+        if (UIDialog* game = control ? control->Find(Navigator::Screen::Game) : nullptr) game->Close(true, true, nullptr);
     });
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Asks whether to leave the level being played; leaving closes the board back to the screen it came
 // from. No flow of the game opens it.
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 
 class UITipQuit : public UIDialog {
 public:

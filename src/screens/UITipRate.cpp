@@ -1,6 +1,6 @@
 #include "screens/UITipRate.h"
 
-#include "app/UIControl.h"
+#include "board/Navigator.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteCache.h"
 #include "screens/RateController.h"
@@ -86,10 +86,10 @@ void UITipRate::StarMark(int num) {
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio("se_btnclick");
     Close(true, false, [ref = RefAs<UITipRate>(), num] {
         if (RateController* rate = RateController::Instance()) rate->Rate(num);
-        UIControl* control = UIControl::gUIControl.get();
+        Navigator* control = Navigator::Current();
         if (!control) return;
-        control->ShowTipGetGift(true, nullptr, nullptr);
-        if (UITipGetGift* gift = control->uiTipGetGift.get()) {
+        control->Show(Navigator::Screen::TipGetGift, true, nullptr, nullptr);
+        if (auto* gift = static_cast<UITipGetGift*>(control->Find(Navigator::Screen::TipGetGift))) {
             gift->SetGift(Define::GiftType::hint, kRateGiftHints, kThanksText);
             gift->SetClickCallback([ref] {
                 UITipRate* d = ref.get();

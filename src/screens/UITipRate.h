@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "engine/ui/Toggle.h"
 
 class UITipRate : public UIDialog {

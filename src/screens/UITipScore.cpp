@@ -3,18 +3,15 @@
 #include <algorithm>
 
 #include "ads/AdSdk.h"
-#include "ads/UIMore.h"
-#include "app/UIControl.h"
+#include "board/Navigator.h"
 #include "data/DataBestTimes.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameUser.h"
 #include "engine/render/SpriteCache.h"
+#include "platform/Device.h"
 #include "screens/TipPanel.h"
-#include "screens/UITipTop.h"
 #include "services/FBSdk.h"
 #include "services/Speaker.h"
-#include "board/UIGame.h"
-#include "platform/Device.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -32,8 +29,8 @@ void Click() {
 }
 
 void CloseTopIfShown() {
-    UIControl* control = UIControl::gUIControl.get();
-    if (UITipTop* top = control ? control->uiTipTop.get() : nullptr; top && top->IsShow()) top->Close(true, false, nullptr);
+    Navigator* control = Navigator::Current();
+    if (UIDialog* top = control ? control->Find(Navigator::Screen::TipTop) : nullptr; top && top->IsShow()) top->Close(true, false, nullptr);
 }
 }  // namespace
 
@@ -117,15 +114,15 @@ void UITipScore::BeforeShow() {
     UpdateBtnState();
     AdSdk* ads = AdSdk::Instance();
     if (engine::GameObject* trophy = mTrophy.get()) trophy->SetActive(ads && ads->IsShowRewardBoard());
-    UIControl* control = UIControl::gUIControl.get();
-    if (!control || !control->mPresentMode) return;
+    Navigator* control = Navigator::Current();
+    if (!control || !control->ChosenMode()) return;
     if (engine::Text* line = mBestTime.get()) {
-        line->text = BestTimeText(result_.seconds, result_.newBest, result_.best.value_or(0));
+        line->text = BestTimeText(result_);
         line->gameObject()->SetActive(!line->text.empty());
     }
-    const DataGameModeSave& mode = *control->mPresentMode;
-    const int level = control->mPresentLevelId;
-    int m = control->GetGameModeLevelStar(mode.gameModeName);
+    const DataGameModeSave& mode = *control->ChosenMode();
+    const int level = control->ChosenLevel();
+    int m = control->ModeStars(mode.gameModeName);
     const bool inMode = level >= 1 && level <= static_cast<int>(mode.levels.size());
     if (inMode && mode.levels[level - 1].levelState != Define::LevelState::isFinish) m += 1;
     if (engine::Text* t = mPresentStarNum.get()) t->text = std::to_string(m);
@@ -141,11 +138,13 @@ void UITipScore::BeforeShow() {
     if (!hasNext && rest) rest->text = mode.gameModeName + " levels complete!";
 }
 
-std::string UITipScore::BestTimeText(int seconds, bool isNewBest, int best) {
-    if (seconds <= 0) return "";
-    const std::string time = DataBestTimes::FormatTime(seconds);
-    if (isNewBest || best <= 0) return time + "  new best";
-    return time + "  best " + DataBestTimes::FormatTime(best);
+std::string UITipScore::BestTimeText(const LevelPlay::Result& result) {
+    if (result.seconds <= 0) return "";
+    const std::string time = DataBestTimes::FormatTime(result.seconds);
+    // Only the store says what is a best: a time it refused has none to compare with.
+    if (result.newBest) return time + "  new best";
+    if (result.best) return time + "  best " + DataBestTimes::FormatTime(*result.best);
+    return time;
 }
 
 void UITipScore::SetResult(const LevelPlay::Result& result, std::function<void()> retry, std::function<void()> next) {
@@ -178,16 +177,15 @@ void UITipScore::DoClose() {
     Click();
     CloseAllStar();
     Close(true, false, [] {
-        UIControl* control = UIControl::gUIControl.get();
-        if (UIGame* game = control ? control->uigame.get() : nullptr) game->Close(true, true, nullptr);
+        Navigator* control = Navigator::Current();
+        if (UIDialog* game = control ? control->Find(Navigator::Screen::Game) : nullptr) game->Close(true, true, nullptr);
         CloseTopIfShown();
     });
 }
 
 void UITipScore::OnTrophyBtn() {
     Click();
-    if (UIControl* control = UIControl::gUIControl.get())
-        if (UIMore* more = control->uiMore.get()) more->Show(true, nullptr, nullptr);
+    if (Navigator* control = Navigator::Current()) control->Show(Navigator::Screen::More, true, nullptr, nullptr);
 }
 
 void UITipScore::FBShare() {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "board/LevelPlay.h"
 #include "engine/ui/Text.h"
 
@@ -38,8 +38,9 @@ public:
     void OnTrophyBtn();
     void FBShare();
     void UpdateBtnState();
-    // The line under the stars for a win of `seconds` (0: none is shown) and its best time.
-    static std::string BestTimeText(int seconds, bool isNewBest, int best);
+    // The line under the stars for a win (none when it has no time): its time, and "new best" or the
+    // best it did not beat, as the best-time store answered.
+    static std::string BestTimeText(const LevelPlay::Result& result);
     // The back key: nothing on the phone; on the desktop the result closes with the game screen, back
     // to the level select.
     void DoClose() override;

@@ -1,7 +1,7 @@
 #pragma once
 // Offers a share to unlock a mode. No flow of the game opens it.
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 
 class UITipShareUnlock : public UIDialog {
 public:

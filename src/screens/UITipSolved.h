@@ -1,7 +1,7 @@
 #pragma once
 // The notice that today's daily challenge is already won. Its button and the back key close it.
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 
 class UITipSolved : public UIDialog {
 public:

@@ -1,6 +1,6 @@
 #include "screens/UITipTheme.h"
 
-#include "app/UIControl.h"
+#include "board/Navigator.h"
 #include "data/DataGameUser.h"
 #include "engine/ui/Widgets.h"
 #include "screens/ScreenRules.h"
@@ -54,8 +54,7 @@ void UITipTheme::BeforeShow() {
 
 void UITipTheme::UpdateState(int index) {
     if (DataGameUser* user = DataGameUser::Instance()) user->SetUserTheme(index);
-    UIControl* control = ScreenRules::Control();
-    if (UIOption* option = control ? control->uioption.get() : nullptr) option->UpdateThemeImg();
+    if (Navigator* control = ScreenRules::Control()) control->ShowChosenTheme();
     for (int i = 0; i < kThemes; ++i)
         if (mIsOn[i]) mIsOn[i]->SetActive(index == i + 1);
 }

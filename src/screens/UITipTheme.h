@@ -3,8 +3,8 @@
 // is no confirm step. It closes like any dialog.
 #include <array>
 
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "engine/core/Ref.h"
 
 class UITipTheme : public UIDialog {

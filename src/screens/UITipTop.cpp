@@ -1,11 +1,8 @@
 #include "screens/UITipTop.h"
 
-#include "app/UIControl.h"
-#include "board/UIGame.h"
+#include "board/Navigator.h"
 #include "engine/render/SpriteCache.h"
 #include "screens/TipPanel.h"
-#include "screens/UIHome.h"
-#include "screens/UITipScore.h"
 #include "services/Speaker.h"
 
 namespace {
@@ -49,20 +46,21 @@ void UITipTop::GoToBtn() {
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio("se_btnclick");
     if (autoClose_) StopCoroutine(autoClose_);
     Close(true, false, [] {
-        UIControl* control = UIControl::gUIControl.get();
+        Navigator* control = Navigator::Current();
         if (!control) return;
         auto openMenu = [] {
-            if (UIControl* c = UIControl::gUIControl.get()) c->ShowMenu(true, c->uihome.get(), nullptr);
+            if (Navigator* c = Navigator::Current())
+                c->Show(Navigator::Screen::Menu, true, c->Find(Navigator::Screen::Home), nullptr);
         };
         auto closeBoard = [openMenu] {
-            UIControl* c = UIControl::gUIControl.get();
-            UIGame* game = c ? c->uigame.get() : nullptr;
+            Navigator* c = Navigator::Current();
+            UIDialog* game = c ? c->Find(Navigator::Screen::Game) : nullptr;
             if (game && game->IsShow())
                 game->Close(true, false, openMenu);
             else
                 openMenu();
         };
-        if (UITipScore* score = control->uitipscore.get(); score && score->IsShow())
+        if (UIDialog* score = control->Find(Navigator::Screen::TipScore); score && score->IsShow())
             score->Close(true, false, closeBoard);
         else
             closeBoard();

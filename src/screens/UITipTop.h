@@ -4,8 +4,8 @@
 // not close it.
 #include <string>
 
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 

@@ -67,5 +67,3 @@ void UITipUnlock::OkBtn() {
     ScreenRules::PlayClick();
     Close(true, true, nullptr);
 }
-
-engine::Routine UITipUnlock::DoWaitFor(float time, Callback callback) { return engine::DoWaitFor(time, std::move(callback)); }

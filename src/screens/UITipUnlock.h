@@ -3,8 +3,8 @@
 // opens it; its unlock button does nothing.
 #include <vector>
 
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Text.h"
@@ -24,7 +24,6 @@ public:
     void SetGameMode(DataGameModeSave* mode);
     void UnlockBtn() {}
     void OkBtn();
-    engine::Routine DoWaitFor(float time, Callback callback);
 
 protected:
     void BeforeShow() override;

@@ -1,7 +1,7 @@
 #include "screens/UITipVideoAddHints.h"
 
 #include "ads/AdSdk.h"
-#include "app/UIControl.h"
+#include "board/Navigator.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteCache.h"
 #include "screens/TipPanel.h"
@@ -37,19 +37,19 @@ void UITipVideoAddHints::RegisterTemplate() {
 void UITipVideoAddHints::WatchAds() {
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio("se_btnclick");
     Close(true, false, [] {
-        UIControl* control = UIControl::gUIControl.get();
+        Navigator* control = Navigator::Current();
         AdSdk* ads = AdSdk::Instance();
         if (!control || !ads) return;
         if (ads->canWatchVideo()) {
-            UITipVideoOpen* open = control->uiTipVideoOpen.get();
+            UIDialog* open = control->Find(Navigator::Screen::TipVideoOpen);
             if (open && open->IsShow()) return;
-            control->ShowTipVideoOpen(true, nullptr, nullptr);
+            control->Show(Navigator::Screen::TipVideoOpen, true, nullptr, nullptr);
             engine::Log::Info("AdSdk.Instance.canWatchVideo: True");
             ads->ShowRewardedVideo(nullptr);
         } else {
-            UITipVideoUnavailable* unavailable = control->uiTipVideoUnavailable.get();
+            UIDialog* unavailable = control->Find(Navigator::Screen::TipVideoUnavailable);
             if (unavailable && unavailable->IsShow()) return;
-            control->ShowTipVideoUnavailable(true, nullptr, nullptr);
+            control->Show(Navigator::Screen::TipVideoUnavailable, true, nullptr, nullptr);
             engine::Log::Info("AdSdk.Instance.canWatchVideo: False");
         }
     });

@@ -1,8 +1,8 @@
 #pragma once
 // The offer when a hint is asked for with none left: watch a video for hints. Off the phone no video
 // can be watched, so the request leads to the video-unavailable notice.
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 
 class UITipVideoAddHints : public UIDialog {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // A plain notice: No video can be watched now. Its button and the back key close it.
-#include "app/DialogTemplate.h"
-#include "app/UIDialog.h"
+#include "base/DialogTemplate.h"
+#include "base/UIDialog.h"
 
 class UITipVideoUnavailable : public UIDialog {
 public:

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "ads/AdSdk.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "engine/Application.h"
 #include "engine/core/Log.h"
 #include "services/NotificationUtil.h"

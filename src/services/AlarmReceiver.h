@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "app/Singleton.h"
+#include "base/Singleton.h"
 
 class AlarmReceiver : public Singleton<AlarmReceiver> {
 public:

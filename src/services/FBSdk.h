@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Singleton.h"
+#include "base/Singleton.h"
 
 class FBSdk : public Singleton<FBSdk> {
 public:

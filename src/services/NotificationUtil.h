@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Singleton.h"
+#include "base/Singleton.h"
 
 class NotificationUtil : public Singleton<NotificationUtil> {
 public:

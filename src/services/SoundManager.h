@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Singleton.h"
+#include "base/Singleton.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"

@@ -7,7 +7,7 @@
 // it); one made on first use elsewhere builds the same parts on its own object.
 #include <memory>
 
-#include "app/Singleton.h"
+#include "base/Singleton.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdSdk.h"
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "engine/Application.h"
 #include "engine/core/Log.h"
 #include "screens/UIQuitWindow.h"

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/WebRequest.h"

@@ -8,7 +8,7 @@
 #include "support/PromoTestSupport.h"
 #include "ads/SelfAdInterstitial.h"
 #include "ads/SelfAdQuitDialog.h"
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "engine/Application.h"
 #include "engine/core/Log.h"
 #include "engine/io/SystemUrl.h"

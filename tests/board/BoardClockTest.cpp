@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/GameSaveData.h"
+#include "base/GameSaveData.h"
 #include "board/BoardClock.h"
 #include "support/TestEnvironment.h"
 

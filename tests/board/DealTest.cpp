@@ -5,7 +5,7 @@
 #include <map>
 
 #include "DealLog.h"
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/Board.h"
 #include "board/BoardRules.h"
 #include "board/UIGame.h"

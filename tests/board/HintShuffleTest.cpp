@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
 #include "board/UIShuffle.h"

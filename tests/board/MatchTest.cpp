@@ -1,7 +1,7 @@
 // Selection, matching, the flight's timeline, undo and its mended cases.
 #include <gtest/gtest.h>
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
 #include "engine/core/Time.h"

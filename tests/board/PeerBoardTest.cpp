@@ -9,10 +9,10 @@
 #include <random>
 #include <sstream>
 
-#include "board/Autoplay.h"
+#include "controller/Autoplay.h"
 #include "board/Board.h"
 #include "board/BoardRules.h"
-#include "board/LayoutAutoplay.h"
+#include "controller/LayoutAutoplay.h"
 #include "data/DataLevelCsv.h"
 #include "engine/core/Log.h"
 #include "layoutfiles/GnomeMahjonggMapReader.h"

@@ -1,7 +1,7 @@
 // The tile: faces of the theme, its colours, what a tap does, the wobble; the pool and the drag router.
 #include <gtest/gtest.h>
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/DragEventController.h"
 #include "board/MjPool.h"
 #include "board/UIGame.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSaveData.h"
+#include "base/GameSaveData.h"
 #include "data/DataGameProgress.h"
 #include "engine/core/Log.h"
 #include "engine/io/PreferenceStore.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSaveData.h"
+#include "base/GameSaveData.h"
 #include "data/Counter.h"
 #include "data/DataGameUser.h"
 #include "engine/core/Log.h"

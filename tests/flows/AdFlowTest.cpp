@@ -7,12 +7,12 @@
 #include <thread>
 
 #include "ads/AdSdk.h"
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/UIGame.h"
 #include "data/DataStatistics.h"
 #include "screens/UITipVideoAddHints.h"
 #include "screens/UITipVideoUnavailable.h"
-#include "app/GameSaveData.h"
+#include "base/GameSaveData.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "board/BoardAutomation.h"
+#include "controller/BoardAutomation.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
 #include "board/UIShuffle.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "board/AutoPlayer.h"
+#include "controller/AutoPlayer.h"
 #include "board/UIGame.h"
 #include "data/DataBestTimes.h"
 #include "data/DataMyLayouts.h"

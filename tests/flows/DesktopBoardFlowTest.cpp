@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/UIControl.h"
-#include "board/BoardAutomation.h"
+#include "controller/UIControl.h"
+#include "controller/BoardAutomation.h"
 #include "board/UIGame.h"
 #include "data/DataBestTimes.h"
 #include "data/DataStatistics.h"

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/UIGame.h"
 #include "data/DataBestTimes.h"
 #include "data/DataGuide.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "app/InstanceLock.h"
+#include "base/InstanceLock.h"
 #include "engine/core/Log.h"
 #include "support/GameProcess.h"
 

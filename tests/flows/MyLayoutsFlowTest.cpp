@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "app/UIControl.h"
-#include "board/AutoPlayer.h"
-#include "board/BoardAutomation.h"
+#include "controller/UIControl.h"
+#include "controller/AutoPlayer.h"
+#include "controller/BoardAutomation.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
 #include "data/DataBestTimes.h"
@@ -213,6 +213,10 @@ TEST_F(MyLayoutsFlow, AWinOnAFileOfAnOddNameIsKeptAsTheNoticeSays) {
     OpenList();
     TapRow(shown);
     ASSERT_TRUE(game.game().IsShow());
+    // The log names the file as outside text: the tab and the stray byte escaped, not written raw.
+    const std::string path = (folder / (stem + ".layout")).string();
+    EXPECT_TRUE(log.Contains("(" + engine::Log::Outside(path, 400) + ")")) << "the path escaped";
+    EXPECT_FALSE(log.Contains(path)) << "the raw path";
     game.Advance(12);
     ASSERT_TRUE(AutoPlayer::Solve(game.game(), [&] { game.Step(); }).cleared);
     game.Advance(4);

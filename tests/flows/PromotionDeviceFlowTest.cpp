@@ -19,7 +19,7 @@
 #include "ads/SelfAdInterstitial.h"
 #include "ads/SelfAdQuitDialog.h"
 #include "ads/UIMore.h"
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "engine/Application.h"
 #include "engine/core/Log.h"
 #include "engine/io/SystemUrl.h"

@@ -6,7 +6,7 @@
 
 #include "ads/AdRewardBoard.h"
 #include "ads/SelfAd.h"
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "engine/ui/Button.h"
 #include "support/GameHarness.h"
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "app/GameSaveData.h"
-#include "board/AutoPlayer.h"
+#include "base/GameSaveData.h"
+#include "controller/AutoPlayer.h"
 #include "board/SavedBoard.h"
 #include "engine/Application.h"
 #include "board/UIGame.h"

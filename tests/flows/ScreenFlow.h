@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "app/GameSaveData.h"
-#include "app/UIControl.h"
+#include "base/GameSaveData.h"
+#include "controller/UIControl.h"
 #include "data/DataGameProgress.h"
 #include "data/DataGameUser.h"
 #include "engine/core/Log.h"

@@ -1,7 +1,7 @@
 // From the level select through a won level to the result, the gifts, the rating prompt and the
 // new-mode notice, as a player plays them.
-#include "board/AutoPlayer.h"
-#include "board/BoardAutomation.h"
+#include "controller/AutoPlayer.h"
+#include "controller/BoardAutomation.h"
 #include "board/UIGame.h"
 #include "engine/core/EventBus.h"
 #include "engine/io/SystemUrl.h"

@@ -3,7 +3,7 @@
 // the share button stays hidden.
 #include <gtest/gtest.h>
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/UIGame.h"
 #include "board/UIShuffle.h"
 #include "engine/core/Log.h"

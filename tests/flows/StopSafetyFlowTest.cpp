@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ads/AdSdk.h"
-#include "board/BoardAutomation.h"
+#include "controller/BoardAutomation.h"
 #include "board/SavedBoard.h"
 #include "board/UIGame.h"
 #include "data/DataStatistics.h"

@@ -1,7 +1,7 @@
 // A level from its start to the dialogs of its win, the restart, the theme change and the back key.
 #include <gtest/gtest.h>
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
 #include "board/UIShuffle.h"

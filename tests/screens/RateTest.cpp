@@ -1,7 +1,7 @@
 // The rating prompt's rules and its stars.
 #include <gtest/gtest.h>
 
-#include "app/UIControl.h"
+#include "controller/UIControl.h"
 #include "data/DataGameUser.h"
 #include "engine/core/Log.h"
 #include "engine/io/SystemUrl.h"

@@ -5,7 +5,7 @@
 
 #include "ads/AdBase.h"
 #include "ads/AdSdk.h"
-#include "app/Utils.h"
+#include "base/Utils.h"
 #include "engine/core/Log.h"
 #include "services/DeviceGame.h"
 

@@ -7,9 +7,9 @@
 #include <thread>
 #include <stdexcept>
 
-#include "app/GameScenes.h"
-#include "app/UIControl.h"
-#include "board/BoardAutomation.h"
+#include "controller/GameScenes.h"
+#include "controller/UIControl.h"
+#include "controller/BoardAutomation.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
 #include "engine/Application.h"

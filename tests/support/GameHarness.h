@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Define.h"
+#include "base/Define.h"
 #include "board/BoardRules.h"
 #include "engine/core/GameObject.h"
 #include "platform/Analytics.h"

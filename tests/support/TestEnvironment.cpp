@@ -5,7 +5,7 @@
 #include <atomic>
 #include <string>
 
-#include "app/Singleton.h"
+#include "base/Singleton.h"
 #include "engine/Application.h"
 #include "engine/input/Input.h"
 #include "engine/core/Log.h"

@@ -26,6 +26,9 @@ void Component::RefreshEnabledState() {
 }
 
 RoutineId Component::StartCoroutine(Routine routine) { return Routines::Start(owner_, std::move(routine)); }
+RoutineId Component::DoWaitFor(double seconds, std::function<void()> callback) {
+    return StartCoroutine(engine::DoWaitFor(seconds, std::move(callback)));
+}
 void Component::StopCoroutine(RoutineId id) { Routines::Stop(id); }
 void Component::StopAllCoroutines() { Routines::StopAllOf(owner_); }
 

@@ -30,6 +30,8 @@ public:
     // Runs the routine now up to its first wait; it then belongs to this component's object and stops
     // when the object is deactivated or destroyed. A routine on an inactive object does not start.
     RoutineId StartCoroutine(Routine routine);
+    // A delayed step: waits `seconds` on this component's object, then calls `callback` if set.
+    RoutineId DoWaitFor(double seconds, std::function<void()> callback);
     void StopCoroutine(RoutineId id);
     // Stops every routine of this component's object.
     void StopAllCoroutines();

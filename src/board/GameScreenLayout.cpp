@@ -1,0 +1,210 @@
+#include "board/GameScreenLayout.h"
+
+#include <array>
+#include <string>
+
+#include "board/BoardFit.h"
+#include "board/UIGame.h"
+#include "board/UIMahjong.h"
+#include "engine/render/SpriteCache.h"
+#include "engine/tween/TweenPosition.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widgets.h"
+
+namespace {
+namespace ui = engine::ui;
+
+constexpr float kBarSeconds = 0.25f;
+// Screen layout, in design units (the board's area and the bars' heights are BoardFit's).
+constexpr float kRoundButton = 92.f;
+constexpr float kIconSize = 52.f;
+constexpr float kBadgeSize = 40.f;
+constexpr float kCaptionSize = 30.f;
+constexpr float kButtonCaptionSize = 20.f;
+constexpr float kToggleX = 300.f;
+constexpr float kToggleY = 64.f;
+constexpr std::array<float, 3> kBarButtonX = {-250.f, -110.f, 30.f};   // hint, shuffle, undo
+constexpr float kBarButtonY = 76.f;
+constexpr float kRestartX = 165.f;   // the desktop's restart, between undo and the bars' switch
+constexpr float kNameY = GameScreenLayout::kNameY;
+constexpr float kStatusY = -30.f;
+constexpr float kStatusSize = 22.f;
+constexpr engine::Color kMaskColor{0.25f, 0.25f, 0.28f, 0.85f};
+// The keyboard focus: a frame around the tile's face, in board units.
+constexpr float kFaceWidth = UIMahjong::kFaceWidth;
+constexpr float kFaceHeight = UIMahjong::kFaceHeight;
+constexpr float kFocusMargin = GameScreenLayout::kFocusMargin;
+constexpr float kFocusThickness = 7.f;
+constexpr engine::Color kFocusColor{1.f, 0.78f, 0.1f, 1.f};
+
+// A round button with an icon, as the bars have them.
+engine::Button* RoundButton(engine::GameObject* parent, const char* name, const char* colour, const char* icon, ui::Box box) {
+    using engine::SpriteCache;
+    auto* button = ui::MakeButton(parent, name, SpriteCache::Get(std::string("UI/btn_round_") + colour), box);
+    auto* image = ui::MakeImage(button->gameObject(), "Icon", SpriteCache::Get(std::string("UI/") + icon),
+                                ui::Box::Center(0, 0, kIconSize, kIconSize));
+    image->raycastTarget = false;
+    return button;
+}
+
+// The background, the board with its layers and keyboard focus, and the frame matched pairs fly to.
+void MakeBoardArea(UIGame& game, engine::GameObject* root) {
+    using engine::SpriteCache;
+    for (int theme = 1; theme <= 3; ++theme)
+        game.mBgImgs[theme - 1] = SpriteCache::Get("Background/bg_" + std::to_string(theme));
+    game.mBg = ui::MakeImage(root, "Background", game.mBgImgs[0], ui::Box::Fill())->RefAs<engine::Image>();
+    game.mBg->cover = true;
+
+    // The board and the frame that carries matched tiles: 720 x 1100, scaled about their centre.
+    ui::Box area = ui::Box::Center(0, BoardFit::kBoardCentreY, BoardFit::kFitWidth, BoardFit::kCentreHeight);
+    engine::GameObject* board = ui::MakeObject(root, "Board", area);
+    game.mBoard = engine::Ref<engine::GameObject>::FromRaw(board);
+    game.EnsureLayers(UIGame::kLayers);
+    // Above every layer, so a free tile's frame is never covered.
+    engine::GameObject* focus = ui::MakeObject(board, "FocusFrame", ui::Box{{0, 1}, {0, 1}, {0, 0},
+                                               {kFaceWidth + 2 * kFocusMargin, kFaceHeight + 2 * kFocusMargin}, {0, 1}});
+    const float w = kFaceWidth + 2 * kFocusMargin, h = kFaceHeight + 2 * kFocusMargin, t = kFocusThickness;
+    const ui::Box sides[] = {{{0, 1}, {0, 1}, {0, 0}, {w, t}, {0, 1}},
+                             {{0, 1}, {0, 1}, {0, -(h - t)}, {w, t}, {0, 1}},
+                             {{0, 1}, {0, 1}, {0, 0}, {t, h}, {0, 1}},
+                             {{0, 1}, {0, 1}, {w - t, 0}, {t, h}, {0, 1}}};
+    const char* sideNames[] = {"Top", "Bottom", "Left", "Right"};
+    for (int i = 0; i < 4; ++i) ui::MakeImage(focus, sideNames[i], nullptr, sides[i], kFocusColor)->raycastTarget = false;
+    focus->SetActive(false);
+    game.mFocusFrame = engine::Ref<engine::GameObject>::FromRaw(focus);
+    game.keyFocus = false;   // Enter and the arrows play the board
+    engine::GameObject* box = ui::MakeObject(root, "Box", area);
+    game.mBox = engine::Ref<engine::GameObject>::FromRaw(box);
+    // Both at one place, so the pair meets; the left tile, which carries the spark, is drawn last.
+    for (int i = 1; i >= 0; --i) {
+        ui::Box corner{{0, 1}, {0, 1}, {0, 0}, {0, 0}, {0, 1}};
+        engine::GameObject* location = ui::MakeObject(box, i == 0 ? "PairLeft" : "PairRight", corner);
+        game.mPairLocation[i] = engine::Ref<engine::GameObject>::FromRaw(location);
+    }
+}
+
+// The top bar: back, the level's name (and the desktop's status line), options.
+void MakeTopBar(UIGame& game, engine::GameObject* root) {
+    using engine::SpriteCache;
+    // Top bar: back, the level, options.
+    ui::Box topBox{{0, 1}, {1, 1}, {0, BoardFit::kTopBarHeight}, {0, BoardFit::kTopBarHeight}, {0.5f, 1}};
+    auto* top = ui::MakePanel(root, "TopBar", SpriteCache::Get("UI/bar_top"), topBox);
+    auto* topTween = top->gameObject()->AddComponent<engine::TweenPosition>();
+    topTween->duration = kBarSeconds;
+    topTween->from = {0, BoardFit::kTopBarHeight, 0};
+    topTween->to = {0, 0, 0};
+    topTween->SetEnabled(false);
+    game.mTopAnim = topTween->RefAs<engine::TweenPosition>();
+    auto* back = RoundButton(top->gameObject(), "Back", "blue", "icon_back",
+                             ui::Box{{0, 0.5f}, {0, 0.5f}, {60, -4}, {76, 76}});
+    back->onClick.AddListener([ref = game.RefAs<UIGame>()] {
+        if (UIGame* g = ref.get()) g->DoClose();
+    });
+    auto* option = RoundButton(top->gameObject(), "Option", "blue", "icon_settings",
+                               ui::Box{{1, 0.5f}, {1, 0.5f}, {-60, -4}, {76, 76}});
+    option->onClick.AddListener([ref = game.RefAs<UIGame>()] {
+        if (UIGame* g = ref.get()) g->Option();
+    });
+    auto* name = ui::MakeText(top->gameObject(), "LevelName", "", ui::Box::Center(0, kNameY, 440, 60), kCaptionSize);
+    name->bold = true;
+    name->shadow = true;
+    game.uiLevelName = name->RefAs<engine::Text>();
+    auto* status = ui::MakeText(top->gameObject(), "Status", "", ui::Box::Center(0, kStatusY, 440, 30), kStatusSize);
+    status->shadow = true;
+    status->gameObject()->SetActive(false);
+    game.mStatus = status->RefAs<engine::Text>();
+}
+
+// The bottom bar: hint with its count, shuffle with its cover, undo and the desktop's restart.
+void MakeBottomBar(UIGame& game, engine::GameObject* root) {
+    using engine::SpriteCache;
+    // Bottom bar: hint, shuffle, undo.
+    ui::Box bottomBox{{0, 0}, {1, 0}, {0, -BoardFit::kBottomBarHidden}, {0, BoardFit::kBottomBarHeight}, {0.5f, 0}};
+    auto* bottom = ui::MakePanel(root, "BottomBar", SpriteCache::Get("UI/bar_bottom"), bottomBox);
+    auto* bottomTween = bottom->gameObject()->AddComponent<engine::TweenPosition>();
+    bottomTween->duration = kBarSeconds;
+    bottomTween->from = {0, -BoardFit::kBottomBarHidden, 0};
+    bottomTween->to = {0, 0, 0};
+    bottomTween->SetEnabled(false);
+    game.mBottomAnim = bottomTween->RefAs<engine::TweenPosition>();
+    auto barButton = [&](const char* objectName, const char* colour, const char* icon, const char* caption, int slot) {
+        auto* button = RoundButton(bottom->gameObject(), objectName, colour, icon,
+                                   ui::Box::Bottom(kBarButtonX[slot], kBarButtonY, kRoundButton, kRoundButton));
+        auto* label = ui::MakeText(bottom->gameObject(), std::string(objectName) + "Caption", caption,
+                                   ui::Box::Bottom(kBarButtonX[slot], 18, 130, 26), kButtonCaptionSize);
+        label->shadow = true;
+        return button;
+    };
+    auto* hint = barButton("Hint", "orange", "icon_hint", "Hint", 0);
+    hint->onClick.AddListener([ref = game.RefAs<UIGame>()] {
+        if (UIGame* g = ref.get()) g->HitTip();
+    });
+    ui::Box badgeBox{{1, 1}, {1, 1}, {-6, -6}, {kBadgeSize, kBadgeSize}};
+    auto* number = ui::MakeImage(hint->gameObject(), "TipNumber", SpriteCache::Get("UI/badge"), badgeBox);
+    number->raycastTarget = false;
+    game.mTipNumber = engine::Ref<engine::GameObject>::FromRaw(number->gameObject());
+    auto* count = ui::MakeText(number->gameObject(), "Count", "0", ui::Box::Fill(), 22);
+    count->bold = true;
+    game.uiLevelTipNum = count->RefAs<engine::Text>();
+    auto* add = ui::MakeImage(hint->gameObject(), "TipAdd", SpriteCache::Get("UI/badge"), badgeBox);
+    add->raycastTarget = false;
+    ui::MakeText(add->gameObject(), "Plus", "+", ui::Box::Fill(), 28)->bold = true;
+    game.mTipAdd = engine::Ref<engine::GameObject>::FromRaw(add->gameObject());
+    add->gameObject()->SetActive(false);
+
+    auto* shuffle = barButton("Shuffle", "blue", "icon_shuffle", "Shuffle", 1);
+    shuffle->onClick.AddListener([ref = game.RefAs<UIGame>()] {
+        if (UIGame* g = ref.get()) g->Shuffle();
+    });
+    // The cover takes the taps of a used shuffle button.
+    auto* mask = ui::MakeImage(shuffle->gameObject(), "Mask", SpriteCache::Get("UI/btn_round_grey"), ui::Box::Fill(),
+                               kMaskColor);
+    ui::MakeImage(mask->gameObject(), "Lock", SpriteCache::Get("UI/icon_lock"),
+                  ui::Box::Center(0, 0, kIconSize, kIconSize))->raycastTarget = false;
+    game.mShuffleBtnMask = engine::Ref<engine::GameObject>::FromRaw(mask->gameObject());
+    mask->gameObject()->SetActive(false);
+
+    auto* undo = barButton("Undo", "green", "icon_undo", "Undo", 2);
+    undo->onClick.AddListener([ref = game.RefAs<UIGame>()] {
+        if (UIGame* g = ref.get()) g->BackStep();
+    });
+    // The restart, with its caption, under one object that a phone never shows.
+    engine::GameObject* restartGroup = ui::MakeObject(bottom->gameObject(), "RestartGroup", ui::Box::Fill());
+    auto* restart = RoundButton(restartGroup, "Restart", "blue", "icon_undo",
+                                ui::Box::Bottom(kRestartX, kBarButtonY, kRoundButton, kRoundButton));
+    ui::MakeText(restartGroup, "RestartCaption", "Restart", ui::Box::Bottom(kRestartX, 18, 130, 26), kButtonCaptionSize)
+        ->shadow = true;
+    restart->onClick.AddListener([ref = game.RefAs<UIGame>()] {
+        if (UIGame* g = ref.get()) g->RestartLevel();
+    });
+    restartGroup->SetActive(false);
+    game.mRestartBtn = engine::Ref<engine::GameObject>::FromRaw(restartGroup);
+}
+
+// The switch that raises and lowers the bars.
+void MakeBarToggle(UIGame& game, engine::GameObject* root) {
+    using engine::SpriteCache;
+    // The bars' switch stays in the corner whether they are up or down.
+    auto* toggle = ui::MakeToggle(root, "BarToggle", ui::Box::Bottom(kToggleX, kToggleY, 88, 88),
+                                  SpriteCache::Get("UI/btn_round_blue"), SpriteCache::Get("UI/btn_round_orange"));
+    auto* up = ui::MakeImage(toggle->gameObject(), "Up", SpriteCache::Get("UI/icon_play"),
+                             ui::Box::Center(0, 0, kIconSize, kIconSize));
+    up->raycastTarget = false;
+    up->gameObject()->transform.localEulerAngles = {0, 0, 90};
+    up->gameObject()->SetAsFirstSibling();   // under the "on" picture
+    auto* down = ui::MakeImage(toggle->graphic(), "Down", SpriteCache::Get("UI/icon_close"),
+                               ui::Box::Center(0, 0, kIconSize, kIconSize));
+    down->raycastTarget = false;
+    game.mBottomToggle = toggle->RefAs<engine::Toggle>();
+}
+}  // namespace
+
+void GameScreenLayout::Build(UIGame& game) {
+    engine::GameObject* root = game.gameObject();
+    MakeBoardArea(game, root);
+    MakeTopBar(game, root);
+    MakeBottomBar(game, root);
+    MakeBarToggle(game, root);
+}
