@@ -1,8 +1,8 @@
 #pragma once
 // The level result after a normal-mode win: the stars of the mode counting this win, what is left to
 // do, and retry, next (or menu after the last level), share and trophy. It opens while the level's
-// record may still read as before the win, and counts the win in either case. The back key does not
-// close it.
+// record may still read as before the win, and counts the win in either case. The phone's back key does
+// not close it; on the desktop Enter is Next, R Retry and Escape leaves for the level select.
 #include <functional>
 #include <vector>
 
@@ -41,7 +41,9 @@ public:
     // The line under the stars for a win (none when it has no time): its time, and "new best" or the
     // best it did not beat, as the best-time store answered.
     static std::string BestTimeText(const LevelPlay::Result& result);
-    void DoClose() override {}
+    // The back key: nothing on the phone; on the desktop the result closes with the game screen, back
+    // to the level select.
+    void DoClose() override;
     static void RegisterTemplate();
 
 protected:
