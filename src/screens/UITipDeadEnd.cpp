@@ -2,7 +2,6 @@
 
 #include "engine/input/Input.h"
 #include "screens/TipPanel.h"
-#include "screens/UITipContinue.h"
 #include "services/Speaker.h"
 
 namespace {
@@ -26,17 +25,23 @@ void UITipDeadEnd::RegisterTemplate() {
             });
             return b;
         };
-        button("Undo", "green", "Undo (Ctrl+Z)", -140, 170, &Ways::undo);
+        auto* undo = button("Undo", "green", "Undo (Ctrl+Z)", -140, 170, &Ways::undo);
+        dialog.mUndoBtn = undo->RefAs<engine::Button>();
         auto* shuffle = button("Shuffle", "blue", "Shuffle (S)", 140, 170, &Ways::shuffle);
         button("Restart", "orange", "Restart (R)", -140, 60, &Ways::restart);
         button("NewGame", "orange", "New game (N)", 140, 60, &Ways::newGame);
         dialog.mShuffleBtn = engine::Ref<engine::GameObject>::FromRaw(shuffle->gameObject());
+        dialog.mShuffleButton = shuffle->RefAs<engine::Button>();
+        dialog.SetKeyButtons(shuffle, nullptr);
     });
 }
 
 void UITipDeadEnd::Offer(Ways ways) {
     ways_ = std::move(ways);
     if (engine::GameObject* shuffle = mShuffleBtn.get()) shuffle->SetActive(ways_.canShuffle);
+    // Enter takes the first way offered.
+    if (engine::Button* first = ways_.canShuffle ? mShuffleButton.get() : mUndoBtn.get())
+        defaultButton = first->RefAs<engine::Selectable>();
 }
 
 void UITipDeadEnd::Choose(const std::function<void()>& way) {
@@ -52,7 +57,7 @@ void UITipDeadEnd::Update() {
     using engine::KeyCode;
     using engine::KeyMod::kCtrl;
     using engine::KeyMod::kNone;
-    if (!IsShow() || answered_ || UITipContinue::TopDialog() != this) return;
+    if (!IsShow() || answered_ || TopDialog() != this) return;
     if (Input::GetKeyDown(KeyCode::Z, kCtrl) || Input::GetKeyDown(KeyCode::U, kNone))
         Choose(ways_.undo);
     else if (ways_.canShuffle && Input::GetKeyDown(KeyCode::S, kNone))
@@ -61,6 +66,4 @@ void UITipDeadEnd::Update() {
         Choose(ways_.restart);
     else if (Input::GetKeyDown(KeyCode::N, kNone) || Input::GetKeyDown(KeyCode::N, kCtrl))
         Choose(ways_.newGame);
-    else if (Input::GetKeyDown(KeyCode::Return, kNone))
-        Choose(ways_.canShuffle ? ways_.shuffle : ways_.undo);
 }

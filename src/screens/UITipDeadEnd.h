@@ -17,11 +17,14 @@ public:
     // What the buttons do, set before the dialog is shown.
     void Offer(Ways ways);
     void Choose(const std::function<void()>& way);
-    // The buttons' keys: Ctrl+Z (or U) undo, S shuffle, R restart, N new game, Enter the first way.
+    // The buttons' keys: Ctrl+Z (or U) undo, S shuffle, R restart, N new game; Enter (the base's default
+    // button) the first way offered, Escape closes.
     void Update() override;
     static void RegisterTemplate();
 
     engine::Ref<engine::GameObject> mShuffleBtn;
+    engine::Ref<engine::Button> mShuffleButton;
+    engine::Ref<engine::Button> mUndoBtn;
 
 protected:
     void BeforeShow() override { answered_ = false; }

@@ -1,8 +1,6 @@
 #include "screens/UITipRestart.h"
 
-#include "engine/input/Input.h"
 #include "screens/TipPanel.h"
-#include "screens/UITipContinue.h"
 #include "services/Speaker.h"
 
 namespace {
@@ -21,12 +19,15 @@ void UITipRestart::RegisterTemplate() {
         TipPanel::Label(panel, "Desc", "Play this deal again from the start?\nThe pairs taken go back.",
                         ui::Box::Center(0, 30, kPanelWidth - 80, 150));
         auto ref = dialog.RefAs<UITipRestart>();
-        TipPanel::Button(panel, "Yes", "green", "Yes (Enter)", ui::Box::Bottom(-120, 60, 220, 88))->onClick.AddListener([ref] {
+        auto* yes = TipPanel::Button(panel, "Yes", "green", "Yes (Enter)", ui::Box::Bottom(-120, 60, 220, 88));
+        yes->onClick.AddListener([ref] {
             if (UITipRestart* d = ref.get()) d->Yes();
         });
-        TipPanel::Button(panel, "No", "grey", "No (Esc)", ui::Box::Bottom(120, 60, 220, 88))->onClick.AddListener([ref] {
+        auto* no = TipPanel::Button(panel, "No", "grey", "No (Esc)", ui::Box::Bottom(120, 60, 220, 88));
+        no->onClick.AddListener([ref] {
             if (UITipRestart* d = ref.get()) d->No();
         });
+        dialog.SetKeyButtons(yes, no);
     });
 }
 
@@ -42,10 +43,4 @@ void UITipRestart::No() {
     answered_ = true;
     Click();
     Close(true, false, nullptr);
-}
-
-void UITipRestart::Update() {
-    UIDialog::Update();
-    if (!IsShow() || answered_ || UITipContinue::TopDialog() != this) return;
-    if (engine::Input::GetKeyDown(engine::KeyCode::Return, engine::KeyMod::kNone)) Yes();
 }

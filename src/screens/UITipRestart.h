@@ -1,6 +1,6 @@
 #pragma once
-// The question before a restart throws pairs away: Yes (Enter) restarts once the dialog has closed,
-// No (the back key) only closes it.
+// The question before a restart throws pairs away: Yes (Enter, the default) restarts once the dialog
+// has closed, No (Escape, the cancel button) only closes it.
 #include <functional>
 
 #include "base/DialogTemplate.h"
@@ -12,7 +12,6 @@ public:
     std::function<void()> onYes;
     void Yes();
     void No();
-    void Update() override;
     static void RegisterTemplate();
 
 protected:
