@@ -107,6 +107,14 @@ void MakeTopBar(UIGame& game, engine::GameObject* root) {
     option->onClick.AddListener([ref = game.RefAs<UIGame>()] {
         if (UIGame* g = ref.get()) g->Option();
     });
+    // The pause, beside the options; in a landscape window only (PinBars shows it).
+    auto* pause = ui::MakeButton(top->gameObject(), "Pause", SpriteCache::Get("UI/btn_round_blue"),
+                                 ui::Box{{1, 0.5f}, {1, 0.5f}, {-150, -4}, {76, 76}}, "II", 34);
+    pause->onClick.AddListener([ref = game.RefAs<UIGame>()] {
+        if (UIGame* g = ref.get()) g->TogglePause();
+    });
+    pause->gameObject()->SetActive(false);
+    game.mPauseBtn = engine::Ref<engine::GameObject>::FromRaw(pause->gameObject());
     auto* name = ui::MakeText(top->gameObject(), "LevelName", "", ui::Box::Center(0, kNameY, 440, 60), kCaptionSize);
     name->bold = true;
     name->shadow = true;

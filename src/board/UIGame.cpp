@@ -189,6 +189,7 @@ void UIGame::OnDisable() {
 void UIGame::BeforeShow() {
     leaving_ = false;
     appPaused_ = false;
+    if (playerPaused_) TogglePause();
     const bool desktop = DesktopAdditions();
     if (engine::Text* status = mStatus.get()) status->gameObject()->SetActive(desktop);
     if (engine::GameObject* restart = mRestartBtn.get()) restart->SetActive(desktop);
@@ -281,7 +282,7 @@ BoardClock::Play UIGame::ClockPlay() const {
     play.shown = IsShow();
     play.dealt = play_.Live() && !play_.WinStored();
     play.won = mWin;
-    play.paused = appPaused_;
+    play.paused = appPaused_ || playerPaused_;
     play.layersOut = hidePending_ || layersOut_;
     // The look over the open dialogs is taken only when nothing else stops the clock.
     play.dialogOver = BoardClock::Runs(play) && AnotherDialogOpen();
@@ -488,6 +489,7 @@ void UIGame::PinBars() {
     }
     // Its flip would change nothing in sight.
     if (engine::Toggle* toggle = mBottomToggle.get()) toggle->gameObject()->SetActive(!pinned);
+    if (engine::GameObject* pause = mPauseBtn.get()) pause->SetActive(pinned && DesktopAdditions());
 }
 
 void UIGame::FollowCanvas() {
@@ -828,6 +830,7 @@ std::string UIGame::TapRefusal() const {
     if (!IsShow()) return "the game screen is not up";
     if (hidePending_ || layersOut_) return "the layers are going out";
     if (mWin) return "the level is won";
+    if (playerPaused_) return "the game is paused";
     if (AnotherDialogOpen()) return "another dialog is open above the board";
     return "";
 }
@@ -885,6 +888,13 @@ void UIGame::Update() {
     OfferWayOut();
     // Whether the board takes keys needs a look over the open dialogs: asked only when a board key is down.
     if (!BoardKeys::AnyDown()) return;
+    // Paused, the board takes only the key that resumes it.
+    if (playerPaused_) {
+        const std::vector<BoardKeys::Action> pressed = BoardKeys::Pressed(true);
+        if (std::find(pressed.begin(), pressed.end(), BoardKeys::Action::Pause) != pressed.end() && !AnotherDialogOpen())
+            TogglePause();
+        return;
+    }
     // Each action may open a dialog or start a hide; the next one asks again.
     for (BoardKeys::Action action : BoardKeys::Pressed(DesktopAdditions())) {
         if (!TakesKeys()) return;
@@ -901,6 +911,7 @@ void UIGame::Update() {
             case BoardKeys::Action::Undo: BackStep(); break;
             case BoardKeys::Action::Redo: Redo(); break;
             case BoardKeys::Action::Restart: RestartLevel(); break;
+            case BoardKeys::Action::Pause: TogglePause(); break;
         }
     }
 }
@@ -1029,6 +1040,25 @@ void UIGame::RestartLevel() {
         if (UIGame* g = ref.get()) g->ReStartGame();
     };
     control->Show(Navigator::Screen::ConfirmRestart, true, nullptr, nullptr);
+}
+
+void UIGame::TogglePause() {
+    if (!DesktopAdditions()) return;
+    if (!playerPaused_ && !TakesBoardButtons()) return;
+    playerPaused_ = !playerPaused_;
+    PlaySound(kClickSound);
+    // The faces go out of sight with the board; the note says how to come back.
+    if (engine::GameObject* board = mBoard.get()) board->SetActive(!playerPaused_);
+    if (!mPausedNote.get()) {
+        auto* note = engine::ui::MakeText(gameObject(), "PausedNote", "Paused - P, Pause or the II button resumes",
+                                          engine::ui::Box::Center(0, 0, 900, 80), 40);
+        note->bold = true;
+        note->shadow = true;
+        mPausedNote = note->RefAs<engine::Text>();
+    }
+    mPausedNote->gameObject()->SetActive(playerPaused_);
+    engine::Log::Info(playerPaused_ ? "UIGame: paused" : "UIGame: resumed");
+    if (playerPaused_) play_.Keep();
 }
 
 void UIGame::NewDeal() {

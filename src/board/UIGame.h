@@ -73,6 +73,8 @@ public:
     // button (bottom bar).
     engine::Ref<engine::Text> mStatus;
     engine::Ref<engine::GameObject> mRestartBtn;
+    engine::Ref<engine::GameObject> mPauseBtn;     // a landscape window's pause, in the top bar
+    engine::Ref<engine::Text> mPausedNote;         // over the hidden board while paused
     std::array<std::shared_ptr<engine::Sprite>, 3> mBgImgs;
 
     // State.
@@ -181,6 +183,9 @@ public:
     void RestartLevel();
     // A new deal of this board (the same level, or layout file, dealt afresh), in a window.
     void NewDeal();
+    // In a window: P, Pause or the bar's button stops the clock and hides the board until pressed again.
+    void TogglePause();
+    bool PlayerPaused() const { return playerPaused_; }
     // Whether the desktop's additions (clock, pairs left, restart, redo, keeping a left board) are on:
     // not on a phone, whose flow stays as it is.
     static bool DesktopAdditions();
@@ -312,6 +317,7 @@ private:
     LevelPlay play_{[](int max) { return engine::Random::Range(0, max); }};
     const Board& board_ = play_.Model();   // what the view reads of the model
     bool appPaused_ = false;
+    bool playerPaused_ = false;
     std::string statusShown_;
     std::vector<UIMahjong*> views_;   // by tile of the model; null once its object is gone
     std::unordered_map<const UIMahjong*, int> tileOf_;

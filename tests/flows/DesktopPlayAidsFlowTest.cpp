@@ -252,3 +252,26 @@ TEST(TileClickFlow, ASecondClickOnTheSelectedTileLetsItGoInAWindowOnly) {
         EXPECT_EQ(game.Board()["tiles"].size(), 2u);
     }
 }
+
+TEST(DesktopPauseFlow, PauseHidesTheFacesAndStopsTheClockUntilPressedAgain) {
+    GameHarness game;
+    game.Play(kNormal, 1, 1);
+    auto elapsed = [&] { return game.Board()["elapsed"].get<double>(); };
+    for (const engine::KeyCode key : {engine::KeyCode::P, engine::KeyCode::Pause}) {
+        SCOPED_TRACE(key == engine::KeyCode::P ? "P" : "Pause");
+        Press(game, key);
+        EXPECT_FALSE(game.IsActive("Canvas/UIGame/Board")) << "no face in sight";
+        EXPECT_TRUE(game.IsActive("Canvas/UIGame/PausedNote"));
+        const double held = elapsed();
+        const int hints = Hints();
+        game.Advance(5);
+        EXPECT_NEAR(elapsed(), held, 0.05) << "the clock stands";
+        Press(game, engine::KeyCode::H);
+        EXPECT_EQ(Hints(), hints) << "a paused board takes no hint";
+        Press(game, key);
+        EXPECT_TRUE(game.IsActive("Canvas/UIGame/Board"));
+        EXPECT_FALSE(game.IsActive("Canvas/UIGame/PausedNote"));
+        game.Advance(2);
+        EXPECT_NEAR(elapsed(), held + 2, 0.1) << "and runs again";
+    }
+}
