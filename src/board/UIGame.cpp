@@ -1051,7 +1051,7 @@ void UIGame::TogglePause() {
     if (engine::GameObject* board = mBoard.get()) board->SetActive(!playerPaused_);
     if (!mPausedNote.get()) {
         auto* note = engine::ui::MakeText(gameObject(), "PausedNote", "Paused - P, Pause or the II button resumes",
-                                          engine::ui::Box::Center(0, 0, 900, 80), 40);
+                                          engine::ui::Box::Center(0, 0, 1200, 80), 40);
         note->bold = true;
         note->shadow = true;
         mPausedNote = note->RefAs<engine::Text>();
