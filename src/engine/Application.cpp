@@ -74,6 +74,7 @@ void Application::RunFrame() {
     // started between frames resumes in the very next one, like one started during a frame.
     Time::BeginFrame(pendingDelta_);
     frameRequestedBy_ = std::numeric_limits<double>::infinity();
+    frameRateRequested_ = 0;
     WebRequest::DispatchCompleted();
     SceneManager::ProcessPendingLoads();
 
@@ -131,6 +132,16 @@ double Application::SecondsUntilDue() {
 }
 
 void Application::RequestFrameBy(double time) { frameRequestedBy_ = std::min(frameRequestedBy_, time); }
+
+void Application::RequestFrameRate(int fps) {
+    if (fps > 0) frameRateRequested_ = frameRateRequested_ > 0 ? std::min(frameRateRequested_, fps) : fps;
+}
+
+int Application::PacedFrameRate(bool recentInput) {
+    const int full = targetFrameRate_;
+    if (frameRateRequested_ <= 0 || recentInput || (full > 0 && frameRateRequested_ >= full)) return full;
+    return Tweener::AnyPlaying() ? full : frameRateRequested_;
+}
 
 int Application::Run(long maxFrames, Hooks hooks) {
     long frames = 0;

@@ -73,6 +73,14 @@ public:
     // requests replace the last frame's, so one that stops asking lets the loop sleep again.
     static void RequestFrameBy(double time);
 
+    // Asks, for this frame, that the loop run at no more than `fps` frames a second: a slow animation that
+    // looks as smooth with fewer frames (a hint's pulse) need not cost the full rate. The lowest request
+    // of a frame counts; like RequestFrameBy, each frame's requests replace the last frame's.
+    static void RequestFrameRate(int fps);
+    // The rate the window's loop runs at after this frame: targetFrameRate(), or the rate asked for while
+    // no tween plays and no input came lately (`recentInput`): then what moves is the slow animation alone.
+    static int PacedFrameRate(bool recentInput);
+
     // How long, in game seconds from now, a still screen may sleep before the frame loop has work that
     // input does not bring: 0 while a tween plays or a routine waits for a frame or a fixed step, the
     // time to the first routine waiting for seconds or to the frame asked for (RequestFrameBy), at most
@@ -94,6 +102,7 @@ private:
     static inline std::function<void()> minimizeHandler_;
     static inline bool drivenBetweenFrames_ = false;
     static inline double frameRequestedBy_ = std::numeric_limits<double>::infinity();
+    static inline int frameRateRequested_ = 0;   // 0: none asked for
 };
 
 }  // namespace engine

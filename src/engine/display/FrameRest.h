@@ -13,9 +13,15 @@ public:
     static constexpr int kStillFrames = 30;
 
     // An event came (input, a window change): the next change may be followed by more.
-    void EventCame() { wokeForDue_ = false; }
+    void EventCame() {
+        wokeForDue_ = false;
+        sinceEvent_ = 0;
+    }
+    // Input or another event came within the last kStillFrames frames.
+    bool EventLately() const { return sinceEvent_ < kStillFrames; }
     // After a frame: whether it presented anything. True when the loop may sleep now.
     bool AfterFrame(bool presented) {
+        if (sinceEvent_ < kStillFrames) ++sinceEvent_;
         if (presented && lastPresented_) wokeForDue_ = false;
         lastPresented_ = presented;
         stillFrames_ = presented ? 0 : stillFrames_ + 1;
@@ -28,6 +34,7 @@ private:
     int stillFrames_ = 0;
     bool wokeForDue_ = false;
     bool lastPresented_ = false;
+    int sinceEvent_ = 0;   // frames since the last event, up to kStillFrames
 };
 
 }  // namespace engine

@@ -619,8 +619,9 @@ bool WindowDisplay::WaitForEvent(double until, const std::function<double()>& el
 
 double WindowDisplay::EndFrame() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kFallbackFrameRate;
     bool idle = rest_.AfterFrame(presented_) || hidden_;
+    const int paced = Application::PacedFrameRate(rest_.EventLately());
+    int fps = paced > 0 ? paced : kFallbackFrameRate;
     // A move or resize is written once things are still, not at every step of a drag.
     if (stateDirty_ && (idle || quit_)) SaveState();
     auto elapsed = [&] { return (SDL_GetPerformanceCounter() - lastTick_) / frequency; };
