@@ -108,7 +108,7 @@ void UIMahjong::Awake() { ChangeTheme(); }
 void UIMahjong::LateUpdate() {
     if (!tip_) return;
     SetColorMask(hintPulse ? hintPulse() : 0.f);
-    engine::Application::RequestFrameRate(30);   // the slow pulse looks as smooth at half the rate
+    engine::Application::RequestFrameRate(20);   // the slow pulse looks as smooth at a third of the rate
 }
 
 void UIMahjong::SetData(engine::GameObject* parent, int layer, int row, int column, Callback cb) {

@@ -14,6 +14,8 @@
 // is due (Application::SecondsUntilDue: a routine's wait, a tween, a fetch or a scene load) or an event
 // comes, and goes back to the full rate with the next change; so a still screen costs no CPU. Work that
 // a component would only notice by looking at the clock in Update must wait with a routine instead.
+// A slow animation may ask for fewer frames (Application::RequestFrameRate): the cap follows while no
+// input came in the last half second and no tween plays.
 // While minimised it draws nothing and runs what is due at most ten times a second.
 // The window remembers its windowed size and place and its full-screen state in the data folder
 // (WindowState): read when it opens, written once the screen is still after a change and when it closes.
