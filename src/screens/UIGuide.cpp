@@ -1,5 +1,7 @@
 #include "screens/UIGuide.h"
 
+#include <algorithm>
+
 #include "app/UIControl.h"
 #include "board/BoardKeys.h"
 #include "board/BoardRules.h"
@@ -35,6 +37,7 @@ constexpr float kToolIcon = 72.f;
 constexpr float kKeysHeadingY = -110.f;
 constexpr float kKeysFirstY = -190.f;
 constexpr float kKeyStep = 60.f;
+constexpr float kKeysRoom = 12 * kKeyStep;   // above the buttons: more rows than 12 stand closer
 constexpr float kKeyWidth = 190.f;
 // The picture: three tiles in a row, whose middle one is held by its neighbours, and beside them a tile
 // with one on top of it, half a tile over.
@@ -62,7 +65,8 @@ const std::vector<UIGuide::KeyRow>& UIGuide::Keys() {
         std::vector<KeyRow> rows{{"Click", "take a tile or a button"}, {"Escape", "back; at home: quit"}};
         // The board's keys as the game screen dispatches them.
         for (const BoardKeys::Row& row : BoardKeys::Rows()) rows.push_back({row.keys, row.action});
-        rows.insert(rows.end(), {{"F1", "this guide"}, {"F11", "full screen on or off"}, {"Ctrl+Q", "quit"}});
+        rows.insert(rows.end(), {{"Ctrl+N", "new game, or a new deal"},
+                                     {"F1", "this guide"}, {"F11", "full screen on or off"}, {"Ctrl+Q", "quit"}});
         return rows;
     }();
     return keys;
@@ -125,14 +129,15 @@ void UIGuide::Layout(UIGuide& guide) {
     S::Label(keys, "Heading", "Keys", ui::Box::Top(0, kKeysHeadingY, kTextWidth, 56), S::kHeadingSize, S::kInk, true);
     float y = kKeysFirstY;
     int n = 0;
+    const float step = std::min(kKeyStep, kKeysRoom / static_cast<float>(Keys().size()));
     for (const KeyRow& row : Keys()) {
         const std::string name = "Key" + std::to_string(++n);
-        S::Label(keys, name, row.key, {{0, 1}, {0, 1}, {kTextInset, y}, {kKeyWidth, kKeyStep}, {0, 0.5f}}, S::kSmallSize, S::kInk, true,
+        S::Label(keys, name, row.key, {{0, 1}, {0, 1}, {kTextInset, y}, {kKeyWidth, step}, {0, 0.5f}}, S::kSmallSize, S::kInk, true,
                  engine::HorizontalAlign::Left);
         S::Label(keys, name + "Action", row.action,
-                 {{0, 1}, {0, 1}, {kTextInset + kKeyWidth + 10, y}, {kTextWidth - kKeyWidth, kKeyStep}, {0, 0.5f}}, S::kSmallSize, S::kInk,
+                 {{0, 1}, {0, 1}, {kTextInset + kKeyWidth + 10, y}, {kTextWidth - kKeyWidth, step}, {0, 0.5f}}, S::kSmallSize, S::kInk,
                  false, engine::HorizontalAlign::Left);
-        y -= kKeyStep;
+        y -= step;
     }
     auto [back, done] = S::PopupButtons(keys, "blue", "Back", "green", "Got it");
     back->onClick.AddListener(on([](UIGuide& g) {

@@ -11,12 +11,14 @@
 #include "engine/io/SystemUrl.h"
 #include "engine/ui/Widgets.h"
 #include "platform/Device.h"
+#include "screens/ClassicGame.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
 #include "screens/UIDaily.h"
 #include "screens/UIGiftIcon.h"
 #include "screens/UILevel.h"
 #include "screens/UIMenu.h"
+#include "screens/UIMyLayouts.h"
 #include "screens/UITipContinue.h"
 #include "screens/UITipDailyLogin.h"
 #include "screens/UITipVideoOpen.h"
@@ -34,9 +36,12 @@ constexpr float kPlayY = -20.f;
 constexpr float kDailyY = -180.f;
 constexpr float kMainButtonWidth = 440.f;
 constexpr float kMainButtonHeight = 130.f;
+constexpr float kClassicY = 140.f;   // the desktop's Classic Game, between the logo and Play
+constexpr float kClassicHeight = 120.f;
 constexpr float kRoundRowY = 190.f;   // from the bottom
 constexpr float kRoundButton = 124.f;
 constexpr float kRoundSpacing = 200.f;
+constexpr float kCloseSpacing = 180.f;   // four round buttons in a row
 constexpr float kRoundLabelY = 100.f;   // from the bottom
 constexpr float kCounterY = -70.f;      // from the top
 constexpr float kCounterWidth = 170.f;
@@ -81,6 +86,19 @@ void UIHome::Layout(UIHome& home) {
     S::WideButton(content, "Daily", "blue", ui::Box::Center(0, kDailyY, kMainButtonWidth, kMainButtonHeight - 10), "Daily Challenges")
         ->onClick.AddListener(on(&UIHome::DailyTask));
 
+    // The desktop's classic game and chooser; BeforeShow leaves them out on a phone.
+    engine::Button* classic = S::WideButton(content, "Classic", "orange", ui::Box::Center(0, kClassicY, kMainButtonWidth, kClassicHeight),
+                                            "Classic Game");
+    classic->onClick.AddListener(on(&UIHome::DealClassic));
+    home.mClassic = engine::Ref<engine::GameObject>::FromRaw(classic->gameObject());
+    engine::Button* layouts =
+        S::RoundButton(content, "Layouts", "green", "icon_play", ui::Box::Bottom(kRoundSpacing, kRoundRowY, kRoundButton, kRoundButton));
+    layouts->onClick.AddListener(on(&UIHome::OpenLayouts));
+    engine::Text* layoutsLabel =
+        S::Label(content, "LayoutsLabel", "Layouts", ui::Box::Bottom(kRoundSpacing, kRoundLabelY, 220, 44), S::kSmallSize, S::kLight, true);
+    home.mLayouts = {engine::Ref<engine::GameObject>::FromRaw(layouts->gameObject()),
+                     engine::Ref<engine::GameObject>::FromRaw(layoutsLabel->gameObject())};
+
     engine::Button* video =
         S::RoundButton(content, "Video", "orange", "icon_video", ui::Box::Bottom(-kRoundSpacing, kRoundRowY, kRoundButton, kRoundButton));
     video->onClick.AddListener(on(&UIHome::WatchAds));
@@ -113,6 +131,24 @@ void UIHome::BeforeShow() {
     const float giftX = videos ? 0.f : -kRoundSpacing;
     for (int i = 0; i < 3; ++i)
         if (engine::GameObject* part = mRoundRow[i].get()) part->transform.anchoredPosition.x = i < 2 ? optionsX : giftX;
+    // The classic game and the chooser are the desktop's. The chooser closes the round row on the
+    // right; with a video button too, the four stand closer.
+    const bool desktop = !platform::Device::Current().IsPhone();
+    if (mClassic) mClassic->SetActive(desktop);
+    for (auto* part : {&mLayouts[0], &mLayouts[1]})
+        if (*part) (*part)->SetActive(desktop);
+    if (desktop && videos) {
+        const float x[] = {-1.5f * kCloseSpacing, -0.5f * kCloseSpacing, 0.5f * kCloseSpacing, 1.5f * kCloseSpacing};
+        for (auto* part : {&mVideo, &mVideoLabel})
+            if (*part) (*part)->transform.anchoredPosition.x = x[0];
+        for (int i = 0; i < 3; ++i)
+            if (engine::GameObject* part = mRoundRow[i].get()) part->transform.anchoredPosition.x = i < 2 ? x[2] : x[1];
+        for (auto* part : {&mLayouts[0], &mLayouts[1]})
+            if (*part) (*part)->transform.anchoredPosition.x = x[3];
+    } else {
+        for (auto* part : {&mLayouts[0], &mLayouts[1]})
+            if (*part) (*part)->transform.anchoredPosition.x = kRoundSpacing;
+    }
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayMusicPlay();
     if (UIControl* control = ScreenRules::Control()) S::SetText(mStarNum, std::to_string(control->GetPresentStar()));
     UpdateHintNum();
@@ -305,6 +341,23 @@ void UIHome::Option() {
     if (!mCanClick) return;
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
     if (UIControl* control = ScreenRules::Control()) control->ShowOption(true, nullptr, nullptr);
+}
+
+void UIHome::DealClassic() {
+    if (!mCanClick) return;
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
+    ClassicGame::DealLast(this);
+}
+
+void UIHome::OpenLayouts() {
+    if (!mCanClick) return;
+    if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
+    UIControl* control = ScreenRules::Control();
+    if (!control || !control->uiMyLayouts) return;
+    auto self = RefAs<UIHome>();
+    Close(true, false, [self] {
+        if (UIControl* c = ScreenRules::Control()) c->ShowMyLayouts(true, self.get(), nullptr);
+    });
 }
 
 void UIHome::DoClose() {

@@ -7,7 +7,9 @@
 // manager's menu video. A remote switch turns Play and Daily into a link opened in the system.
 // While a new day's reward opens the buttons do not answer (the video button does); they answer again
 // once the reward has opened or has closed, whichever comes first. When the game was closed in the
-// middle of a level, Play (Daily, for a daily) first offers to continue that board.
+// middle of a level, Play (Daily, for a daily) first offers to continue that board. In a window the
+// home screen adds a classic game in one step (Classic Game, as Ctrl+N: ClassicGame) and the layout
+// chooser (Layouts).
 #include <array>
 #include <string>
 
@@ -29,6 +31,8 @@ public:
     engine::Ref<engine::GameObject> mVideo;        // the free-hints video button and its label
     engine::Ref<engine::GameObject> mVideoLabel;
     std::array<engine::Ref<engine::GameObject>, 3> mRoundRow;   // the options button, its label, the gift icon
+    engine::Ref<engine::GameObject> mClassic;   // the desktop's Classic Game button
+    std::array<engine::Ref<engine::GameObject>, 2> mLayouts;    // the desktop's chooser button and its label
 
     static void RegisterTemplate() { DialogTemplate::Register<UIHome>(Layout); }
 
@@ -36,6 +40,8 @@ public:
     void DailyTask();
     void WatchAds();
     void Option();
+    void DealClassic();
+    void OpenLayouts();
     void OnNewModeBtn();
     void RotateMode() {}
     engine::Routine DoWaitFor(float time, Callback callback);

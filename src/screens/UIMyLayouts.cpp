@@ -6,6 +6,8 @@
 #include "data/DataMyLayouts.h"
 #include "engine/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/layout/VerticalLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
@@ -13,6 +15,7 @@
 #include "screens/ScreenStyle.h"
 #include "screens/UIScrollRectController.h"
 #include "screens/UITipScore.h"
+#include "layoutfiles/ClassicLayouts.h"
 #include "services/Speaker.h"
 
 namespace {
@@ -23,6 +26,12 @@ constexpr float kPagerTop = S::kTopBarHeight + 10.f;
 constexpr float kPagerBottom = 130.f;
 constexpr float kListPadding = 20.f;
 constexpr float kCountY = 62.f;
+constexpr float kCountX = -170.f;
+constexpr float kRandomX = 190.f;
+constexpr float kRandomWidth = 260.f;
+constexpr float kRandomHeight = 90.f;
+constexpr float kPreviewLeft = 24.f;
+constexpr float kPreviewTextLeft = kPreviewLeft + UIMyLayouts::kPreviewWidth + 24.f;
 constexpr float kTextLeft = 40.f;
 constexpr float kTextWidth = UIMyLayouts::kRowWidth - 2 * kTextLeft;
 constexpr float kNoticeWidth = 600.f;
@@ -44,12 +53,14 @@ void UIMyLayouts::Layout(UIMyLayouts& screen) {
     screen.mScrollController = pager->RefAs<UIScrollRectController>();
     screen.mList = engine::Ref<engine::GameObject>::FromRaw(pager->Page(0));
 
-    screen.mEmpty = S::Label(content, "Empty", "", ui::Box::Center(0, 40, 640, 560), S::kBodySize, S::kLight, true)
+    screen.mCount = S::Label(content, "Count", "", ui::Box::Bottom(kCountX, kCountY, 360, 44), S::kSmallSize, S::kLight, true)
                         ->RefAs<engine::Text>();
-    screen.mCount = S::Label(content, "Count", "", ui::Box::Bottom(0, kCountY, 400, 44), S::kSmallSize, S::kLight, true)
-                        ->RefAs<engine::Text>();
-    S::TopBar(content, "My layouts", nullptr);
+    S::TopBar(content, kTitle, nullptr);
     auto self = screen.RefAs<UIMyLayouts>();
+    S::WideButton(content, "Random", "green", ui::Box::Bottom(kRandomX, kCountY, kRandomWidth, kRandomHeight), "Random")
+        ->onClick.AddListener([self] {
+            if (UIMyLayouts* s = self.get()) s->ChooseRandom();
+        });
     S::RoundButton(content, "Back", "blue", "icon_back",
                    {{0, 1}, {0, 1}, {S::kMargin + S::kIconButton * 0.5f, -S::kTopBarHeight * 0.5f + 6}, {S::kIconButton, S::kIconButton}})
         ->onClick.AddListener([self] {
@@ -78,9 +89,51 @@ std::string UIMyLayouts::DetailText(const LayoutLibrary::Listing& entry, int bes
 }
 
 std::string UIMyLayouts::EmptyText(const std::string& folder) {
-    return "No layouts yet.\n\nPut KMahjongg .layout files or GNOME Mahjongg .map files in\n" + folder +
-           "\n\nor install the packages kmahjongg and gnome-mahjongg\n(sudo apt install kmahjongg gnome-mahjongg).";
+    return "None yet: put KMahjongg .layout or GNOME Mahjongg .map files in " + folder +
+           ", or install kmahjongg and gnome-mahjongg.";
 }
+
+namespace {
+// A row of the list: what it shows under its first child, which the list hides out of sight.
+engine::GameObject* MakeRow(engine::GameObject* list, const std::string& name, engine::GameObject** visual) {
+    engine::GameObject* row = ui::MakeObject(list, name, ui::Box::Center(0, 0, UIMyLayouts::kRowWidth, UIMyLayouts::kRowHeight));
+    *visual = ui::MakeObject(row, "Visual", ui::Box::Fill());
+    return row;
+}
+
+void SectionHeader(engine::GameObject* list, const std::string& name, const std::string& title) {
+    engine::GameObject* visual = nullptr;
+    MakeRow(list, name, &visual);
+    S::Label(visual, "Title", title, {{0, 0}, {1, 0}, {kTextLeft, 8}, {-kTextLeft, 56}, {0, 0}}, S::kBodySize, S::kLight, true,
+             engine::HorizontalAlign::Left);
+}
+
+// A layout's card: its preview (when it has one), name and detail line; the row takes the tap.
+engine::Button* LayoutCard(engine::GameObject* list, const std::string& name, const std::string& title,
+                           const std::string& detail, const std::string& preview) {
+    engine::GameObject* visual = nullptr;
+    engine::GameObject* row = MakeRow(list, name, &visual);
+    engine::Image* card = ui::MakePanel(visual, "Card", S::Sprite("card_menu"), ui::Box::Fill());
+    float left = kTextLeft;
+    if (!preview.empty()) {
+        engine::Image* picture = ui::MakeImage(card->gameObject(), "Preview", engine::SpriteCache::Get(preview),
+                                               {{0, 0.5f}, {0, 0.5f}, {kPreviewLeft, 0}, {UIMyLayouts::kPreviewWidth, UIMyLayouts::kPreviewHeight}, {0, 0.5f}});
+        picture->preserveAspect = true;
+        picture->raycastTarget = false;
+        left = kPreviewTextLeft;
+    }
+    const float width = UIMyLayouts::kRowWidth - left - kTextLeft;
+    engine::Text* label = S::Label(card->gameObject(), "Name", title, {{0, 0.5f}, {0, 0.5f}, {left, 20}, {width, 50}, {0, 0.5f}},
+                                   S::kBodySize, S::kInk, true, engine::HorizontalAlign::Left);
+    label->wrap = false;
+    S::Label(card->gameObject(), "Detail", detail, {{0, 0.5f}, {0, 0.5f}, {left, -26}, {width, 40}, {0, 0.5f}}, S::kSmallSize,
+             S::kInkSoft, false, engine::HorizontalAlign::Left)
+        ->wrap = false;
+    auto* button = row->AddComponent<engine::Button>();
+    button->SetTargetGraphic(card);
+    return button;
+}
+}  // namespace
 
 void UIMyLayouts::BeforeShow() {
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayMusicPlay();
@@ -98,40 +151,45 @@ void UIMyLayouts::BeforeShow() {
 void UIMyLayouts::Rebuild() {
     const std::filesystem::path dataDir = engine::Application::persistentDataPath();
     library_.Scan(dataDir, LayoutLibrary::InstalledPeerFolders(), LayoutLibrary::Opened());
+    classics_ = ClassicLayouts::List();
     engine::GameObject* list = mList.get();
     if (!list) return;
     for (const auto& child : list->children()) engine::GameObject::Destroy(child.get());
     const DataMyLayouts* times = DataMyLayouts::Instance();
+    auto best = [times](const LayoutLibrary::Listing& entry) { return times ? times->Best(entry.key).value_or(0) : 0; };
     auto self = RefAs<UIMyLayouts>();
+    SectionHeader(list, "ClassicHeader", "Classic layouts");
+    for (size_t i = 0; i < classics_.size(); ++i) {
+        const LayoutLibrary::Listing& entry = classics_[i];
+        LayoutCard(list, "Classic" + std::to_string(i + 1), entry.Name(), DetailText(entry, best(entry)),
+                   ClassicLayouts::PreviewPath(entry))
+            ->onClick.AddListener([self, i] {
+                if (UIMyLayouts* s = self.get()) s->ChooseClassic(static_cast<int>(i));
+            });
+    }
+    SectionHeader(list, "MyLayoutsHeader", "My layouts");
     const auto& entries = library_.Entries();
     for (size_t i = 0; i < entries.size(); ++i) {
         const LayoutLibrary::Listing& entry = entries[i];
-        engine::GameObject* row = ui::MakeObject(list, "Row" + std::to_string(i + 1), ui::Box::Center(0, 0, kRowWidth, kRowHeight));
-        // Everything a row shows under its first child, which the list hides out of sight.
-        engine::GameObject* visual = ui::MakeObject(row, "Visual", ui::Box::Fill());
-        engine::Image* card = ui::MakePanel(visual, "Card", S::Sprite("card_menu"), ui::Box::Fill());
-        engine::Text* name = S::Label(card->gameObject(), "Name", entry.Name(), {{0, 0.5f}, {0, 0.5f}, {kTextLeft, 20}, {kTextWidth, 50}, {0, 0.5f}},
-                                      S::kBodySize, S::kInk, true, engine::HorizontalAlign::Left);
-        name->wrap = false;
-        const int best = times ? times->Best(entry.key).value_or(0) : 0;
-        S::Label(card->gameObject(), "Detail", DetailText(entry, best), {{0, 0.5f}, {0, 0.5f}, {kTextLeft, -26}, {kTextWidth, 40}, {0, 0.5f}},
-                 S::kSmallSize, S::kInkSoft, false, engine::HorizontalAlign::Left)
-            ->wrap = false;
-        auto* button = row->AddComponent<engine::Button>();
-        button->SetTargetGraphic(card);
-        button->onClick.AddListener([self, i] {
-            if (UIMyLayouts* s = self.get()) s->Choose(static_cast<int>(i));
-        });
+        LayoutCard(list, "Row" + std::to_string(i + 1), entry.Name(), DetailText(entry, best(entry)), "")
+            ->onClick.AddListener([self, i] {
+                if (UIMyLayouts* s = self.get()) s->Choose(static_cast<int>(i));
+            });
+    }
+    mEmpty = nullptr;
+    if (entries.empty()) {
+        engine::GameObject* visual = nullptr;
+        MakeRow(list, "Empty", &visual);
+        const std::string folder = (dataDir / "layouts").string();
+        mEmpty = S::Label(visual, "Text", EmptyText(folder), ui::Box::Fill(), S::kSmallSize, S::kLight, false, engine::HorizontalAlign::Left)
+                     ->RefAs<engine::Text>();
     }
     if (UIScrollRectController* pager = mScrollController.get()) {
         list->transform.anchoredPosition.y = 0;
         pager->SetPageNum(1);
     }
-    const std::string folder = (dataDir / "layouts").string();
-    S::SetText(mEmpty, entries.empty() ? EmptyText(folder) : std::string());
-    if (engine::Text* empty = mEmpty.get()) empty->gameObject()->SetActive(entries.empty());
     const size_t n = entries.size();
-    S::SetText(mCount, n == 0 ? std::string() : std::to_string(n) + (n == 1 ? " layout" : " layouts"));
+    S::SetText(mCount, std::to_string(classics_.size()) + " classic  -  " + std::to_string(n) + " of yours");
 }
 
 bool UIMyLayouts::Choose(int index) {
@@ -146,10 +204,41 @@ bool UIMyLayouts::Choose(int index) {
                                       listed.source.filename().string() + ".");
         return false;
     }
-    ScreenRules::PlayClick();
     UIControl* control = ScreenRules::Control();
     if (!control || !control->uigame) return false;
-    LayoutLibrary::Entry chosen = std::move(*found);
+    Play(std::move(*found));
+    return true;
+}
+
+bool UIMyLayouts::ChooseClassic(int index) {
+    if (NoticeShown() || index < 0 || index >= static_cast<int>(classics_.size())) return false;
+    UIControl* control = ScreenRules::Control();
+    if (!control || !control->uigame) return false;
+    std::optional<LayoutLibrary::Entry> found = ClassicLayouts::Load(classics_[index].id);
+    if (!found) {
+        OpenNotice("Cannot open", "\"" + classics_[index].Name() + "\" could not be read.");
+        return false;
+    }
+    Play(std::move(*found));
+    return true;
+}
+
+bool UIMyLayouts::ChooseRandom() {
+    if (NoticeShown() || classics_.empty()) return false;
+    // Another than the last one played, so that the choice shows.
+    const std::string last = ClassicLayouts::LastStem();
+    std::vector<int> others;
+    for (size_t i = 0; i < classics_.size(); ++i)
+        if (classics_[i].id != last) others.push_back(static_cast<int>(i));
+    if (others.empty()) others.push_back(0);
+    const int pick = others[engine::Random::Range(0, static_cast<int>(others.size()))];
+    engine::Log::Info("UIMyLayouts: a random classic layout, \"" + classics_[pick].Name() + "\"");
+    return ChooseClassic(pick);
+}
+
+void UIMyLayouts::Play(LayoutLibrary::Entry chosen) {
+    ScreenRules::PlayClick();
+    ClassicLayouts::Remember(chosen.key);
     auto self = RefAs<UIMyLayouts>();
     Close(true, false, [self, chosen = std::move(chosen)] {
         UIControl* c = ScreenRules::Control();
@@ -157,7 +246,6 @@ bool UIMyLayouts::Choose(int index) {
         c->mPresentLayout = chosen;
         c->ShowGame(true, self.get(), nullptr);
     });
-    return true;
 }
 
 void UIMyLayouts::ShowResult(const std::string& layoutName, const LevelPlay::Result& result) {

@@ -160,6 +160,7 @@ bool MapKey(SDL_Keycode key, KeyCode& out) {
         case SDLK_u: out = KeyCode::U; return true;
         case SDLK_s: out = KeyCode::S; return true;
         case SDLK_m: out = KeyCode::M; return true;
+        case SDLK_n: out = KeyCode::N; return true;
         case SDLK_q: out = KeyCode::Q; return true;
         case SDLK_r: out = KeyCode::R; return true;
         case SDLK_y: out = KeyCode::Y; return true;

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-enum class KeyCode { Escape, Return, Space, Backspace, Left, Right, Up, Down, H, U, S, M, Q, R, Y, Z, F1, F11 };
+enum class KeyCode { Escape, Return, Space, Backspace, Left, Right, Up, Down, H, U, S, M, N, Q, R, Y, Z, F1, F11 };
 
 namespace KeyMod {
 constexpr unsigned kNone = 0, kCtrl = 1, kShift = 2, kAlt = 4;
@@ -73,7 +73,7 @@ public:
             {"return", KeyCode::Return}, {"space", KeyCode::Space},    {"backspace", KeyCode::Backspace},
             {"left", KeyCode::Left},     {"right", KeyCode::Right},    {"up", KeyCode::Up},
             {"down", KeyCode::Down},     {"h", KeyCode::H},            {"u", KeyCode::U},
-            {"s", KeyCode::S},           {"m", KeyCode::M},            {"q", KeyCode::Q},            {"r", KeyCode::R},            {"y", KeyCode::Y},
+            {"s", KeyCode::S},           {"m", KeyCode::M},            {"n", KeyCode::N},            {"q", KeyCode::Q},            {"r", KeyCode::R},            {"y", KeyCode::Y},
             {"z", KeyCode::Z},           {"f1", KeyCode::F1},         {"f11", KeyCode::F11}};
         auto it = kNames.find(s);
         if (it == kNames.end()) return std::nullopt;
