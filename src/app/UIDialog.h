@@ -14,6 +14,8 @@
 #include "engine/io/Resources.h"
 #include "engine/tween/Tweener.h"
 #include "engine/core/TypeName.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Selectable.h"
 
 class UIDialog : public engine::Component {
 public:
@@ -59,7 +61,26 @@ public:
 
     // Every frame while shown: the back key calls DoClose. Dialogs that watch the key themselves override
     // it; any other override of Update calls this one too.
+    // On the desktop the open dialog drawn above every other one also answers the keyboard: Escape
+    // presses its cancel button where it names one (else DoClose, as above), Enter the focused button,
+    // else its default button, else its only button; the arrows and Tab (Shift+Tab back) move a focus
+    // mark over its buttons and toggles, shown only from the first such key (engine::KeyFocus); a key
+    // of `keyButtons` presses its button. A phone has no keyboard: there only the back key counts.
     void Update() override;
+
+    engine::Ref<engine::Selectable> defaultButton;
+    engine::Ref<engine::Selectable> cancelButton;
+    std::vector<std::pair<engine::KeyCode, engine::Ref<engine::Selectable>>> keyButtons;
+    // False for a dialog whose Enter and arrows mean something else (the board).
+    bool keyFocus = true;
+    // Names the default and cancel buttons (either may be null).
+    void SetKeyButtons(engine::Selectable* enter, engine::Selectable* escape);
+
+    // The open dialog drawn above every other open one on this dialog's canvas (the last in its order),
+    // or null: the only one whose keys count.
+    UIDialog* TopDialog() const;
+    // The widget the focus mark is on, or null while none is shown.
+    engine::Selectable* Focused() const;
 
 protected:
     virtual void BeforeShow() {}
@@ -71,5 +92,11 @@ private:
     engine::Routine ClosingRoutine();
     // A new Show or Close ends the opening or closing still under way, so each callback runs at most once.
     void StopTransition();
+    // Enter, the arrows, Tab and the named keys, on the desktop, for the top dialog.
+    void AnswerKeys();
+    void MoveFocus(int dx, int dy, int tab);
+    void DropFocus();
     engine::RoutineId transition_ = 0;
+    bool closing_ = false;   // keys are not answered while the dialog goes
+    engine::Ref<engine::Selectable> focused_;
 };

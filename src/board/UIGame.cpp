@@ -176,6 +176,7 @@ void MakeBoardArea(UIGame& game, engine::GameObject* root) {
     for (int i = 0; i < 4; ++i) ui::MakeImage(focus, sideNames[i], nullptr, sides[i], kFocusColor)->raycastTarget = false;
     focus->SetActive(false);
     game.mFocusFrame = engine::Ref<engine::GameObject>::FromRaw(focus);
+    game.keyFocus = false;   // Enter and the arrows play the board
     engine::GameObject* box = ui::MakeObject(root, "Box", area);
     game.mBox = engine::Ref<engine::GameObject>::FromRaw(box);
     // Both at one place, so the pair meets; the left tile, which carries the spark, is drawn last.

@@ -5,6 +5,7 @@
 #include "data/DataGameProgress.h"
 #include "engine/core/Scene.h"
 #include "engine/automation/ScriptRunner.h"
+#include "screens/ScreenRules.h"
 #include "screens/UIDaily.h"
 #include "screens/UIHome.h"
 #include "screens/UILevel.h"
@@ -81,9 +82,25 @@ Json Option(const UIOption& option) {
             {"themeAtOpening", option.mThemeIndex},
             {"share", On(option.mCanShare)}};
 }
+std::string PathOf(const engine::GameObject* object) {
+    std::string path;
+    for (; object; object = object->parent()) path = object->name + (path.empty() ? "" : "/" + path);
+    return path;
+}
+
+// The widget the keyboard's focus mark is on in the top dialog, or null.
+Json KeyFocusSection() {
+    engine::GameObject* canvas = engine::SceneManager::FindPath(ScreenRules::kCanvasName);
+    UIDialog* top = nullptr;
+    if (canvas)
+        for (UIDialog* dialog : canvas->GetComponentsInChildren<UIDialog>(false)) top = dialog;
+    engine::Selectable* focused = top ? top->Focused() : nullptr;
+    return focused ? Json(PathOf(focused->gameObject())) : Json(nullptr);
+}
 }  // namespace
 
 void ScreenAutomation::Register() {
+    engine::ScriptRunner::AddDumpSection("keyFocus", [] { return KeyFocusSection(); });
     engine::ScriptRunner::AddDumpSection("selection", [] { return Selection(); });
     engine::ScriptRunner::AddDumpSection("screens", [] { return Screens(); });
     engine::ScriptRunner::AddCommand("show", [](engine::ScriptRunner& runner, const std::string& args) -> std::string {

@@ -81,8 +81,10 @@ void UIHome::Layout(UIHome& home) {
             if (UIHome* h = self.get()) (h->*handler)();
         };
     };
-    S::WideButton(content, "Play", "green", ui::Box::Center(0, kPlayY, kMainButtonWidth, kMainButtonHeight), "Play")
-        ->onClick.AddListener(on(&UIHome::Play));
+    engine::Button* play =
+        S::WideButton(content, "Play", "green", ui::Box::Center(0, kPlayY, kMainButtonWidth, kMainButtonHeight), "Play");
+    play->onClick.AddListener(on(&UIHome::Play));
+    home.defaultButton = play->RefAs<engine::Selectable>();
     S::WideButton(content, "Daily", "blue", ui::Box::Center(0, kDailyY, kMainButtonWidth, kMainButtonHeight - 10), "Daily Challenges")
         ->onClick.AddListener(on(&UIHome::DailyTask));
 

@@ -7,6 +7,7 @@
 void UIQuitWindow::Layout(UIQuitWindow& dialog) {
     auto popup = ScreenStyle::MakePopup(dialog.gameObject(), "Quit", "Leave the game?\nYour progress is saved.");
     auto [quit, stay] = ScreenStyle::PopupButtons(popup.panel, "red", "Quit", "green", "Stay");
+    dialog.SetKeyButtons(quit, stay);
     auto self = dialog.RefAs<UIQuitWindow>();
     quit->onClick.AddListener([self] {
         if (UIQuitWindow* d = self.get()) d->Exit();

@@ -7,13 +7,16 @@
 #include "engine/core/Log.h"
 #include "engine/layout/Placement.h"
 #include "engine/render/SpriteCache.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "platform/Device.h"
 
 namespace {
 namespace ui = engine::ui;
 constexpr float kDotSize = 22.f;
 constexpr float kDotGap = 18.f;
+constexpr float kDotHit = 40.f;   // the clickable square around a dot
 constexpr float kPositionEpsilon = 1e-4f;
 
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
@@ -59,6 +62,15 @@ void UIScrollRectController::AddIndicators(engine::GameObject* parent, const ui:
         dot->raycastTarget = false;
         engine::Image* mark = ui::MakeImage(dot->gameObject(), "Current", engine::SpriteCache::Get("UI/dot_on"), ui::Box::Fill());
         mark->raycastTarget = false;
+        // On the desktop a click on a dot (or near it: the dot is small) turns to its page; the phone's
+        // dots only show the page.
+        if (!platform::Device::Current().IsPhone()) {
+            ui::MakeImage(dot->gameObject(), "Hit", nullptr, ui::Box::Center(0, 0, kDotHit, kDotHit), engine::Color::Clear());
+            auto* button = dot->gameObject()->AddComponent<engine::Button>();
+            button->onClick.AddListener([self = RefAs<UIScrollRectController>(), i] {
+                if (UIScrollRectController* pager = self.get()) pager->TurnToPage(i);
+            });
+        }
         ui_Toggles.push_back(engine::Ref<engine::GameObject>::FromRaw(dot->gameObject()));
     }
 }
@@ -254,6 +266,32 @@ void UIScrollRectController::OnEndDrag(const engine::PointerEventData& data) {
     int target = current;
     if (CanMove(diff)) target = diff > 0 ? current + 1 : current - 1;
     MoveToPageIndex(target);
+}
+
+void UIScrollRectController::TurnToPage(int index) {
+    engine::ScrollRect* scroll = mScrollRect.get();
+    if (!scroll || beginDragPosition != engine::Vec2{} || index < 0 || index >= static_cast<int>(pagePositions.size()))
+        return;
+    // The strip is what a glide moves, as after a sideways drag.
+    scroll->SetContent(horizontalScrollArea.get());
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    scroll->SetEnabled(true);
+    MoveToPageIndex(index);
+}
+
+void UIScrollRectController::OnScroll(const engine::PointerEventData& data) {
+    engine::ScrollRect* scroll = mScrollRect.get();
+    if (!scroll || gliding_ || beginDragPosition != engine::Vec2{} || data.scroll == 0) return;
+    if (engine::GameObject* page = Page(currentPagePositionsIndex)) {
+        scroll->SetContent(page);
+        scroll->horizontal = false;
+        scroll->vertical = true;
+        scroll->SetEnabled(true);
+        if (scroll->ScrollBy(data.scroll * engine::ScrollRect::kWheelStep)) return;
+    }
+    // A page with nothing (more) to scroll that way: the wheel turns to the next or the previous one.
+    TurnToPage(currentPagePositionsIndex + (data.scroll < 0 ? 1 : -1));
 }
 
 float UIScrollRectController::HorizontalPosition() const {

@@ -2,7 +2,8 @@
 // Pages side by side in one horizontal strip, each page optionally a vertical list, all driven through a
 // single scroll view. A drag is routed by its first movement: sideways moves the strip, up or down (ties
 // included) scrolls the current page, in either case from where the drag began. When a sideways drag ends, the strip glides in six steps to the
-// previous, the same or the next page; the page indicators and titles follow the current page.
+// previous, the same or the next page; the page indicators and titles follow the current page, and on
+// the desktop a click on an indicator turns to its page.
 // With `containVertical`, list items scrolled out of sight hide their visuals (the first child of each
 // item), at most kVisibleItems per page showing.
 //
@@ -22,7 +23,8 @@
 class UIScrollRectController : public engine::Component,
                                public engine::IBeginDragHandler,
                                public engine::IDragHandler,
-                               public engine::IEndDragHandler {
+                               public engine::IEndDragHandler,
+                               public engine::IScrollHandler {
 public:
     static constexpr float kPageWidth = 720.f;
     static constexpr float kDefaultItemPitch = 210.f;   // when itemSpacing + itemHeight is not positive
@@ -72,6 +74,11 @@ public:
     void OnBeginDrag(const engine::PointerEventData& data) override;
     void OnDrag(const engine::PointerEventData& data) override;
     void OnEndDrag(const engine::PointerEventData& data) override;
+    // The mouse wheel scrolls the current page's list; where it has nothing (more) to scroll that way,
+    // down turns to the next page and up to the previous one. A drag under way or a glide ignores it.
+    void OnScroll(const engine::PointerEventData& data) override;
+    // Glides to the page (a page dot's click); out of range or during a drag, nothing.
+    void TurnToPage(int index);
 
     // The strip's normalized horizontal position: 0 with the first page in view, 1 with the last.
     float HorizontalPosition() const;

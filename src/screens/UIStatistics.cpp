@@ -81,7 +81,10 @@ void UIStatistics::Layout(UIStatistics& dialog) {
     auto close = [self] {
         if (UIStatistics* d = self.get()) d->DoClose();
     };
-    S::WideButton(panel, "Close", "green", ui::Box::Bottom(0, kCloseY, S::kWideButtonWidth, S::kButtonHeight), "Close")->onClick.AddListener(close);
+    engine::Button* closeButton =
+        S::WideButton(panel, "Close", "green", ui::Box::Bottom(0, kCloseY, S::kWideButtonWidth, S::kButtonHeight), "Close");
+    closeButton->onClick.AddListener(close);
+    dialog.SetKeyButtons(closeButton, nullptr);
     S::RoundButton(panel, "CloseCorner", "red", "icon_close", {{1, 1}, {1, 1}, {-30, -30}, {kCloseButton, kCloseButton}})->onClick.AddListener(close);
     dialog.aniDialog = std::vector<engine::Ref<engine::Tweener>>{S::PopupTween(panel)};
 }

@@ -33,6 +33,7 @@ void UITipGetGift::RegisterTemplate() {
         dialog.mTipsNum = number->RefAs<engine::Text>();
         dialog.mTipsDesc = desc->RefAs<engine::Text>();
         dialog.mOkBtn = ok->RefAs<engine::Button>();
+        dialog.SetKeyButtons(ok, nullptr);
     });
 }
 

@@ -8,6 +8,7 @@
 void UITipQuit::Layout(UITipQuit& dialog) {
     auto popup = ScreenStyle::MakePopup(dialog.gameObject(), "Leave level?", "This board will be lost.\nYou can play the level again any time.");
     auto [leave, stay] = ScreenStyle::PopupButtons(popup.panel, "red", "Leave", "green", "Play on");
+    dialog.SetKeyButtons(leave, stay);
     auto self = dialog.RefAs<UITipQuit>();
     leave->onClick.AddListener([self] {
         if (UITipQuit* d = self.get()) d->ClickToQuit();

@@ -13,6 +13,8 @@
 #include "screens/UITipTop.h"
 #include "services/FBSdk.h"
 #include "services/Speaker.h"
+#include "board/UIGame.h"
+#include "platform/Device.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -85,6 +87,9 @@ void UITipScore::RegisterTemplate() {
             if (UITipScore* d = ref.get()) d->OnTrophyBtn();
         });
 
+        // The desktop's keys: Enter is Next, R Retry; Escape leaves for the level select (DoClose).
+        dialog.SetKeyButtons(next, nullptr);
+        dialog.keyButtons.push_back({engine::KeyCode::R, retry->RefAs<engine::Selectable>()});
         dialog.mPresentStarNum = num->RefAs<engine::Text>();
         dialog.mPresentStarProgress = progress->RefAs<engine::Text>();
         dialog.mStarProgressBar = engine::Ref<engine::GameObject>::FromRaw(fill->gameObject());
@@ -163,6 +168,18 @@ void UITipScore::ClickToNextLevel() {
     CloseAllStar();
     Close(true, false, [next = next_] {
         if (next) next();
+        CloseTopIfShown();
+    });
+}
+
+void UITipScore::DoClose() {
+    // Only while on top: a notice over the result (a new chapter's) keeps the back key to itself.
+    if (platform::Device::Current().IsPhone() || !IsShow() || TopDialog() != this) return;
+    Click();
+    CloseAllStar();
+    Close(true, false, [] {
+        UIControl* control = UIControl::gUIControl.get();
+        if (UIGame* game = control ? control->uigame.get() : nullptr) game->Close(true, true, nullptr);
         CloseTopIfShown();
     });
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The level result after a normal-mode win: the stars of the mode counting this win, what is left to
 // do, and retry, next (or menu after the last level), share and trophy. It opens while the level's
-// record may still read as before the win, and counts the win in either case. The back key does not
-// close it.
+// record may still read as before the win, and counts the win in either case. The phone's back key does
+// not close it; on the desktop Enter is Next, R Retry and Escape leaves for the level select.
 #include <functional>
 #include <vector>
 
@@ -40,7 +40,9 @@ public:
     void UpdateBtnState();
     // The line under the stars for a win of `seconds` (0: none is shown) and its best time.
     static std::string BestTimeText(int seconds, bool isNewBest, int best);
-    void DoClose() override {}
+    // The back key: nothing on the phone; on the desktop the result closes with the game screen, back
+    // to the level select.
+    void DoClose() override;
     static void RegisterTemplate();
 
 protected:

@@ -7,6 +7,7 @@
 void UITipShareUnlock::Layout(UITipShareUnlock& dialog) {
     auto popup = ScreenStyle::MakePopup(dialog.gameObject(), "Share to unlock", "Share the game to open this mode right away.", 600, 560, "icon_gift");
     auto [share, close] = ScreenStyle::PopupButtons(popup.panel, "blue", "Share", "grey", "Close");
+    dialog.SetKeyButtons(share, close);
     auto self = dialog.RefAs<UITipShareUnlock>();
     share->onClick.AddListener([self] {
         if (UITipShareUnlock* d = self.get()) d->FBShare();

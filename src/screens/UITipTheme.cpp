@@ -40,9 +40,11 @@ void UITipTheme::Layout(UITipTheme& dialog) {
         S::Label(popup.panel, std::string("Name") + std::to_string(i + 1), kNames[i],
                  ui::Box::Center(x, kPreviewY - kPreviewHeight * 0.5f - 32, kPreviewPitch, 44), S::kBodySize, S::kInk, true);
     }
-    S::PopupButtons(popup.panel, "green", "Done").first->onClick.AddListener([self] {
+    engine::Button* done = S::PopupButtons(popup.panel, "green", "Done").first;
+    done->onClick.AddListener([self] {
         if (UITipTheme* d = self.get()) d->DoClose();
     });
+    dialog.SetKeyButtons(done, nullptr);
     dialog.aniDialog = std::vector<engine::Ref<engine::Tweener>>{S::PopupTween(popup.panel)};
 }
 

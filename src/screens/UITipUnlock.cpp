@@ -34,6 +34,7 @@ void UITipUnlock::Layout(UITipUnlock& dialog) {
     shake->SetEnabled(false);
 
     auto [unlock, ok] = S::PopupButtons(panel, "grey", "Unlock", "green", "OK");
+    dialog.SetKeyButtons(ok, nullptr);
     auto self = dialog.RefAs<UITipUnlock>();
     unlock->onClick.AddListener([self] {
         if (UITipUnlock* d = self.get()) d->UnlockBtn();

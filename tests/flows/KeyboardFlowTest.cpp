@@ -114,10 +114,10 @@ TEST_F(KeyboardRules, BoardKeysActOnTheBoard) {
     Press(engine::KeyCode::S);
     Settle();
     EXPECT_TRUE(Shown("Canvas/UIShuffle"));
-    // With the quit prompt above it, Enter does not reach the shuffle's Yes.
+    // With the quit prompt above it, Space does not reach the shuffle's Yes (Enter is the prompt's).
     Press(engine::KeyCode::Q, engine::KeyMod::kCtrl);
     Settle();
-    Press(engine::KeyCode::Return);
+    Press(engine::KeyCode::Space);
     Settle();
     EXPECT_TRUE(Shown("Canvas/UIShuffle"));
     Tap("Canvas/UIQuitWindow/Panel/Stay");

@@ -45,7 +45,7 @@ TEST(ScreenScriptFlowTest, EachScreenshotScriptPassesAndWritesEveryPicture) {
     const Case cases[] = {{"screens.script", 20},           {"statistics-and-guide.script", 4},
                           {"landscape/screens.script", 20}, {"landscape/statistics-and-guide.script", 4},
                           {"landscape/resize.script", 5},   {"landscape/my-layouts.script", 3, true},
-                          {"landscape/classic.script", 4, true}};
+                          {"landscape/classic.script", 4, true},  {"landscape/dialog-key-focus.script", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         const std::filesystem::path script = std::filesystem::path(TILESTACK_SOURCE_DIR) / "docs/screens" / c.script;

@@ -67,10 +67,8 @@ TEST_F(ScreenWinFlowTest, PlayModeLevelWinResultAndNext) {
     EXPECT_FLOAT_EQ(Score().mStarProgressBar->transform.sizeDelta.x, 30);   // at least 30, not 4
     EXPECT_EQ(Text(Score().mReststarInfo), "Collect more 59 stars to complete the Adorable levels!");
     EXPECT_EQ(Text(Score().mNextLevelBtn), "Next");
-    Back();   // the result dialog does not close on the back key
-    Settle();
-    EXPECT_TRUE(Shown(kScore));
-    EXPECT_TRUE(Shown("Canvas/UIGame"));
+    // (The phone's result ignores the back key; the desktop's leaves for the level select:
+    // DesktopKeysFlowTest has both.)
     Tap("Canvas/UITipScore/Panel/Next");
     Settle();
     EXPECT_FALSE(Shown(kScore));

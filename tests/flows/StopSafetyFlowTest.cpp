@@ -152,8 +152,10 @@ TEST_F(StopSafety, BackDuringTheLastPairsFlightKeepsTheWinAndLeavesNoDialogBehin
         Settle(4);
         EXPECT_EQ(State(1, 5), Define::LevelState::isFinish);
         EXPECT_EQ(DataStatistics::Instance()->winTimes(), 1);
+        // Once the result is up, the desktop's back key is its way back to the level select.
         for (const std::string& dialog : Dialogs())
-            if (dialog != "Canvas/UIGame" && dialog != "Canvas/UITipScore")
+            if (dialog != "Canvas/UIGame" && dialog != "Canvas/UITipScore" &&
+                !(dialog == "Canvas/UILevel" && !Shown("Canvas/UIGame")))
                 ADD_FAILURE() << dialog << " is open";
         if (!Shown("Canvas/UIGame")) {
             EXPECT_FALSE(Shown("Canvas/UITipScore")) << "the result stays over the level select";

@@ -60,6 +60,15 @@ void PointerCommands::Register() {
         runner.RunFrames(1);
         return "";
     });
+    ScriptRunner::AddCommand("wheel", [](ScriptRunner& runner, const std::string& args) -> std::string {
+        std::vector<float> v;
+        constexpr float kMaxNotches = 100;
+        if (!ParseFloats(args, v, 3) || v[2] == 0 || !(std::fabs(v[2]) <= kMaxNotches))
+            return "usage: wheel X Y NOTCHES (up to 100 either way, positive up)";
+        if (!EventSystem::Scroll({v[0], v[1]}, v[2])) return "wheel: nothing scrolls at " + args;
+        runner.RunFrames(1);
+        return "";
+    });
 }
 
 

@@ -152,6 +152,7 @@ bool MapKey(SDL_Keycode key, KeyCode& out) {
         case SDLK_RETURN: case SDLK_KP_ENTER: out = KeyCode::Return; return true;
         case SDLK_SPACE: out = KeyCode::Space; return true;
         case SDLK_BACKSPACE: out = KeyCode::Backspace; return true;
+        case SDLK_TAB: out = KeyCode::Tab; return true;
         case SDLK_LEFT: out = KeyCode::Left; return true;
         case SDLK_RIGHT: out = KeyCode::Right; return true;
         case SDLK_UP: out = KeyCode::Up; return true;
@@ -417,12 +418,30 @@ void WindowDisplay::ReadPlace() {
     if (fullscreen_) return;   // the windowed size and place are kept while full screen
     SDL_GetWindowPosition(window_, &state_.x, &state_.y);
     SDL_GetWindowSize(window_, &state_.width, &state_.height);
+    // A new window's place is taken as its frame's, but SDL reports the client area's: saved as it
+    // stands, a decorated window would come back lower (and to the right) by its title bar each start.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+        borderLeft_ = left;
+        borderTop_ = top;
+    }
     stateDirty_ = true;
+}
+
+WindowState WindowDisplay::Remembered() const {
+    WindowState kept = state_;
+    kept.x -= borderLeft_;
+    kept.y -= borderTop_;
+    return kept;
 }
 
 void WindowDisplay::SaveState() {
     stateDirty_ = false;
-    if (!stateFile_.empty()) state_.Save(stateFile_);
+    if (stateFile_.empty()) return;
+    // The decoration may have come after the last move (the window manager frames a window once shown).
+    if (!fullscreen_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) ReadPlace();
+    stateDirty_ = false;
+    Remembered().Save(stateFile_);
 }
 
 void WindowDisplay::SetFullscreen(bool on) {
@@ -513,6 +532,12 @@ void WindowDisplay::PumpEvents() {
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                     EventSystem::PointerUp(WindowToDesign(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                    const float notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+                    EventSystem::Scroll(WindowToDesign(e.wheel.mouseX, e.wheel.mouseY), notches);
+                }
                 break;
             case SDL_FINGERDOWN:
                 if (finger_ < 0 || !EventSystem::isPressed()) {

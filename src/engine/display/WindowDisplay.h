@@ -65,8 +65,12 @@ public:
     RendererKind rendererKind() const { return kind_; }
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     SDL_Window* window() const { return window_; }
-    // The windowed size and place and the full-screen state, as they will be remembered.
+    // The windowed size and the client area's place (what SDL reports) and the full-screen state.
     const WindowState& state() const { return state_; }
+    // What the record keeps: the same, but the place is the frame's (the decoration's top-left corner),
+    // the point a window manager puts at a new window's requested place; with no window manager the two
+    // are one.
+    WindowState Remembered() const;
     void SetFullscreen(bool on);
     // Moves and resizes the window (the automation's "window X Y W H").
     void Place(int x, int y, int width, int height);
@@ -129,6 +133,8 @@ private:
     std::filesystem::path stateFile_;   // empty: nothing remembered
     WindowState state_;
     bool stateDirty_ = false;
+    // The decoration's left and top widths, as the window manager last reported them while windowed.
+    int borderLeft_ = 0, borderTop_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-// What the window remembers between runs: its windowed size and position and whether it was full
-// screen, as a small JSON record ("window.json" in the data folder):
+// What the window remembers between runs: its windowed size, the place of its frame's top-left corner
+// (the window manager's decoration included; the client area's own place where there is none) and
+// whether it was full screen, as a small JSON record ("window.json" in the data folder):
 //   {"x":120,"y":80,"width":540,"height":960,"fullscreen":false}
 // A damaged record (not JSON, missing or wrong members, sizes out of range) is logged and ignored; a
 // stored position that lies on no screen now (a monitor unplugged since) is ignored, the size kept.

@@ -144,6 +144,18 @@ void EventSystem::PointerUp(Vec2 p) {
         Deliver<IEndDragHandler>(press.dragObject, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
 }
 
+bool EventSystem::Scroll(Vec2 p, float notches) {
+    GameObject* target = Raycast(p);
+    if (!target || notches == 0) return false;
+    Ref<GameObject> handler = NearestHandler<IScrollHandler>(target);
+    if (!handler) return false;
+    PointerEventData data;
+    data.position = data.pressPosition = p;
+    data.scroll = notches;
+    Deliver<IScrollHandler>(handler, [&](IScrollHandler& h) { h.OnScroll(data); });
+    return true;
+}
+
 void EventSystem::CancelPointer() {
     if (!g_press.pressed) return;
     PointerEventData data = EventAt(g_press.lastPosition);

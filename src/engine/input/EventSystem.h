@@ -28,6 +28,9 @@ public:
     static void PointerDown(Vec2 canvasPoint);
     static void PointerMove(Vec2 canvasPoint);
     static void PointerUp(Vec2 canvasPoint);
+    // A turn of the mouse wheel at the point (notches, positive up): to the nearest scroll handler at or
+    // above the topmost target there. False when none takes it.
+    static bool Scroll(Vec2 canvasPoint, float notches);
     // Ends a press without a click (the window lost focus): up and end-drag are still delivered.
     static void CancelPointer();
 

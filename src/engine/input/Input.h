@@ -11,7 +11,7 @@
 
 namespace engine {
 
-enum class KeyCode { Escape, Return, Space, Backspace, Left, Right, Up, Down, H, U, S, M, N, Q, R, Y, Z, F1, F11 };
+enum class KeyCode { Escape, Return, Space, Backspace, Tab, Left, Right, Up, Down, H, U, S, M, N, Q, R, Y, Z, F1, F11 };
 
 namespace KeyMod {
 constexpr unsigned kNone = 0, kCtrl = 1, kShift = 2, kAlt = 4;
@@ -48,7 +48,7 @@ public:
     static void Reset() { down_.clear(); held_.clear(); queuedDown_.clear(); queuedUp_.clear(); }
 
     // "ctrl+z", "shift+left", "h", "enter": modifiers (ctrl, shift, alt) joined by "+", then one key
-    // name (escape, enter or return, space, backspace, left, right, up, down, f11, or a letter h u s m q
+    // name (escape, enter or return, space, backspace, tab, left, right, up, down, f11, or a letter h u s m q
     // z), in any case. Nothing for an unknown name.
     static std::optional<KeyChord> ParseChord(const std::string& text) {
         std::string s;
@@ -70,7 +70,7 @@ public:
         }
         static const std::map<std::string, KeyCode> kNames = {
             {"escape", KeyCode::Escape}, {"esc", KeyCode::Escape},     {"enter", KeyCode::Return},
-            {"return", KeyCode::Return}, {"space", KeyCode::Space},    {"backspace", KeyCode::Backspace},
+            {"return", KeyCode::Return}, {"space", KeyCode::Space},    {"backspace", KeyCode::Backspace}, {"tab", KeyCode::Tab},
             {"left", KeyCode::Left},     {"right", KeyCode::Right},    {"up", KeyCode::Up},
             {"down", KeyCode::Down},     {"h", KeyCode::H},            {"u", KeyCode::U},
             {"s", KeyCode::S},           {"m", KeyCode::M},            {"n", KeyCode::N},            {"q", KeyCode::Q},            {"r", KeyCode::R},            {"y", KeyCode::Y},

@@ -8,6 +8,7 @@ struct PointerEventData {
     Vec2 position;        // where the pointer is now
     Vec2 pressPosition;   // where it went down
     Vec2 delta;           // moved since the last event
+    float scroll = 0;     // a wheel's turn: notches, positive away from the player (up)
 };
 
 class IPointerClickHandler {
@@ -34,6 +35,12 @@ class IDragHandler {
 public:
     virtual ~IDragHandler() = default;
     virtual void OnDrag(const PointerEventData& data) = 0;
+};
+// The mouse wheel over the object (or a child without a handler of its own).
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(const PointerEventData& data) = 0;
 };
 class IEndDragHandler {
 public:

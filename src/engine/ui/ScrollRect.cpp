@@ -184,6 +184,26 @@ void ScrollRect::OnDrag(const PointerEventData& data) {
 
 void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
 
+void ScrollRect::OnScroll(const PointerEventData& data) {
+    if (isActiveAndEnabled()) ScrollBy(data.scroll * kWheelStep);
+}
+
+bool ScrollRect::ScrollBy(float units) {
+    Bounds b;
+    if (!content_ || dragging_ || !ComputeBounds(b)) return false;
+    const int axis = vertical ? 1 : 0;
+    if (!vertical && !horizontal) return false;
+    const float hidden = Size(b.content, axis) - Size(b.view, axis);
+    if (hidden <= kPositionEpsilon) return false;
+    // Up the list is towards 1 vertically; towards the start (0) sideways.
+    const float now = NormalizedPosition(axis);
+    const float wanted = std::clamp(now + (axis == 1 ? units : -units) / hidden, 0.f, 1.f);
+    if (std::fabs(wanted - now) * hidden <= kPositionEpsilon) return false;
+    SetNormalizedPosition(axis, wanted);
+    velocity_ = {};
+    return true;
+}
+
 void ScrollRect::OnDisable() {
     dragging_ = false;
     velocity_ = {};

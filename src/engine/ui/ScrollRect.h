@@ -16,7 +16,7 @@
 
 namespace engine {
 
-class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler, public IScrollHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -48,6 +48,13 @@ public:
     void OnBeginDrag(const PointerEventData& data) override;
     void OnDrag(const PointerEventData& data) override;
     void OnEndDrag(const PointerEventData& data) override;
+    // The mouse wheel: kWheelStep units a notch along the view's one direction (vertical where both),
+    // held inside the edges, no elastic overshoot.
+    static constexpr float kWheelStep = 120.f;
+    void OnScroll(const PointerEventData& data) override;
+    // Moves the content by `units` (positive: towards its top, or its left), held inside the edges;
+    // false when it could not move (already at that edge, or no content).
+    bool ScrollBy(float units);
 
     void Awake() override;
     void LateUpdate() override;

@@ -1,0 +1,200 @@
+// The real game in a virtual X server, started again and again on one data folder, with a window
+// manager that decorates the window (openbox) and without one: each start's window stands where the
+// first one stood, and the record of its place does not move.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+constexpr const char* kTitle = "Tilestack Mahjong";
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool Installed(const char* program) {
+    return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Starts `argv` (a program's full path first) with `extraEnv` added, its output into `out`.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, const fs::path& out) {
+    std::vector<std::string> env(extraEnv);
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> args, envp;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    args.push_back(nullptr);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], &files, nullptr, args.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&files);
+    return pid;
+}
+
+bool Ended(pid_t pid, std::chrono::seconds limit) {
+    const auto end = Clock::now() + limit;
+    do {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (Clock::now() < end);
+    return false;
+}
+
+void Stop(pid_t& pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    if (!Ended(pid, std::chrono::seconds(30))) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    pid = -1;
+}
+
+std::string Output(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+        char buffer[512];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
+int Field(const std::string& text, const std::string& label) {
+    const size_t at = text.find(label);
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + label.size());
+}
+
+struct Place {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Place&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Place& p) {
+    return out << p.width << " x " << p.height << " at " << p.x << ", " << p.y;
+}
+
+// The game's client window as the X server has it, once it is mapped and, under a window manager, once
+// the manager has framed it (its frame extents are set); nothing while that is not so.
+std::optional<Place> ShownWindow(const std::string& display, bool managed) {
+    const std::string env = "DISPLAY=" + display + " ";
+    const std::string info = Output(env + "xwininfo -name '" + kTitle + "'");
+    if (info.find("Map State: IsViewable") == std::string::npos) return std::nullopt;
+    if (managed && Output(env + "xprop -name '" + kTitle + "' _NET_FRAME_EXTENTS").find(" = ") == std::string::npos)
+        return std::nullopt;
+    return Place{Field(info, "Absolute upper-left X:"), Field(info, "Absolute upper-left Y:"), Field(info, "Width:"),
+                 Field(info, "Height:")};
+}
+
+struct WindowPlace : ::testing::Test {
+    fs::path dir;
+    pid_t server = -1, manager = -1, game = -1;
+    void SetUp() override {
+        for (const char* program : {"Xvfb", "openbox", "xwininfo", "xprop"})
+            if (!Installed(program))
+                GTEST_SKIP() << program << " is not installed (Debian packages xvfb, openbox, x11-utils): the window's "
+                                           "place over restarts is not tried";
+        std::string pattern = (fs::temp_directory_path() / "tilestack-windowplace-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        Stop(game);
+        Stop(manager);
+        Stop(server);
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+    // A virtual screen of its own: the first free display number.
+    std::string StartServer() {
+        for (int number = 210; number < 260; ++number) {
+            const std::string n = std::to_string(number);
+            if (fs::exists("/tmp/.X11-unix/X" + n) || fs::exists("/tmp/.X" + n + "-lock")) continue;
+            server = Spawn({"Xvfb", ":" + n, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"}, {}, dir / "xvfb.log");
+            const auto end = Clock::now() + std::chrono::seconds(60);
+            while (server > 0 && Clock::now() < end) {
+                if (fs::exists("/tmp/.X11-unix/X" + n)) return ":" + n;
+                if (waitpid(server, nullptr, WNOHANG) == server) server = -1;   // lost the number to another
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            Stop(server);
+        }
+        return "";
+    }
+};
+}  // namespace
+
+TEST_F(WindowPlace, FifteenStartsLeaveTheWindowWhereTheFirstPutIt) {
+    const fs::path data = dir / "data";
+    const std::string display = StartServer();
+    ASSERT_FALSE(display.empty()) << Read(dir / "xvfb.log");
+    struct Case {
+        const char* name;
+        bool managed;
+        int starts;
+    };
+    for (const Case& c : {Case{"openbox", true, 15}, Case{"no window manager", false, 5}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        if (c.managed) {
+            manager = Spawn({"openbox"}, {"DISPLAY=" + display}, dir / "openbox.log");
+            ASSERT_GT(manager, 0);
+            // Managing the screen once it says so on the root window; a window mapped before would be
+            // left to itself.
+            const auto end = Clock::now() + std::chrono::seconds(60);
+            while (Output("DISPLAY=" + display + " xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos &&
+                   Clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::optional<Place> first;
+        std::string firstRecord;
+        for (int start = 1; start <= c.starts; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start));
+            game = Spawn({TILESTACK_BINARY, "--data-dir", data.string(), "--seed", "1"},
+                         {"DISPLAY=" + display, "TILESTACK_RENDERER=software"}, dir / "game.out");
+            ASSERT_GT(game, 0);
+            std::optional<Place> shown;
+            const auto end = Clock::now() + std::chrono::seconds(60);
+            while (!(shown = ShownWindow(display, c.managed)) && Clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ASSERT_TRUE(shown) << "no window came up\n" << Read(dir / "game.out") << Read(dir / "openbox.log");
+            // Ended by the session's signal, as a desktop's logout would: the place is kept at the close.
+            Stop(game);
+            const std::string record = Read(data / "window.json");
+            ASSERT_FALSE(record.empty()) << Read(dir / "game.out");
+            if (!first) {
+                first = shown;
+                firstRecord = record;
+                continue;
+            }
+            EXPECT_EQ(*shown, *first);
+            EXPECT_EQ(record, firstRecord);
+            if (*shown != *first) break;   // one drift is enough to say it
+        }
+        Stop(manager);
+    }
+}
