@@ -98,16 +98,6 @@ std::string RandomName() {
     return name;
 }
 
-bool WriteFully(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        text.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 // Writes one request whole under a private name and renames it into place; its final name, or empty
 // with `why`. The requests of one start share a random stem and are numbered, so that the game takes
 // them in their order.
@@ -125,7 +115,7 @@ std::string WriteRequest(int dir, const std::string& stem, size_t index, const s
             why = std::string("cannot write a request: ") + std::strerror(errno);
             return {};
         }
-        bool ok = WriteFully(fd, text);
+        bool ok = engine::DataFile::WriteFully(fd, text);
         int error = errno;
         if (::close(fd) != 0 && ok) {
             ok = false;

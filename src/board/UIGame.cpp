@@ -21,6 +21,7 @@
 #include "data/DataGameUser.h"
 #include "data/DataLevelCsv.h"
 #include "data/DataMyLayouts.h"
+#include "engine/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -883,7 +884,11 @@ bool UIGame::TakesKeys() const { return KeyRefusal().empty(); }
 
 void UIGame::Update() {
     UIDialog::Update();
-    play_.Tick(engine::Time::deltaTimeExact(), ClockPlay());
+    const BoardClock::Play clock = ClockPlay();
+    play_.Tick(engine::Time::deltaTimeExact(), clock);
+    // The status line's seconds change on a still board too: a frame is asked for just past the next one.
+    if (BoardClock::Runs(clock))
+        engine::Application::RequestFrameBy(engine::Time::time() + 1.001 - std::fmod(play_.Elapsed(), 1.0));
     RefreshStatus();
     OfferWayOut();
     // Whether the board takes keys needs a look over the open dialogs: asked only when a board key is down.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/DataGameUser.h"
+#include "engine/Application.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/layout/Placement.h"
@@ -107,6 +108,7 @@ void UIMahjong::Awake() { ChangeTheme(); }
 void UIMahjong::LateUpdate() {
     if (!tip_) return;
     SetColorMask(hintPulse ? hintPulse() : 0.f);
+    engine::Application::RequestFrameRate(20);   // the slow pulse looks as smooth at a third of the rate
 }
 
 void UIMahjong::SetData(engine::GameObject* parent, int layer, int row, int column, Callback cb) {

@@ -1,5 +1,6 @@
 #include "controller/UIControl.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "ads/AdSdk.h"
@@ -21,6 +22,7 @@
 #include "data/DataLevelCsv.h"
 #include "engine/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "platform/Device.h"
 #include "screens/UIDaily.h"
 #include "screens/UIGuide.h"
@@ -138,11 +140,13 @@ void UIControl::Start() {
 }
 
 void UIControl::LateUpdate() {
+    // A step a sixtieth of a second, so the pulse keeps its pace at a lower frame rate.
+    const float step = static_cast<float>(std::min(engine::Time::deltaTimeExact() * 60, 3.0));
     if (mAlphaRise) {
-        mAlpha += 1;
+        mAlpha += step;
         if (mAlpha >= 0) mAlphaRise = false;
     } else {
-        mAlpha -= 1;
+        mAlpha -= step;
         if (mAlpha <= kPulseLow) mAlphaRise = true;
     }
 }

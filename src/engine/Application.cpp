@@ -73,6 +73,8 @@ void Application::RunFrame() {
     // Frame numbers count from 1; between frames, frameCount() is the frame that ran last, so a routine
     // started between frames resumes in the very next one, like one started during a frame.
     Time::BeginFrame(pendingDelta_);
+    frameRequestedBy_ = std::numeric_limits<double>::infinity();
+    frameRateRequested_ = 0;
     WebRequest::DispatchCompleted();
     SceneManager::ProcessPendingLoads();
 
@@ -108,6 +110,7 @@ void Application::RunFrame() {
         if (c->isActiveAndEnabled()) c->LateUpdate();
 
     display().Render();
+    Audio::RestWhenQuiet();
     Routines::ResumeWaiting(WaitKind::EndOfFrame);
     GameObject::FlushDestroyed();
     SceneManager::ReleaseStaleComponents();
@@ -121,9 +124,23 @@ double Application::SecondsUntilDue() {
     double due = std::numeric_limits<double>::infinity();
     if (drivenBetweenFrames_) return 0;   // a script counts frames and game time: it never waits for input
     if (std::optional<double> at = Routines::NextDueTime()) due = std::max(0.0, *at - Time::time());
+    due = std::min(due, std::max(0.0, frameRequestedBy_ - Time::time()));
+    if (std::optional<double> at = Audio::NextRestCheck()) due = std::min(due, std::max(0.0, *at - Time::time()));
     if (due > 0 && Tweener::AnyPlaying()) due = 0;
     if (WebRequest::PendingCount() > 0 || SceneManager::HasPendingLoads()) due = std::min(due, kBackgroundPollSeconds);
     return due;
+}
+
+void Application::RequestFrameBy(double time) { frameRequestedBy_ = std::min(frameRequestedBy_, time); }
+
+void Application::RequestFrameRate(int fps) {
+    if (fps > 0) frameRateRequested_ = frameRateRequested_ > 0 ? std::min(frameRateRequested_, fps) : fps;
+}
+
+int Application::PacedFrameRate(bool recentInput) {
+    const int full = targetFrameRate_;
+    if (frameRateRequested_ <= 0 || recentInput || (full > 0 && frameRateRequested_ >= full)) return full;
+    return Tweener::AnyPlaying() ? full : frameRateRequested_;
 }
 
 int Application::Run(long maxFrames, Hooks hooks) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,11 +68,25 @@ public:
     static int targetFrameRate() { return targetFrameRate_; }
     static void SetMinimizeHandler(std::function<void()> handler) { minimizeHandler_ = std::move(handler); }
 
+    // Asks for a frame at game time `time` at the latest, however still the screen is: what shows the
+    // time (a clock in seconds) asks, each frame, for the moment its text next changes. Each frame's
+    // requests replace the last frame's, so one that stops asking lets the loop sleep again.
+    static void RequestFrameBy(double time);
+
+    // Asks, for this frame, that the loop run at no more than `fps` frames a second: a slow animation that
+    // looks as smooth with fewer frames (a hint's pulse) need not cost the full rate. The lowest request
+    // of a frame counts; like RequestFrameBy, each frame's requests replace the last frame's.
+    static void RequestFrameRate(int fps);
+    // The rate the window's loop runs at after this frame: targetFrameRate(), or the rate asked for while
+    // no tween plays and no input came lately (`recentInput`): then what moves is the slow animation alone.
+    static int PacedFrameRate(bool recentInput);
+
     // How long, in game seconds from now, a still screen may sleep before the frame loop has work that
     // input does not bring: 0 while a tween plays or a routine waits for a frame or a fixed step, the
-    // time to the first routine waiting for seconds, at most kBackgroundPollSeconds while a web fetch or
-    // a scene load runs on another thread, infinity when nothing waits at all; 0 while Run's `script`
-    // hook drives the loop (a script waits for frames, not for input).
+    // time to the first routine waiting for seconds or to the frame asked for (RequestFrameBy), at most
+    // kBackgroundPollSeconds while a web fetch or a scene load runs on another thread, infinity when
+    // nothing waits at all; 0 while Run's `script` hook drives the loop (a script waits for frames, not
+    // for input).
     static constexpr double kBackgroundPollSeconds = 0.05;
     static double SecondsUntilDue();
 
@@ -86,6 +101,8 @@ private:
     static inline double pendingDelta_ = 0;
     static inline std::function<void()> minimizeHandler_;
     static inline bool drivenBetweenFrames_ = false;
+    static inline double frameRequestedBy_ = std::numeric_limits<double>::infinity();
+    static inline int frameRateRequested_ = 0;   // 0: none asked for
 };
 
 }  // namespace engine

@@ -143,7 +143,9 @@ TEST_F(ClassicGameFlow, CtrlNOnABoardDealsItsLayoutAfresh) {
         const std::string key = Board().LayoutKey();
         const std::string name = Board().uiLevelName->text;
         const int size = Board().Model().Size();
-        if (c.tiles) EXPECT_EQ(size, c.tiles);
+        if (c.tiles) {
+            EXPECT_EQ(size, c.tiles);
+        }
         // A pair taken first: the new deal starts the whole layout again.
         const std::optional<std::pair<int, int>> pair = Board().Model().FindHint();
         ASSERT_TRUE(pair.has_value());

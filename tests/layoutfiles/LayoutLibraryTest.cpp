@@ -192,8 +192,9 @@ TEST(LayoutLibrary, AScanStopsAtItsTilesAndBytesInAll) {
         EXPECT_NE(log.Lines()[0].find(c.said), std::string::npos) << log.Lines()[0];
         EXPECT_FALSE(library.Entries().empty());
         EXPECT_LT(tiles, LayoutLibrary::kMaxScanTiles + tilesPerFile);   // at most one file past the bound
-        if (std::string(c.what) != "tiles")
+        if (std::string(c.what) != "tiles") {
             EXPECT_LE(library.Entries().size(), LayoutLibrary::kMaxScanBytes / PeerLayout::kMaxFileBytes);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <optional>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -28,6 +29,10 @@ constexpr int kChunkFrames = 512;   // about 12 ms at 44.1 kHz: a tap is heard a
 // (0.2 s). A power of two: SDL converts any other size through a stream, and its thread then never sleeps.
 constexpr int kSilentChunkFrames = 4096;
 constexpr const char* kSilentDriver = "dummy";
+// Once nothing has sounded (or, on the silent driver, nothing has been decoded) for this long, the device
+// is closed and SDL's audio quit, so that its thread stops waking to mix silence; the next sound opens it
+// again before it plays. Long enough that taps in a row do not reopen it each time.
+constexpr double kQuietBeforeRest = 1.0;
 
 struct Playback {
     std::shared_ptr<const AudioClip> clip;
@@ -43,6 +48,8 @@ struct State {
     bool nullDevice = true;
     bool ownsSubsystem = false;  // we initialised SDL's audio and quit it on Close
     bool headless = true;        // no real device is tried (set by the frame loop's display)
+    bool resting = false;        // the mixer is closed for silence and opens again on the next use
+    double quietSince = -1;      // game time since which nothing has needed the mixer (-1: it is needed)
     Audio::PlaybackId nextId = 1;
     std::map<Audio::PlaybackId, Playback> playing;
     std::array<Audio::PlaybackId, Audio::kEffectChannels> channelOwner{};
@@ -118,6 +125,35 @@ bool OpenMixer(const char* driver, std::string& error) {
     return true;
 }
 
+// Opens the mixer again after a rest, on the same driver, with the volumes it had.
+bool Wake() {
+    State& s = S();
+    std::string error;
+    s.resting = false;
+    s.quietSince = -1;
+    if (OpenMixer(s.nullDevice ? kSilentDriver : nullptr, error)) {
+        if (!s.nullDevice) {
+            Mix_MasterVolume(MixerVolume(s.master));
+            Mix_VolumeMusic(MixerVolume(s.musicVolume * s.master));
+        }
+        return true;
+    }
+    s.mixer = false;
+    if (s.nullDevice) {
+        Log::Warning("Audio: the mixer does not open again (" + error + "); no sound can be loaded");
+        return false;
+    }
+    // The device went away meanwhile: sounds are recorded from now on, as when none opened at all.
+    Log::Warning("Audio: the audio device does not open again (" + error + "); sounds are recorded, not played");
+    s.nullDevice = true;
+    s.mixer = OpenMixer(kSilentDriver, error);
+    return s.mixer;
+}
+
+// Something sounds on the mixer: a channel, or music.
+// Paused music counts: closing the device would end it.
+bool Sounding() { return Mix_Playing(-1) > 0 || Mix_PlayingMusic(); }
+
 bool Alive(Audio::PlaybackId id, const Playback& p) {
     const State& s = S();
     if (s.nullDevice || !s.mixer) return p.loop || Time::time() < p.endTime;
@@ -157,6 +193,8 @@ void Audio::UseNullDevice(bool headless) { S().headless = headless; }
 
 bool Audio::EnsureOpen() {
     State& s = S();
+    if (s.resting) return Wake();
+    if (s.mixer) s.quietSince = -1;   // a decode or a play: the quiet starts again after it
     if (s.tried) return s.mixer;
     s.tried = true;
     std::string error;
@@ -179,18 +217,58 @@ bool Audio::EnsureOpen() {
 }
 
 bool Audio::IsNullDevice() {
-    EnsureOpen();
+    if (!S().resting) EnsureOpen();
     return S().nullDevice;
 }
+
+void Audio::RestWhenQuiet() {
+    State& s = S();
+    if (!s.mixer || s.resting || s.headless) return;
+    // On the silent driver nothing is heard: only decoding needs the mixer.
+    if (!s.nullDevice && Sounding()) {
+        s.quietSince = -1;
+        return;
+    }
+    if (s.quietSince < 0) {
+        s.quietSince = Time::time();
+        return;
+    }
+    if (Time::time() - s.quietSince < kQuietBeforeRest) return;
+    Sweep();
+    Mix_CloseAudio();
+    if (s.ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s.ownsSubsystem = false;
+    s.resting = true;
+}
+
+std::optional<double> Audio::NextRestCheck() {
+    const State& s = S();
+    if (!s.mixer || s.resting || s.headless) return std::nullopt;
+    Sweep();
+    if (s.quietSince >= 0) return s.quietSince + kQuietBeforeRest;
+    if (s.nullDevice) return Time::time();   // the quiet starts with the next frame
+    // Music and looping effects sound until they are stopped, in a frame; else the end of the last effect.
+    if (Mix_PlayingMusic()) return std::nullopt;
+    double end = Time::time();
+    for (const auto& [id, p] : s.playing) {
+        if (p.loop) return std::nullopt;
+        end = std::max(end, p.endTime);
+    }
+    return end;
+}
+
+bool Audio::IsResting() { return S().resting; }
 
 void Audio::Close() {
     State& s = S();
     for (auto& [id, p] : s.playing) Halt(id, p);
     s.playing.clear();
     if (s.mixer) {
-        Mix_CloseAudio();
+        if (!s.resting) Mix_CloseAudio();
         Mix_Quit();
     }
+    s.resting = false;
+    s.quietSince = -1;
     if (s.ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.ownsSubsystem = false;
     s.mixer = false;
@@ -237,6 +315,7 @@ Audio::PlaybackId Audio::Play(std::shared_ptr<const AudioClip> clip, float volum
             return 0;
         }
         p.channel = ch;
+        p.endTime = Time::time() + p.clip->length();
         s.channelOwner[ch] = id;
     }
     Record(p, AudioAction::Play, volume);

@@ -8,6 +8,7 @@
 // silent driver.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,16 @@ public:
     static bool IsNullDevice();
     // Frees the mixer; the next use opens it again.
     static void Close();
+
+    // The frame loop's audio phase: once nothing has sounded for a second (on the silent driver: nothing
+    // was decoded), closes the device and quits SDL's audio, whose thread would otherwise wake hundreds
+    // of times a second to mix silence. The next play or decode opens it again first, so the first sound
+    // is heard whole; nothing that plays is cut.
+    static void RestWhenQuiet();
+    // The game time by which the loop should run a frame for RestWhenQuiet (none: nothing to wait for).
+    static std::optional<double> NextRestCheck();
+    // The device is closed for silence.
+    static bool IsResting();
 
     // Starts `clip` from its beginning. A streamed clip takes the music track and ends the music before
     // it; an effect takes a free channel, or the one playing longest when all are busy.

@@ -25,15 +25,6 @@ void Set(std::string* why, const std::string& text) {
     if (why) *why = text;
 }
 
-bool WriteFully(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        text.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
 }  // namespace
 
 DataFile::Read DataFile::ReadAll(const std::filesystem::path& file, std::string& text, std::string* why,
@@ -133,6 +124,16 @@ bool DataFile::MakeFolder(const std::filesystem::path& folder, std::string* why)
     }
     // Whatever the umask: the folder that holds the player's records is the player's alone.
     ::chmod(folder.c_str(), kFolderMode);
+    return true;
+}
+
+bool DataFile::WriteFully(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        text.remove_prefix(static_cast<size_t>(n));
+    }
     return true;
 }
 

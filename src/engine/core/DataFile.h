@@ -24,6 +24,8 @@ public:
     // A descriptor to write `file` (O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC and `flags`, such as
     // O_APPEND or O_TRUNC), made 0600; -1 with `why` ("it is a symbolic link", the system's text).
     static int OpenForWriting(const std::filesystem::path& file, int flags, std::string* why = nullptr);
+    // Writes all of `text` to `fd`, again after an interrupted or short write; false on an error.
+    static bool WriteFully(int fd, std::string_view text);
     // Appends `text` (a record or a line); false with `why`.
     static bool Append(const std::filesystem::path& file, std::string_view text, std::string* why = nullptr);
     // Writes `text` into a file beside `file` and renames it over, so that a crash never leaves half a

@@ -48,8 +48,6 @@ constexpr int kUnknownScreenWidth = 1280, kUnknownScreenHeight = 800;
 int MinimumWidth() { return Canvas::followsWindow() ? kFollowingMinimumWidth : kMinimumWidth; }
 int MinimumHeight() { return Canvas::followsWindow() ? kFollowingMinimumHeight : kMinimumHeight; }
 constexpr double kHiddenTickSeconds = 0.1;
-// After this many frames without a change the loop sleeps until something is due or an event comes.
-constexpr int kStillFramesBeforeIdle = 30;
 // The longest sleep without a look around. Signals wake the loop by themselves (see WakeFromSignal);
 // this only bounds what an event lost by the system would cost.
 constexpr double kLongestSleepSeconds = 10.0;
@@ -485,6 +483,7 @@ void WindowDisplay::PumpEvents() {
     if (g_quitSignal) quit_ = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        rest_.EventCame();
         switch (e.type) {
             case SDL_QUIT: quit_ = true; break;
             case SDL_WINDOWEVENT:
@@ -632,25 +631,25 @@ double WindowDisplay::IdleWait(bool hidden, double secondsUntilDue, int fps) {
     return std::max(secondsUntilDue, frame);
 }
 
-void WindowDisplay::WaitForEvent(double until, const std::function<double()>& elapsed) {
+bool WindowDisplay::WaitForEvent(double until, const std::function<double()>& elapsed) {
     for (;;) {
         double left = until - elapsed();
-        if (left <= 0) return;
+        if (left <= 0) return false;
         // Rounded up, so that a routine's wait is over when the loop wakes; input wakes it sooner.
         int ms = static_cast<int>(std::ceil(std::min(left, kLongestSleepSeconds) * 1000));
         double before = elapsed();
-        if (g_quitSignal || SDL_WaitEventTimeout(nullptr, ms)) return;
+        if (g_quitSignal || SDL_WaitEventTimeout(nullptr, ms)) return true;
         // A wait that ends early without an event is an error (the display went away): no spinning here,
         // the frame cap paces the loop.
-        if (elapsed() - before < ms * 0.0005) return;
+        if (elapsed() - before < ms * 0.0005) return true;
     }
 }
 
 double WindowDisplay::EndFrame() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kFallbackFrameRate;
-    stillFrames_ = presented_ ? 0 : stillFrames_ + 1;
-    bool idle = hidden_ || stillFrames_ >= kStillFramesBeforeIdle;
+    bool idle = rest_.AfterFrame(presented_) || hidden_;
+    const int paced = Application::PacedFrameRate(rest_.EventLately());
+    int fps = paced > 0 ? paced : kFallbackFrameRate;
     // A move or resize is written once things are still, not at every step of a drag.
     if (stateDirty_ && (idle || quit_)) SaveState();
     auto elapsed = [&] { return (SDL_GetPerformanceCounter() - lastTick_) / frequency; };
@@ -661,7 +660,7 @@ double WindowDisplay::EndFrame() {
         if (hidden_) {
             if (wait > sleepStart) SDL_Delay(static_cast<Uint32>(std::ceil((wait - sleepStart) * 1000)));
         } else {
-            WaitForEvent(wait, elapsed);
+            rest_.Woke(WaitForEvent(wait, elapsed));
         }
         sleptSeconds_ = std::max(0.0, elapsed() - std::max(sleepStart, 1.0 / fps));
     }

@@ -10,10 +10,12 @@
 // SoftwareRenderer copies prepared pictures straight onto the window's surface and shows only the
 // rectangles that changed. A frame that would look like the last one is not drawn. Between frames the
 // loop sleeps until the next frame tick (the target frame rate; vsync too where the renderer has it).
-// Once the screen has been still for half a second the loop sleeps on the event queue until something
+// Once the screen has been still for half a second (FrameRest) the loop sleeps on the event queue until something
 // is due (Application::SecondsUntilDue: a routine's wait, a tween, a fetch or a scene load) or an event
 // comes, and goes back to the full rate with the next change; so a still screen costs no CPU. Work that
 // a component would only notice by looking at the clock in Update must wait with a routine instead.
+// A slow animation may ask for fewer frames (Application::RequestFrameRate): the cap follows while no
+// input came in the last half second and no tween plays.
 // While minimised it draws nothing and runs what is due at most ten times a second.
 // The window remembers its windowed size and place and its full-screen state in the data folder
 // (WindowState): read when it opens, written once the screen is still after a change and when it closes.
@@ -23,6 +25,7 @@
 #include <string>
 
 #include "engine/display/Display.h"
+#include "engine/display/FrameRest.h"
 #include "engine/display/WindowState.h"
 #include "engine/core/Math.h"
 
@@ -101,8 +104,9 @@ private:
     void UpdatePause();
     void SaveState();
     void ReadPlace();
-    // Sleeps until `until` seconds after the frame began (infinity: no limit) or an event comes.
-    void WaitForEvent(double until, const std::function<double()>& elapsed);
+    // Sleeps until `until` seconds after the frame began (infinity: no limit) or an event comes; true
+    // when an event (or a quit signal) ended it.
+    bool WaitForEvent(double until, const std::function<double()>& elapsed);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
@@ -122,7 +126,7 @@ private:
     int realWidth_ = 0, realHeight_ = 0;
     SDL_Surface* view_ = nullptr;      // the part of the window's surface that the window shows (owned)
     std::int64_t finger_ = -1;
-    int stillFrames_ = 0;
+    FrameRest rest_;
     std::uint64_t lastTick_ = 0;
     double sleptSeconds_ = 0;
     std::uint64_t framesDrawn_ = 0;

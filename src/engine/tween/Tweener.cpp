@@ -3,15 +3,48 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/core/Scene.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
+
+namespace {
+// The tweens that have played since they were last seen arrived: the frame steps these instead of
+// searching the scenes for tweens (a walk of every object, with a cast of every component, each frame).
+std::vector<std::weak_ptr<Component>>& Live() {
+    static std::vector<std::weak_ptr<Component>> live;
+    return live;
+}
+
+// Calls `f` with each listed tween that is playing on an active object, in the order they were started,
+// and forgets the ones that have arrived or are gone.
+template <class F>
+void ForEachLive(F&& f) {
+    auto& live = Live();
+    std::erase_if(live, [](const std::weak_ptr<Component>& w) {
+        auto c = w.lock();
+        auto* t = static_cast<Tweener*>(c.get());
+        if (t && t->playingFlag() && !t->IsDestroyed()) return false;
+        if (t) t->ForgetListed();
+        return true;
+    });
+    for (auto& w : live)
+        if (auto c = w.lock(); c && static_cast<Tweener*>(c.get())->isPlaying() && c->isActiveAndEnabled())
+            if (f(c)) return;
+}
+}  // namespace
 
 void Tweener::Play(bool forward) {
     direction_ = forward ? 1.f : -1.f;
     delayLeft_ = delay;
     playing_ = true;
     SetEnabled(true);
+    if (!listed_) {
+        std::weak_ptr<Component> self = weak_from_this();
+        if (!self.expired()) {
+            listed_ = true;
+            Live().push_back(std::move(self));
+        }
+    }
 }
 
 void Tweener::ResetToBeginning() { SetFactor(direction_ > 0 ? 0.f : 1.f); }
@@ -42,17 +75,18 @@ void Tweener::Step(float dt) {
 }
 
 bool Tweener::AnyPlaying() {
-    for (GameObject* root : SceneManager::AllRoots())
-        for (Tweener* t : root->GetComponentsInChildren<Tweener>(false))
-            if (t->isPlaying()) return true;
-    return false;
+    bool any = false;
+    ForEachLive([&](const std::shared_ptr<Component>&) { return any = true; });
+    return any;
 }
 
 void Tweener::StepAll(float dt) {
+    // The ones playing when the phase starts: a tween started by another's callback steps next frame.
     std::vector<std::shared_ptr<Component>> tweens;
-    for (GameObject* root : SceneManager::AllRoots())
-        for (Tweener* t : root->GetComponentsInChildren<Tweener>(false))
-            if (t->isPlaying()) tweens.push_back(t->SharedFromThis());
+    ForEachLive([&](const std::shared_ptr<Component>& c) {
+        tweens.push_back(c);
+        return false;
+    });
     for (auto& c : tweens) static_cast<Tweener*>(c.get())->Step(dt);
 }
 

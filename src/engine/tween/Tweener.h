@@ -37,6 +37,9 @@ public:
     // Some tween of the scenes is playing (waiting out its delay included): the next frame has work.
     static bool AnyPlaying();
     void Step(float deltaTime);
+    // For the list of playing tweens: playing, whatever the object's state; leaving the list.
+    bool playingFlag() const { return playing_; }
+    void ForgetListed() { listed_ = false; }
 
 protected:
     virtual void Apply(float t) = 0;   // t in [0, 1]
@@ -46,6 +49,7 @@ private:
     float direction_ = 1.f;
     float delayLeft_ = 0.f;
     bool playing_ = false;
+    bool listed_ = false;   // on the list of playing tweens
     std::vector<std::function<void()>> onFinished_;
 };
 

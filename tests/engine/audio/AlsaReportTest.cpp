@@ -14,17 +14,11 @@
 #include <utility>
 
 #include "support/GameProcess.h"
+#include "support/ChildProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string Read(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(AlsaReportTest, NoSoundCardLeavesStandardErrorToTheGame) {
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!alsa) GTEST_SKIP() << "libasound.so.2 (Debian package libasound2) is missing: SDL cannot try ALSA here";
@@ -48,11 +42,11 @@ TEST(AlsaReportTest, NoSoundCardLeavesStandardErrorToTheGame) {
     // The sound opens with the first clip, once the main scene is up; then the game is asked to quit.
     const std::string warning = "[warning] Audio: no audio device opened";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Read(data / "tilestack.log").find(warning) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    while (test_support::ReadText(data / "tilestack.log").find(warning) == std::string::npos && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     kill(game.pid(), SIGTERM);
     const GameProcess::Result result = game.Wait();
-    const std::string log = Read(data / "tilestack.log");
+    const std::string log = test_support::ReadText(data / "tilestack.log");
     fs::remove_all(dir);
 
     ASSERT_NE(log.find(warning), std::string::npos) << "the audio device was never tried\n" << log;

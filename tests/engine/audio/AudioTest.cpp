@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+
+
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <limits>
+#include <thread>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -206,4 +214,68 @@ TEST_F(AudioTest, FilesWhoseHeaderSaysNoChannelsNeverReachTheMixer) {
     EXPECT_EQ(engine::AudioClip::CheckFormat(WriteWavClaiming(dir / "fine.wav", 1, 22050, 2, 16)), "");
     EXPECT_EQ(engine::AudioClip::CheckFormat(WriteOggClaiming(dir / "fine.ogg", 2)), "");
     EXPECT_TRUE(engine::AudioClip::LoadStreamed(dir / "fine.wav"));
+}
+
+// A device that stands for a real one: SDL's disk driver mixes in real time into a file, so what was heard
+// can be read back. Nothing sounding for a second closes it; the next effect opens it again and is heard
+// from its first sample.
+TEST_F(AudioTest, ASilentDeviceClosesAndTheNextEffectOpensItAndIsHeardWhole) {
+    const std::filesystem::path heard = env.dataDir() / "heard.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", heard.c_str(), 1);
+    engine::Audio::Close();
+    engine::Audio::UseNullDevice(false);
+    struct Restore {
+        ~Restore() {
+            engine::Audio::Close();
+            engine::Audio::UseNullDevice(true);
+            unsetenv("SDL_AUDIODRIVER");
+            unsetenv("SDL_DISKAUDIOFILE");
+        }
+    } restore;
+    if (engine::Audio::IsNullDevice()) GTEST_SKIP() << "SDL's disk audio driver does not open here";
+    auto clip = engine::AudioClip::Load(env.dataDir() / "tone.wav");
+    ASSERT_TRUE(clip);
+    // Frames of game time until the device rests; the mixer plays in real time, so the loop sleeps a little.
+    auto untilResting = [&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!engine::Audio::IsResting() && std::chrono::steady_clock::now() < deadline) {
+            env.StepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return engine::Audio::IsResting();
+    };
+    ASSERT_TRUE(untilResting()) << "a device that nothing plays on stays open";
+    EXPECT_EQ(engine::Application::SecondsUntilDue(), std::numeric_limits<double>::infinity())
+        << "a resting device asks for no frames";
+
+    // Music that loops keeps it open however long it plays; stopped, it rests again.
+    auto music = engine::AudioClip::LoadStreamed(env.dataDir() / "tone.wav");
+    ASSERT_TRUE(music);
+    EXPECT_FALSE(engine::Audio::IsResting());
+    const auto looping = engine::Audio::Play(music, 1, true);
+    ASSERT_NE(looping, 0u);
+    env.AdvanceSeconds(3);
+    EXPECT_FALSE(engine::Audio::IsResting());
+    EXPECT_TRUE(engine::Audio::IsPlaying(looping));
+    engine::Audio::Stop(looping);
+    ASSERT_TRUE(untilResting());
+
+    std::filesystem::remove(heard);
+    const auto id = engine::Audio::Play(clip, 1, false);
+    ASSERT_NE(id, 0u);
+    EXPECT_FALSE(engine::Audio::IsResting());
+    EXPECT_TRUE(engine::Audio::IsPlaying(id));
+    ASSERT_TRUE(untilResting());   // closing writes out the last buffer
+    std::vector<std::int16_t> frames;   // the left channel of the 16-bit stereo output
+    {
+        std::ifstream raw(heard, std::ios::binary);
+        std::int16_t lr[2];
+        while (raw.read(reinterpret_cast<char*>(lr), sizeof lr)) frames.push_back(lr[0]);
+    }
+    auto first = std::find_if(frames.begin(), frames.end(), [](std::int16_t v) { return v != 0; });
+    auto last = std::find_if(frames.rbegin(), frames.rend(), [](std::int16_t v) { return v != 0; });
+    ASSERT_NE(first, frames.end()) << "nothing was heard";
+    const double heardSeconds = static_cast<double>(std::distance(first, last.base())) / 44100;
+    EXPECT_NEAR(heardSeconds, kClipSeconds, 0.01) << "the effect was not heard whole";
 }

@@ -143,6 +143,47 @@ TEST_F(SceneObjectTest, TweensPlayForwardAndBackWithDelay) {
     EXPECT_EQ(finished, 2);
 }
 
+// The frame steps the tweens it was told of, not the ones it finds: each case must still hold.
+TEST_F(SceneObjectTest, TweensStepOnlyWhileTheirObjectIsActiveAndSurviveRestartsAndDestroys) {
+    GameObject* parent = GameObject::Create("P");
+    GameObject* o = GameObject::Create("T", parent);
+    auto* t = o->AddComponent<TweenPosition>();
+    t->to = {60, 0, 0};
+    t->duration = 1.f;
+    t->PlayForward();
+    env.AdvanceSeconds(0.5);
+    const float half = o->transform.anchoredPosition.x;
+    EXPECT_NEAR(half, 30.f, 2.f);
+    parent->SetActive(false);   // an inactive object's tween waits, and the loop may rest
+    env.AdvanceSeconds(2);
+    EXPECT_FLOAT_EQ(o->transform.anchoredPosition.x, half);
+    EXPECT_FALSE(Tweener::AnyPlaying());
+    parent->SetActive(true);
+    EXPECT_TRUE(Tweener::AnyPlaying());
+    env.AdvanceSeconds(0.6);
+    EXPECT_FLOAT_EQ(o->transform.anchoredPosition.x, 60.f);
+    EXPECT_FALSE(Tweener::AnyPlaying());
+
+    // Played again after it arrived (and was forgotten), from its finished callback too.
+    int finished = 0;
+    t->SetOnFinished([&] {
+        if (++finished == 1) t->PlayBackward();
+    });
+    t->PlayForward();
+    env.StepFrames(1);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(Tweener::AnyPlaying());
+    env.AdvanceSeconds(1.1);
+    EXPECT_FLOAT_EQ(o->transform.anchoredPosition.x, 0.f);
+    EXPECT_EQ(finished, 2);
+
+    // Destroyed while it plays: nothing steps it, nothing waits for it.
+    t->PlayForward();
+    GameObject::Destroy(o);
+    env.StepFrames(2);
+    EXPECT_FALSE(Tweener::AnyPlaying());
+}
+
 TEST(TweenPathTest, CurvePassesThroughItsThreePoints) {
     TweenPath path;
     path.from = {0, 0, 0};

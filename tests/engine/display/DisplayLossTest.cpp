@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,47 +20,12 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "support/ChildProcess.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-std::string Read(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Starts `argv` with `extraEnv` added, standard output and error into `out`, signals at their defaults.
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, const fs::path& out) {
-    std::vector<std::string> env(extraEnv);
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    std::vector<char*> args, envp;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    args.push_back(nullptr);
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t all, none;
-    sigfillset(&all);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, args[0], &files, &attributes, args.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attributes);
-    return pid;
-}
-
 // The exit status once the process has ended, or nothing when it is still running after `limit`.
 std::optional<int> WaitFor(pid_t pid, std::chrono::milliseconds limit) {
     const auto end = Clock::now() + limit;
@@ -113,7 +77,7 @@ struct VirtualDisplay {
         for (number = 140; number < 200; ++number) {
             const std::string n = std::to_string(number);
             if (fs::exists("/tmp/.X11-unix/X" + n) || fs::exists("/tmp/.X" + n + "-lock")) continue;
-            pid = Spawn({"/usr/bin/Xvfb", ":" + n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {}, log);
+            pid = test_support::Spawn({"/usr/bin/Xvfb", ":" + n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {}, log);
             bool ended = pid <= 0;
             // A server that does not come up within the minute is stuck, not slow.
             const auto end = Clock::now() + std::chrono::seconds(60);
@@ -178,7 +142,7 @@ TEST_F(DisplayLossTest, TheGameEndsAtOnceAndFreesItsFolder) {
         const fs::path data = dir / "data";
         fs::remove_all(data);
         VirtualDisplay x;
-        ASSERT_TRUE(x.Start(dir / "xvfb.log")) << Read(dir / "xvfb.log");
+        ASSERT_TRUE(x.Start(dir / "xvfb.log")) << test_support::ReadText(dir / "xvfb.log");
         // The screenshot says the script is past its first frames and driving the loop.
         const fs::path shot = dir / "driving.png";
         fs::remove(shot);
@@ -188,7 +152,7 @@ TEST_F(DisplayLossTest, TheGameEndsAtOnceAndFreesItsFolder) {
         // Under the sanitizers: the system's D-Bus library keeps a buffer SDL's window opened; only that
         // is not reported.
         std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\n";
-        const pid_t game = Spawn(argv,
+        const pid_t game = test_support::Spawn(argv,
                                  {"DISPLAY=:" + std::to_string(x.number), "TILESTACK_RENDERER=software",
                                   "LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string() + ":print_suppressions=0"},
                                  dir / "game.out");
@@ -196,15 +160,15 @@ TEST_F(DisplayLossTest, TheGameEndsAtOnceAndFreesItsFolder) {
         // Up and drawing: the window's line is in the log (written within half a second); then either the
         // script drives the loop, or the start-up's animations have settled and the loop sleeps.
         const auto start = Clock::now();
-        while (Read(data / "tilestack.log").find("Window: ") == std::string::npos && Clock::now() - start < std::chrono::seconds(60))
+        while (test_support::ReadText(data / "tilestack.log").find("Window: ") == std::string::npos && Clock::now() - start < std::chrono::seconds(60))
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_NE(Read(data / "tilestack.log").find("Window: "), std::string::npos) << Read(dir / "game.out");
+        ASSERT_NE(test_support::ReadText(data / "tilestack.log").find("Window: "), std::string::npos) << test_support::ReadText(dir / "game.out");
         if (c.script) {
             while (!fs::exists(shot) && Clock::now() - start < std::chrono::seconds(60))
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            ASSERT_TRUE(fs::exists(shot)) << Read(dir / "game.out");
+            ASSERT_TRUE(fs::exists(shot)) << test_support::ReadText(dir / "game.out");
         } else {
-            ASSERT_TRUE(WaitUntilAsleep(game, std::chrono::seconds(60))) << "the still screen never rests\n" << Read(dir / "game.out");
+            ASSERT_TRUE(WaitUntilAsleep(game, std::chrono::seconds(60))) << "the still screen never rests\n" << test_support::ReadText(dir / "game.out");
         }
 
         const auto stopped = Clock::now();
@@ -217,13 +181,13 @@ TEST_F(DisplayLossTest, TheGameEndsAtOnceAndFreesItsFolder) {
             kill(game, SIGKILL);
             waitpid(game, nullptr, 0);
         }
-        ASSERT_TRUE(status) << "still running 30 s later; its output:\n" << Read(dir / "game.out");
+        ASSERT_TRUE(status) << "still running 30 s later; its output:\n" << test_support::ReadText(dir / "game.out");
         std::printf("%s: ended %.3f s later\n", c.name, seconds);
         RecordProperty(std::string(c.name) + " seconds", std::to_string(seconds));
-        ASSERT_TRUE(WIFEXITED(*status)) << "killed by signal " << WTERMSIG(*status) << "\n" << Read(dir / "game.out");
-        EXPECT_EQ(WEXITSTATUS(*status), c.expectedCode) << Read(dir / "game.out");
+        ASSERT_TRUE(WIFEXITED(*status)) << "killed by signal " << WTERMSIG(*status) << "\n" << test_support::ReadText(dir / "game.out");
+        EXPECT_EQ(WEXITSTATUS(*status), c.expectedCode) << test_support::ReadText(dir / "game.out");
         if (c.logLine) {
-            EXPECT_NE(Read(data / "tilestack.log").find(c.logLine), std::string::npos) << Read(data / "tilestack.log");
+            EXPECT_NE(test_support::ReadText(data / "tilestack.log").find(c.logLine), std::string::npos) << test_support::ReadText(data / "tilestack.log");
         }
         // The next start finds the folder free.
         const int fd = open((data / "tilestack.lock").c_str(), O_RDONLY | O_CLOEXEC);

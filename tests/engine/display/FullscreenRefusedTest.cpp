@@ -12,6 +12,7 @@
 #include <string>
 
 #include "support/ShellQuoted.h"
+#include "support/ChildProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -28,12 +29,6 @@ bool PngSize(const fs::path& file, std::uint32_t& width, std::uint32_t& height) 
     width = word(16);
     height = word(20);
     return true;
-}
-std::string Read(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 }  // namespace
 
@@ -53,7 +48,7 @@ TEST(FullscreenRefused, FramesAreDrawnForTheWindowsRealSize) {
                                 ShellQuoted(TILESTACK_BINARY) + " --data-dir " + ShellQuoted((dir / "data").string()) +
                                 " --seed 1 --script " + ShellQuoted((dir / "script").string()) + " >" + ShellQuoted((dir / "out").string()) + " 2>&1";
     const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read(dir / "out");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << test_support::ReadText(dir / "out");
     std::uint32_t w = 0, h = 0, fw = 0, fh = 0;
     ASSERT_TRUE(PngSize(dir / "windowed.png", w, h));
     ASSERT_TRUE(PngSize(dir / "f11.png", fw, fh));
@@ -61,7 +56,7 @@ TEST(FullscreenRefused, FramesAreDrawnForTheWindowsRealSize) {
     EXPECT_EQ(h, 800u);
     EXPECT_EQ(fw, w) << "a frame for the screen's size, cut by the window";
     EXPECT_EQ(fh, h);
-    EXPECT_NE(Read(dir / "data" / "tilestack.log").find("Window: full screen is not granted (yet); drawing for the window's 450 x 800"),
+    EXPECT_NE(test_support::ReadText(dir / "data" / "tilestack.log").find("Window: full screen is not granted (yet); drawing for the window's 450 x 800"),
               std::string::npos);
     fs::remove_all(dir);
 }

@@ -4,12 +4,14 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "engine/Application.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/display/FrameRest.h"
 #include "engine/display/WindowDisplay.h"
 #include "engine/io/WebRequest.h"
 #include "engine/tween/TweenPosition.h"
@@ -133,6 +135,32 @@ TEST(WindowIdleWaitTest, NeverUnderAFrameAndShortWhileHidden) {
     for (const Case& c : {Case{false, kInf, kInf}, Case{false, 2.0, 2.0}, Case{false, 0.0, frame},
                           Case{true, kInf, 0.1}, Case{true, 0.05, 0.05}, Case{true, 0.0, frame}}) {
         EXPECT_DOUBLE_EQ(WindowDisplay::IdleWait(c.hidden, c.due, 60), c.expected) << c.hidden << " " << c.due;
+    }
+}
+
+// When the window's loop sleeps, frame by frame ('P' presents, '.' shows nothing new); the tail of
+// each case is what the loop does after a sleep that the time ran out of, not an event.
+TEST(FrameRestTest, HalfASecondOfStillFramesButOneAfterWakingForSomethingDue) {
+    struct Case {
+        const char* name;
+        std::string frames;   // after a first rest
+        bool event;           // an event ended the sleep
+        int restsAt;          // index of the first frame after which the loop sleeps again
+    };
+    const std::string still30(FrameRest::kStillFrames, '.');
+    for (const Case& c : {Case{"woken for due work, one change", "P.", false, 1},
+                          Case{"woken for due work, nothing new", ".", false, 0},
+                          Case{"woken by input", "P" + still30, true, FrameRest::kStillFrames},
+                          Case{"an animation after due work", "PP" + still30, false, FrameRest::kStillFrames + 1}}) {
+        FrameRest rest;
+        for (int i = 0; i < FrameRest::kStillFrames - 1; ++i) ASSERT_FALSE(rest.AfterFrame(false)) << c.name;
+        ASSERT_TRUE(rest.AfterFrame(false)) << c.name;
+        if (c.event) rest.EventCame();
+        rest.Woke(c.event);
+        int restsAt = -1;
+        for (int i = 0; i < static_cast<int>(c.frames.size()) && restsAt < 0; ++i)
+            if (rest.AfterFrame(c.frames[i] == 'P')) restsAt = i;
+        EXPECT_EQ(restsAt, c.restsAt) << c.name;
     }
 }
 

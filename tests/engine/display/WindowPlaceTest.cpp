@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "support/ChildProcess.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -26,34 +25,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 constexpr const char* kTitle = "Tilestack Mahjong";
 
-std::string Read(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 bool Installed(const char* program) {
     return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Starts `argv` (a program's full path first) with `extraEnv` added, its output into `out`.
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, const fs::path& out) {
-    std::vector<std::string> env(extraEnv);
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    std::vector<char*> args, envp;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    args.push_back(nullptr);
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], &files, nullptr, args.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&files);
-    return pid;
 }
 
 bool Ended(pid_t pid, std::chrono::seconds limit) {
@@ -134,7 +107,8 @@ struct WindowPlace : ::testing::Test {
         for (int number = 210; number < 260; ++number) {
             const std::string n = std::to_string(number);
             if (fs::exists("/tmp/.X11-unix/X" + n) || fs::exists("/tmp/.X" + n + "-lock")) continue;
-            server = Spawn({"Xvfb", ":" + n, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"}, {}, dir / "xvfb.log");
+            server = test_support::Spawn({"Xvfb", ":" + n, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
+                                         {}, dir / "xvfb.log", test_support::Output::kAppend);
             const auto end = Clock::now() + std::chrono::seconds(60);
             while (server > 0 && Clock::now() < end) {
                 if (fs::exists("/tmp/.X11-unix/X" + n)) return ":" + n;
@@ -151,7 +125,7 @@ struct WindowPlace : ::testing::Test {
 TEST_F(WindowPlace, FifteenStartsLeaveTheWindowWhereTheFirstPutIt) {
     const fs::path data = dir / "data";
     const std::string display = StartServer();
-    ASSERT_FALSE(display.empty()) << Read(dir / "xvfb.log");
+    ASSERT_FALSE(display.empty()) << test_support::ReadText(dir / "xvfb.log");
     struct Case {
         const char* name;
         bool managed;
@@ -161,7 +135,7 @@ TEST_F(WindowPlace, FifteenStartsLeaveTheWindowWhereTheFirstPutIt) {
         SCOPED_TRACE(c.name);
         fs::remove_all(data);
         if (c.managed) {
-            manager = Spawn({"openbox"}, {"DISPLAY=" + display}, dir / "openbox.log");
+            manager = test_support::Spawn({"openbox"}, {"DISPLAY=" + display}, dir / "openbox.log", test_support::Output::kAppend);
             ASSERT_GT(manager, 0);
             // Managing the screen once it says so on the root window; a window mapped before would be
             // left to itself.
@@ -174,18 +148,19 @@ TEST_F(WindowPlace, FifteenStartsLeaveTheWindowWhereTheFirstPutIt) {
         std::string firstRecord;
         for (int start = 1; start <= c.starts; ++start) {
             SCOPED_TRACE("start " + std::to_string(start));
-            game = Spawn({TILESTACK_BINARY, "--data-dir", data.string(), "--seed", "1"},
-                         {"DISPLAY=" + display, "TILESTACK_RENDERER=software"}, dir / "game.out");
+            game = test_support::Spawn({TILESTACK_BINARY, "--data-dir", data.string(), "--seed", "1"},
+                         {"DISPLAY=" + display, "TILESTACK_RENDERER=software"}, dir / "game.out",
+                                        test_support::Output::kAppend);
             ASSERT_GT(game, 0);
             std::optional<Place> shown;
             const auto end = Clock::now() + std::chrono::seconds(60);
             while (!(shown = ShownWindow(display, c.managed)) && Clock::now() < end)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            ASSERT_TRUE(shown) << "no window came up\n" << Read(dir / "game.out") << Read(dir / "openbox.log");
+            ASSERT_TRUE(shown) << "no window came up\n" << test_support::ReadText(dir / "game.out") << test_support::ReadText(dir / "openbox.log");
             // Ended by the session's signal, as a desktop's logout would: the place is kept at the close.
             Stop(game);
-            const std::string record = Read(data / "window.json");
-            ASSERT_FALSE(record.empty()) << Read(dir / "game.out");
+            const std::string record = test_support::ReadText(data / "window.json");
+            ASSERT_FALSE(record.empty()) << test_support::ReadText(dir / "game.out");
             if (!first) {
                 first = shown;
                 firstRecord = record;
