@@ -55,6 +55,7 @@ int Board::FoldFace(int face, int faceCount) {
 void Board::SetFaceCount(int faceCount) {
     faceCount_ = faceCount;
     for (int& face : faces_) face = FoldFace(face, faceCount_);
+    for (int& face : startFaces_) face = FoldFace(face, faceCount_);
 }
 
 void Board::Build(const BoardRules::Grid& layout) {
@@ -80,7 +81,30 @@ Board::DealReport Board::Start(const BoardRules::Grid& layout) {
     Build(layout);
     redealTimes_ = kDealAttempts;
     shuffleUsed_ = false;
-    return Deal(order_, nullptr);
+    DealReport report = Deal(order_, nullptr);
+    KeepStart(report);
+    return report;
+}
+
+void Board::KeepStart(const DealReport& report) {
+    startDeal_.reset();
+    startFaces_.clear();
+    if (report.budgetSpent || report.attempts.empty()) return;
+    startFaces_ = faces_;
+    startRedeal_ = redealTimes_;
+    startDeal_ = report.attempts.back();
+}
+
+std::optional<Board::DealReport> Board::Replay() {
+    if (!startDeal_ || startFaces_.size() != places_.size()) return std::nullopt;
+    Build(std::vector<TilePos>(places_), geometry_);
+    faces_ = startFaces_;
+    redealTimes_ = startRedeal_;
+    shuffleUsed_ = false;
+    if (startDeal_->oddTile >= 0) TakeOff(startDeal_->oddTile, TileState::Gone);
+    DealReport report;
+    report.attempts.push_back(*startDeal_);
+    return report;
 }
 
 Board::DealReport Board::Restart() {
@@ -101,7 +125,9 @@ Board::DealReport Board::StartPeerLayout(const PeerLayout& layout) {
     Build(std::move(places), BoardRules::Geometry::Fitting(layout.width, layout.depth));
     redealTimes_ = kDealAttempts;
     shuffleUsed_ = false;
-    return Deal(order_, nullptr);
+    DealReport report = Deal(order_, nullptr);
+    KeepStart(report);
+    return report;
 }
 
 // The deal of the game screen: attempts over the same tiles in the same order until one does not meet a
@@ -242,6 +268,12 @@ Board::TapResult Board::Tap(int tile) {
     return result;
 }
 
+int Board::Deselect() {
+    const int selected = Selected();
+    if (selected >= 0) history_.pop_back();
+    return selected;
+}
+
 std::optional<Board::MatchResult> Board::Match(int a, int b) {
     auto takes = [this](int t) { return t >= 0 && t < Size() && OnBoard(t) && IsFree(t); };
     if (a == b || !takes(a) || !takes(b) || faces_[a] != faces_[b]) return std::nullopt;
@@ -312,6 +344,13 @@ std::optional<std::pair<int, int>> Board::Hint() {
     auto pair = FindHint();
     if (pair) hinted_[pair->first] = hinted_[pair->second] = 1;
     return pair;
+}
+
+std::optional<std::pair<int, int>> Board::ShownHint() const {
+    std::vector<int> marked;
+    for (int tile : order_)
+        if (hinted_[tile] && rules_.IsFree(tile)) marked.push_back(tile);
+    return GetPair(marked);
 }
 
 int Board::FreePairCount() const {

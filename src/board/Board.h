@@ -71,6 +71,7 @@ public:
         Refused,     // not on the board, or not free: nothing changes
         Selected,    // the tile is the open selection now (`deselected` lost it, if any)
         Unchanged,   // the tile was already selected
+        Deselected,  // the tile was selected and is not now (LevelPlay's tap in a window)
         Matched,     // it matched the selection: `match` says what left and what was freed
     };
     struct TapResult {
@@ -91,6 +92,10 @@ public:
     DealReport Start(const BoardRules::Grid& layout);
     // The same over the layout of the last Start.
     DealReport Restart();
+    // The deal of the last Start (or StartPeerLayout) once more: the same faces in the same places, the
+    // budget and the shuffle as that deal left them, no history. Nothing (no change) when this board was
+    // not dealt here (a stored board) or its deal spent the budget. The report is that deal's last attempt.
+    std::optional<DealReport> Replay();
 
     // A level start on another desktop game's layout: its tiles in its order (tile i is layout.tiles[i],
     // TilePos{z, y, x}), under the genre's free-tile rule over the layout's own size (Geometry::Fitting),
@@ -144,6 +149,8 @@ public:
     // Takes a free pair of one face at once, letting an open selection go first (the solver's move).
     // Nothing (and no change) when the two are not a free pair of one face on the board.
     std::optional<MatchResult> Match(int a, int b);
+    // Lets the open selection go (no other change); returns the tile it was, or -1.
+    int Deselect();
     // Undoes the last match: an open selection is let go first, and the pair before it, if any, is put
     // back at the end of the board order. Nothing happens on an empty history.
     UndoResult Undo();
@@ -158,6 +165,8 @@ public:
     std::optional<std::pair<int, int>> FindHint() const;
     // The same pair, marked as a hint (a mark stays until its tile is matched or the board is shuffled).
     std::optional<std::pair<int, int>> Hint();
+    // A pair a hint marked that is still on the board and free, in board order, or nothing.
+    std::optional<std::pair<int, int>> ShownHint() const;
     // Pairs of one face among the free tiles on the board (each two free tiles of a face count once).
     int FreePairCount() const;
 
@@ -207,6 +216,11 @@ private:
     std::vector<std::pair<int, int>> redo_;   // the pairs undone, the last undone last
     int redealTimes_ = kDealAttempts;
     bool shuffleUsed_ = false;
+    // What Replay deals again: the faces and the budget after the last start's deal, and its last attempt.
+    std::vector<int> startFaces_;
+    int startRedeal_ = kDealAttempts;
+    std::optional<Attempt> startDeal_;
+    void KeepStart(const DealReport& report);
     mutable std::vector<TilePos> markPlaces_;   // scratch of Marks
     mutable std::vector<TileMark> marks_;
 };

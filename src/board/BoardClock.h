@@ -27,6 +27,8 @@ public:
     // A frame of `seconds`: counted while the board is in play.
     void Tick(double seconds, const Play& play);
     double Elapsed() const { return elapsed_; }
+    // Time added to the board (a hint given once the stock is spent).
+    void Add(double seconds) { elapsed_ += seconds; }
     // The time a win counts: whole seconds, at least one.
     int WinSeconds() const;
     // Keeps the time beside the board's record.

@@ -21,6 +21,7 @@ const std::vector<BoardKeys::Row>& BoardKeys::Rows() {
         {"Ctrl+Z", "undo", false, {{KeyCode::Z, kCtrl, A::Undo}}},
         {"Ctrl+Y", "redo", true, {{KeyCode::Y, kCtrl, A::Redo}, {KeyCode::Z, kCtrl | kShift, A::Redo}}},
         {"Ctrl+R", "restart the level", true, {{KeyCode::R, kCtrl, A::Restart}}},
+        {"P, Pause", "pause or resume", true, {{KeyCode::P, kNone, A::Pause}, {KeyCode::Pause, kNone, A::Pause}}},
     };
     return rows;
 }

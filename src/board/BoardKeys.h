@@ -10,7 +10,7 @@
 
 class BoardKeys {
 public:
-    enum class Action { FocusLeft, FocusRight, FocusUp, FocusDown, Take, Hint, Shuffle, Undo, Redo, Restart };
+    enum class Action { FocusLeft, FocusRight, FocusUp, FocusDown, Take, Hint, Shuffle, Undo, Redo, Restart, Pause };
 
     struct Chord {
         engine::KeyCode key;

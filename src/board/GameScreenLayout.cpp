@@ -107,6 +107,14 @@ void MakeTopBar(UIGame& game, engine::GameObject* root) {
     option->onClick.AddListener([ref = game.RefAs<UIGame>()] {
         if (UIGame* g = ref.get()) g->Option();
     });
+    // The pause, beside the options; in a landscape window only (PinBars shows it).
+    auto* pause = ui::MakeButton(top->gameObject(), "Pause", SpriteCache::Get("UI/btn_round_blue"),
+                                 ui::Box{{1, 0.5f}, {1, 0.5f}, {-150, -4}, {76, 76}}, "II", 34);
+    pause->onClick.AddListener([ref = game.RefAs<UIGame>()] {
+        if (UIGame* g = ref.get()) g->TogglePause();
+    });
+    pause->gameObject()->SetActive(false);
+    game.mPauseBtn = engine::Ref<engine::GameObject>::FromRaw(pause->gameObject());
     auto* name = ui::MakeText(top->gameObject(), "LevelName", "", ui::Box::Center(0, kNameY, 440, 60), kCaptionSize);
     name->bold = true;
     name->shadow = true;
@@ -150,7 +158,9 @@ void MakeBottomBar(UIGame& game, engine::GameObject* root) {
     game.uiLevelTipNum = count->RefAs<engine::Text>();
     auto* add = ui::MakeImage(hint->gameObject(), "TipAdd", SpriteCache::Get("UI/badge"), badgeBox);
     add->raycastTarget = false;
-    ui::MakeText(add->gameObject(), "Plus", "+", ui::Box::Fill(), 28)->bold = true;
+    auto* plus = ui::MakeText(add->gameObject(), "Plus", "+", ui::Box::Fill(), GameScreenLayout::kPlusSize);
+    plus->bold = true;
+    game.mTipAddText = plus->RefAs<engine::Text>();
     game.mTipAdd = engine::Ref<engine::GameObject>::FromRaw(add->gameObject());
     add->gameObject()->SetActive(false);
 

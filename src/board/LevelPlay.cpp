@@ -1,5 +1,8 @@
 #include "board/LevelPlay.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "data/DataBestTimes.h"
 #include "data/DataGameLevelSave.h"
 #include "data/DataGameProgress.h"
@@ -66,6 +69,7 @@ std::optional<SavedBoard::Record> LevelPlay::TakeContinue(const BoardRules::Grid
 }
 
 Board::DealReport LevelPlay::DealAgainOr(const std::function<Board::DealReport()>& start, int faceCount) {
+    const bool fresh = std::exchange(newDeal_, false);
     if (!restartFrom_) {
         board_.SetFaceCount(faceCount);
         return start();
@@ -74,6 +78,10 @@ Board::DealReport LevelPlay::DealAgainOr(const std::function<Board::DealReport()
     board_ = std::move(*restartFrom_);
     restartFrom_.reset();
     board_.SetFaceCount(faceCount);
+    // A window's restart replays the deal, as the genre's games do; a board continued from the store
+    // has no deal of its own to replay and is dealt afresh.
+    if (Desktop() && !fresh)
+        if (std::optional<Board::DealReport> replay = board_.Replay()) return *replay;
     return board_.Restart();
 }
 
@@ -113,7 +121,12 @@ void LevelPlay::End() {
 }
 
 Board::TapResult LevelPlay::Tap(int tile) {
-    const Board::TapResult result = board_.Tap(tile);
+    Board::TapResult result = board_.Tap(tile);
+    // In a window a second click on the selected tile lets it go, as in the genre's other games.
+    if (result.outcome == Board::TapOutcome::Unchanged && Desktop()) {
+        result.deselected = board_.Deselect();
+        result.outcome = Board::TapOutcome::Deselected;
+    }
     if (result.outcome == Board::TapOutcome::Matched) {
         // A cleared board is a won level from this moment, whatever stops the game during the flight.
         if (result.match.won()) StoreWin();
@@ -142,11 +155,33 @@ std::optional<Board::DealReport> LevelPlay::Shuffle() {
     return report;
 }
 
-std::optional<std::pair<int, int>> LevelPlay::Hint() {
-    std::optional<std::pair<int, int>> pair = board_.Hint();
-    if (pair)
-        if (DataGameUser* user = DataGameUser::Instance()) user->AddUserHints(-1);
-    return pair;
+LevelPlay::HintGiven LevelPlay::Hint() {
+    HintGiven given;
+    DataGameUser* user = DataGameUser::Instance();
+    if (!Desktop()) {
+        given.pair = board_.Hint();
+        if (given.pair && user) {
+            user->AddUserHints(-1);
+            given.cost = HintCost::stock;
+        }
+        return given;
+    }
+    // The pair shown is not charged again; the stock goes first, so rewards and gifts keep their worth.
+    if ((given.pair = board_.ShownHint())) return given;
+    given.pair = board_.Hint();
+    if (!given.pair) return given;
+    if (user && user->GetDataGameUser().Hints > 0) {
+        user->AddUserHints(-1);
+        given.cost = HintCost::stock;
+    } else {
+        clock_.Add(kHintSeconds);
+        given.cost = HintCost::time;
+        engine::Log::Info("UIGame: no hints left; the hint adds " + DataBestTimes::FormatTime(static_cast<int>(kHintSeconds)) +
+                          " to the time");
+        if (!std::exchange(timeHintTold_, true)) noticeLeft_ = kNoticeSeconds;
+        Keep();
+    }
+    return given;
 }
 
 SavedBoard::Record LevelPlay::CaptureBoard() const {
@@ -182,7 +217,13 @@ void LevelPlay::Leave(bool keepForContinue) {
     }
 }
 
+void LevelPlay::Tick(double seconds, const BoardClock::Play& play) {
+    clock_.Tick(seconds, play);
+    noticeLeft_ = std::max(0.0, noticeLeft_ - seconds);
+}
+
 std::string LevelPlay::StatusText() const {
+    if (noticeLeft_ > 0) return kTimeHintNotice;
     return BoardClock::StatusText(clock_.Elapsed(), board_.FreePairCount(), board_.TilesLeft(), board_.ShuffleUsed());
 }
 

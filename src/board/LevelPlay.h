@@ -38,6 +38,9 @@ public:
     // The next start of the requested level shows this stored board instead of a fresh deal, when it is
     // that level and fits its layout (a fresh deal otherwise, with a log line).
     void SetBoardToContinue(SavedBoard::Record record) { resume_ = std::move(record); }
+    // The next restart deals this board afresh (a new deal of the same level or layout file) instead of
+    // replaying its deal; UIGame::NewDeal is the player's path to it.
+    void AskNewDeal() { newDeal_ = true; }
     // A level start begins here: the start counted (a chapter's level or a daily), the previous board and
     // its win forgotten; `restart` deals the board in play again when it is the requested level's.
     void Begin(bool restart);
@@ -46,7 +49,8 @@ public:
     // The stored board to continue, checked against the requested level and its layout (nothing, with a
     // log line, when it does not fit); taken: a second call has none.
     std::optional<SavedBoard::Record> TakeContinue(const BoardRules::Grid& layout);
-    // The board dealt over the layout: a restart's deal again, else a fresh one. `faceCount` is the number
+    // The board dealt over the layout: a restart's deal again (in a window the same faces in the same
+    // places, unless a new deal was asked for), else a fresh one. `faceCount` is the number
     // of faces the tiles show.
     Board::DealReport Deal(const BoardRules::Grid& layout, int faceCount);
     Board::DealReport Deal(const PeerLayout& layout, int faceCount);
@@ -74,8 +78,16 @@ public:
     Board::UndoResult Undo();
     std::optional<Board::MatchResult> Redo();
     std::optional<Board::DealReport> Shuffle();
-    // A hint: the pair marked and one of the player's hints taken; nothing when no pair is free.
-    std::optional<std::pair<int, int>> Hint();
+    // A hint: the pair marked and one of the player's hints taken; nothing when no pair is free. In a
+    // desktop window a marked pair still on the board is shown again free of charge, and with the stock
+    // spent the hint costs kHintSeconds of the board's time instead.
+    enum class HintCost { none, stock, time };
+    struct HintGiven {
+        std::optional<std::pair<int, int>> pair;
+        HintCost cost = HintCost::none;
+    };
+    static constexpr double kHintSeconds = 30;
+    HintGiven Hint();
 
     // --- The record ---
     SavedBoard::Record CaptureBoard() const;
@@ -88,10 +100,13 @@ public:
     void Leave(bool keepForContinue);
 
     // --- The clock ---
-    void Tick(double seconds, const BoardClock::Play& play) { clock_.Tick(seconds, play); }
+    void Tick(double seconds, const BoardClock::Play& play);
     double Elapsed() const { return clock_.Elapsed(); }
-    // The top bar's status line.
+    // The top bar's status line; for a few seconds after the first hint that cost time (once a run),
+    // what that hint cost.
     std::string StatusText() const;
+    static constexpr const char* kTimeHintNotice = "No hints left: a hint adds 0:30";
+    static constexpr double kNoticeSeconds = 6;
 
     // --- The win ---
     // Stores what the win earns, once per level start. Runs when the last pair leaves the board, so that
@@ -114,10 +129,13 @@ private:
     LevelRequest played_;   // the level of the board in play (the request may change meanwhile)
     std::optional<SavedBoard::Record> resume_;
     std::optional<Board> restartFrom_;   // the board a restart deals again, until it is dealt
+    bool newDeal_ = false;               // the next restart deals afresh (in a window; a phone always does)
     bool restartKeeps_ = false;          // the restarted board was kept for Continue: its deal replaces it
     bool live_ = false;
     bool writesHeld_ = false;
     bool winStored_ = false;
+    bool timeHintTold_ = false;   // the notice of a hint for time is given once a run
+    double noticeLeft_ = 0;
     LevelEnd::Outcome earned_;
     Result result_;
 };

@@ -13,6 +13,8 @@
 #include "board/LevelEnd.h"
 #include "board/UIMahjong.h"
 #include "board/UIShuffle.h"
+#include "screens/UITipDeadEnd.h"
+#include "screens/UITipRestart.h"
 #include "data/DataBestTimes.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameProgress.h"
@@ -63,6 +65,11 @@ Navigator* Control() { return Navigator::Current(); }
 
 void PlaySound(const char* name) {
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayAudio(name);
+}
+
+engine::Routine NextFrameThen(std::function<void()> then) {
+    co_await engine::NextFrame{};
+    then();
 }
 
 int UserTheme() {
@@ -183,6 +190,7 @@ void UIGame::OnDisable() {
 void UIGame::BeforeShow() {
     leaving_ = false;
     appPaused_ = false;
+    if (playerPaused_) TogglePause();
     const bool desktop = DesktopAdditions();
     if (engine::Text* status = mStatus.get()) status->gameObject()->SetActive(desktop);
     if (engine::GameObject* restart = mRestartBtn.get()) restart->SetActive(desktop);
@@ -275,7 +283,7 @@ BoardClock::Play UIGame::ClockPlay() const {
     play.shown = IsShow();
     play.dealt = play_.Live() && !play_.WinStored();
     play.won = mWin;
-    play.paused = appPaused_;
+    play.paused = appPaused_ || playerPaused_;
     play.layersOut = hidePending_ || layersOut_;
     // The look over the open dialogs is taken only when nothing else stops the clock.
     play.dialogOver = BoardClock::Runs(play) && AnotherDialogOpen();
@@ -319,6 +327,7 @@ bool UIGame::ApplyRecord(const SavedBoard::Record& record, const BoardRules::Gri
                 mj->isMoving = true;
             }
     CheckMask(uiMjList_);
+    ++boardsShown_;
     if (UIMahjong* selected = Selected()) selected->SetColorMask(0);
     engine::Log::Info("UIGame: continued a stored board of " + std::to_string(uiMjList_.size()) + " tiles, " +
                       std::to_string(mjPairList_.size()) + " history entries");
@@ -481,6 +490,7 @@ void UIGame::PinBars() {
     }
     // Its flip would change nothing in sight.
     if (engine::Toggle* toggle = mBottomToggle.get()) toggle->gameObject()->SetActive(!pinned);
+    if (engine::GameObject* pause = mPauseBtn.get()) pause->SetActive(pinned && DesktopAdditions());
 }
 
 void UIGame::FollowCanvas() {
@@ -759,6 +769,7 @@ void UIGame::ShowDeal(const Board::DealReport& report) {
     }
     for (const Board::Attempt& a : report.attempts)
         DropView(a.oddTile);
+    ++boardsShown_;
     ShowBoard();
 }
 
@@ -820,6 +831,7 @@ std::string UIGame::TapRefusal() const {
     if (!IsShow()) return "the game screen is not up";
     if (hidePending_ || layersOut_) return "the layers are going out";
     if (mWin) return "the level is won";
+    if (playerPaused_) return "the game is paused";
     if (AnotherDialogOpen()) return "another dialog is open above the board";
     return "";
 }
@@ -878,8 +890,16 @@ void UIGame::Update() {
     if (BoardClock::Runs(clock))
         engine::Application::RequestFrameBy(engine::Time::time() + 1.001 - std::fmod(play_.Elapsed(), 1.0));
     RefreshStatus();
+    OfferWayOut();
     // Whether the board takes keys needs a look over the open dialogs: asked only when a board key is down.
     if (!BoardKeys::AnyDown()) return;
+    // Paused, the board takes only the key that resumes it.
+    if (playerPaused_) {
+        const std::vector<BoardKeys::Action> pressed = BoardKeys::Pressed(true);
+        if (std::find(pressed.begin(), pressed.end(), BoardKeys::Action::Pause) != pressed.end() && !AnotherDialogOpen())
+            TogglePause();
+        return;
+    }
     // Each action may open a dialog or start a hide; the next one asks again.
     for (BoardKeys::Action action : BoardKeys::Pressed(DesktopAdditions())) {
         if (!TakesKeys()) return;
@@ -896,6 +916,7 @@ void UIGame::Update() {
             case BoardKeys::Action::Undo: BackStep(); break;
             case BoardKeys::Action::Redo: Redo(); break;
             case BoardKeys::Action::Restart: RestartLevel(); break;
+            case BoardKeys::Action::Pause: TogglePause(); break;
         }
     }
 }
@@ -977,6 +998,9 @@ void UIGame::Take(UIMahjong* mj, int tile) {
         case Board::TapOutcome::Matched:
             ShowMatch(result.match, focused);
             break;
+        case Board::TapOutcome::Deselected:
+            CheckMask(MjList{mj});
+            break;
         case Board::TapOutcome::Unchanged:
         case Board::TapOutcome::Refused:
             break;
@@ -1008,7 +1032,78 @@ void UIGame::RestartLevel() {
     if (!DesktopAdditions() || !TakesBoardButtons()) return;
     PlaySound(kClickSound);
     // As the restart of a spent deal budget: the layers go out, the level starts again (counted there).
+    // Pairs taken are not thrown away unasked.
+    const bool taken = std::any_of(board_.History().begin(), board_.History().end(),
+                                   [](const std::vector<int>& entry) { return entry.size() == 2; });
+    Navigator* control = Control();
+    auto* confirm = control ? dynamic_cast<UITipRestart*>(control->Find(Navigator::Screen::ConfirmRestart)) : nullptr;
+    if (!taken || !confirm) {
+        ReStartGame();
+        return;
+    }
+    confirm->onYes = [ref = RefAs<UIGame>()] {
+        if (UIGame* g = ref.get()) g->ReStartGame();
+    };
+    control->Show(Navigator::Screen::ConfirmRestart, true, nullptr, nullptr);
+}
+
+void UIGame::TogglePause() {
+    if (!DesktopAdditions()) return;
+    if (!playerPaused_ && !TakesBoardButtons()) return;
+    playerPaused_ = !playerPaused_;
+    PlaySound(kClickSound);
+    // The faces go out of sight with the board; the note says how to come back.
+    if (engine::GameObject* board = mBoard.get()) board->SetActive(!playerPaused_);
+    if (!mPausedNote.get()) {
+        auto* note = engine::ui::MakeText(gameObject(), "PausedNote", "Paused - P, Pause or the II button resumes",
+                                          engine::ui::Box::Center(0, 0, 1200, 80), 40);
+        note->bold = true;
+        note->shadow = true;
+        mPausedNote = note->RefAs<engine::Text>();
+    }
+    mPausedNote->gameObject()->SetActive(playerPaused_);
+    engine::Log::Info(playerPaused_ ? "UIGame: paused" : "UIGame: resumed");
+    if (playerPaused_) play_.Keep();
+}
+
+void UIGame::NewDeal() {
+    if (!DesktopAdditions() || !TakesBoardButtons()) return;
+    PlaySound(kClickSound);
+    play_.AskNewDeal();
     ReStartGame();
+}
+
+void UIGame::OfferWayOut() {
+    if (!DesktopAdditions()) return;
+    // Looked at once per position, once the board is at rest: a selection alone is no new position.
+    const int pairs = static_cast<int>(std::count_if(board_.History().begin(), board_.History().end(),
+                                                     [](const std::vector<int>& entry) { return entry.size() == 2; }));
+    const std::array<int, 3> at{pairs, board_.TilesLeft(), boardsShown_};
+    if (at == wayOutAt_ || !flights_.empty() || !TakesBoardButtons() || !IsBoardSettled()) return;
+    wayOutAt_ = at;
+    if (board_.TilesLeft() == 0 || board_.FreePairCount() > 0) return;
+    Navigator* control = Control();
+    auto* dialog = control ? dynamic_cast<UITipDeadEnd*>(control->Find(Navigator::Screen::DeadEnd)) : nullptr;
+    if (!dialog) return;
+    engine::Log::Info("UIGame: no free pair is left; the ways out are offered");
+    auto self = RefAs<UIGame>();
+    auto act = [self](void (UIGame::*way)()) {
+        // The dialog runs its choice as it closes, still open: the board takes it a frame later.
+        return [self, way] {
+            if (UIGame* g = self.get())
+                g->StartCoroutine(NextFrameThen([self, way] {
+                    if (UIGame* game = self.get()) (game->*way)();
+                }));
+        };
+    };
+    UITipDeadEnd::Ways ways;
+    ways.undo = act(&UIGame::BackStep);
+    ways.shuffle = act(&UIGame::Shuffle);
+    ways.restart = act(&UIGame::RestartLevel);
+    ways.newGame = act(&UIGame::NewDeal);
+    ways.canShuffle = !board_.ShuffleUsed();
+    dialog->Offer(std::move(ways));
+    control->Show(Navigator::Screen::DeadEnd, true, nullptr, nullptr);
 }
 
 void UIGame::MovePair(UIMahjong* mj0, UIMahjong* mj1) {
@@ -1119,7 +1214,8 @@ void UIGame::HitTip() {
     PlaySound(kClickSound);
     Navigator* control = Control();
     DataGameUser* user = DataGameUser::Instance();
-    if (!user || user->GetDataGameUser().Hints <= 0) {
+    // A desktop window has no video to offer: its hints never run out (LevelPlay::Hint).
+    if (!DesktopAdditions() && (!user || user->GetDataGameUser().Hints <= 0)) {
         if (control) control->Show(Navigator::Screen::TipVideoAddHints, true, nullptr, nullptr);
     } else {
         ShowPairTip();
@@ -1128,12 +1224,14 @@ void UIGame::HitTip() {
 }
 
 void UIGame::ShowPairTip() {
-    if (const auto pair = play_.Hint()) {
-        for (int tile : {pair->first, pair->second})
+    const LevelPlay::HintGiven given = play_.Hint();
+    if (given.pair) {
+        for (int tile : {given.pair->first, given.pair->second})
             if (UIMahjong* mj = View(tile)) mj->set_mTip(true);
     } else {
         engine::Log::Info("No Pair Exist!");
     }
+    if (DesktopAdditions()) updataHintsNum();
     ShowAndHideMenu();
 }
 
@@ -1143,6 +1241,11 @@ void UIGame::updataHintsNum() {
     if (engine::Text* label = uiLevelTipNum.get()) label->text = std::to_string(hints);
     if (engine::GameObject* number = mTipNumber.get()) number->SetActive(hints > 0);
     if (engine::GameObject* add = mTipAdd.get()) add->SetActive(hints <= 0);
+    // In a window an empty stock costs time, not a video.
+    if (engine::Text* plus = mTipAddText.get()) {
+        plus->text = DesktopAdditions() ? "+" + std::to_string(static_cast<int>(LevelPlay::kHintSeconds)) + "s" : "+";
+        plus->fontSize = DesktopAdditions() ? GameScreenLayout::kTimeHintBadgeSize : GameScreenLayout::kPlusSize;
+    }
 }
 
 void UIGame::Shuffle() {

@@ -65,6 +65,7 @@ public:
     engine::Ref<engine::Text> uiLevelTipNum;
     engine::Ref<engine::GameObject> mTipNumber;
     engine::Ref<engine::GameObject> mTipAdd;
+    engine::Ref<engine::Text> mTipAddText;   // "+" (a video's hints), in a window the time a hint costs
     engine::Ref<engine::GameObject> mShuffleBtnMask;
     engine::Ref<engine::Image> mBg;
     engine::Ref<engine::GameObject> mFocusFrame;   // the keyboard focus, above every layer
@@ -72,6 +73,8 @@ public:
     // button (bottom bar).
     engine::Ref<engine::Text> mStatus;
     engine::Ref<engine::GameObject> mRestartBtn;
+    engine::Ref<engine::GameObject> mPauseBtn;     // a landscape window's pause, in the top bar
+    engine::Ref<engine::Text> mPausedNote;         // over the hidden board while paused
     std::array<std::shared_ptr<engine::Sprite>, 3> mBgImgs;
 
     // State.
@@ -178,6 +181,11 @@ public:
     // The player's restart of the level (desktop: the Restart button, Ctrl+R): the same layout dealt
     // afresh, a new start as the level start counts one.
     void RestartLevel();
+    // A new deal of this board (the same level, or layout file, dealt afresh), in a window.
+    void NewDeal();
+    // In a window: P, Pause or the bar's button stops the clock and hides the board until pressed again.
+    void TogglePause();
+    bool PlayerPaused() const { return playerPaused_; }
     // Whether the desktop's additions (clock, pairs left, restart, redo, keeping a left board) are on:
     // not on a phone, whose flow stays as it is.
     static bool DesktopAdditions();
@@ -300,11 +308,16 @@ private:
     void RefreshStatus();
     // A pair taken (a tap or a redo) shown: the flight, the marking, the focus, the win, the record.
     void ShowMatch(const Board::MatchResult& match, bool focused);
+    // In a window, a board at rest with tiles left and no free pair offers its ways out (UITipDeadEnd).
+    void OfferWayOut();
+    std::array<int, 3> wayOutAt_{-1, -1, -1};   // the position OfferWayOut last looked at
+    int boardsShown_ = 0;                       // deals and stored boards shown
 
     // The model deals with the engine's seeded stream.
     LevelPlay play_{[](int max) { return engine::Random::Range(0, max); }};
     const Board& board_ = play_.Model();   // what the view reads of the model
     bool appPaused_ = false;
+    bool playerPaused_ = false;
     std::string statusShown_;
     std::vector<UIMahjong*> views_;   // by tile of the model; null once its object is gone
     std::unordered_map<const UIMahjong*, int> tileOf_;

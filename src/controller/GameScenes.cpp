@@ -12,6 +12,8 @@
 #include "controller/BoardAutomation.h"
 #include "board/UIGame.h"
 #include "board/UIShuffle.h"
+#include "screens/UITipDeadEnd.h"
+#include "screens/UITipRestart.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -89,6 +91,8 @@ void BuildMainScene() {
     control->uiTipTheme = Place<UITipTheme>(canvas);
     control->uiStatistics = Place<UIStatistics>(canvas);
     control->uiShuffle = Place<UIShuffle>(canvas);
+    control->uiTipDeadEnd = Place<UITipDeadEnd>(canvas);
+    control->uiTipRestart = Place<UITipRestart>(canvas);
     control->uiMore = Place<UIMore>(canvas);   // below the gifts that collecting opens
     control->uitipscore = Place<UITipScore>(canvas);
     control->uiTipTop = Place<UITipTop>(canvas);
@@ -127,6 +131,8 @@ void RegisterTemplates() {
     UIOption::RegisterTemplate();
     UITipTheme::RegisterTemplate();
     UIShuffle::RegisterTemplate();
+    UITipDeadEnd::RegisterTemplate();
+    UITipRestart::RegisterTemplate();
     UITipScore::RegisterTemplate();
     UITipTop::RegisterTemplate();
     UITipRate::RegisterTemplate();

@@ -14,6 +14,8 @@
 #include "board/UIMahjong.h"
 #include "board/UIShuffle.h"
 #include "controller/ClassicGame.h"
+#include "screens/UITipDeadEnd.h"
+#include "screens/UITipRestart.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameProgress.h"
 #include "data/DataGameUser.h"
@@ -113,6 +115,8 @@ void UIControl::Start() {
     CloseAtStart(uiTipTheme);
     CloseAtStart(uiTipSolved);
     CloseAtStart(uiShuffle);
+    CloseAtStart(uiTipDeadEnd);
+    CloseAtStart(uiTipRestart);
     CloseAtStart(uiTipGetGiftReward);
     CloseAtStart(uiTipGetGiftAds);
     CloseAtStart(uiStatistics);
@@ -216,6 +220,8 @@ void UIControl::Show(Screen screen, bool a, UIDialog* l, UIDialog::Callback c) {
         case Screen::TipGetGift: ShowTipGetGift(a, l, std::move(c)); break;
         case Screen::TipVideoAddHints: ShowTipVideoAddHints(a, l, std::move(c)); break;
         case Screen::Shuffle: ShowIfSet(uiShuffle, a, l, std::move(c)); break;
+        case Screen::DeadEnd: ShowIfSet(uiTipDeadEnd, a, l, std::move(c)); break;
+        case Screen::ConfirmRestart: ShowIfSet(uiTipRestart, a, l, std::move(c)); break;
     }
 }
 
@@ -242,6 +248,8 @@ UIDialog* UIControl::Find(Screen screen) const {
         case Screen::TipGetGift: return uiTipGetGift.get();
         case Screen::TipVideoAddHints: return uiTipVideoAddHints.get();
         case Screen::Shuffle: return uiShuffle.get();
+        case Screen::DeadEnd: return uiTipDeadEnd.get();
+        case Screen::ConfirmRestart: return uiTipRestart.get();
     }
     return nullptr;
 }

@@ -45,6 +45,8 @@ class UITipTheme;
 class UITipSolved;
 class UIMore;
 class UIShuffle;
+class UITipDeadEnd;
+class UITipRestart;
 class UITipGetGift;
 class UIStatistics;
 class UIGuide;
@@ -87,6 +89,8 @@ public:
     engine::Ref<UITipSolved> uiTipSolved;
     engine::Ref<UIMore> uiMore;
     engine::Ref<UIShuffle> uiShuffle;
+    engine::Ref<UITipDeadEnd> uiTipDeadEnd;
+    engine::Ref<UITipRestart> uiTipRestart;
     engine::Ref<UITipGetGift> uiTipGetGift;
     engine::Ref<UITipGetGift> uiTipGetGiftReward;
     engine::Ref<UITipGetGift> uiTipGetGiftAds;

@@ -17,8 +17,17 @@
 namespace {
 using Call = platform::RecordingAnalytics::Call;
 
-struct HintShuffleTest : ::testing::Test {
-    GameHarness game;
+platform::DeviceOptions On(bool phone) {
+    platform::DeviceOptions device;
+    if (phone) device.name = "android-sim";
+    return device;
+}
+
+// The hints' stock and its video offer are the phone's (a window's hints never run out: see
+// DesktopPlayAidsFlowTest); the rest holds in a window as on the phone.
+template <bool kPhone>
+struct HintFixture : ::testing::Test {
+    GameHarness game{On(kPhone)};
     void SetUp() override { game.Play(Define::GameMode::normal, 2, 5); }   // level number 65
     UIGame& board() { return game.game(); }
     int& Hints() { return DataGameUser::Instance()->GetDataGameUser().Hints; }
@@ -34,9 +43,11 @@ struct HintShuffleTest : ::testing::Test {
         return faces;
     }
 };
+using HintShuffleTest = HintFixture<false>;
+using PhoneHintTest = HintFixture<true>;
 }  // namespace
 
-TEST_F(HintShuffleTest, WithoutHintsTheButtonOffersAVideoAndStillReports) {
+TEST_F(PhoneHintTest, WithoutHintsTheButtonOffersAVideoAndStillReports) {
     Hints() = 0;
     game.analytics().calls.clear();
     board().HitTip();
@@ -46,7 +57,7 @@ TEST_F(HintShuffleTest, WithoutHintsTheButtonOffersAVideoAndStillReports) {
     EXPECT_EQ(game.analytics().Of("onEvent"), (std::vector<Call>{{"onEvent", "HitTip", "65"}}));
 }
 
-TEST_F(HintShuffleTest, AHintMarksAFreePairPaysOnceAndAnotherMarksAnotherPair) {
+TEST_F(PhoneHintTest, AHintMarksAFreePairPaysOnceAndAnotherMarksAnotherPair) {
     Hints() = 3;
     board().mBottomToggle->SetIsOn(true);   // the player raises the bars to reach the button
     game.Advance(1);

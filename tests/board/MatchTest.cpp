@@ -42,9 +42,11 @@ TEST_F(MatchTest, TapsSelectMoveTheSelectionAndMatch) {
     game.TapTile(A);
     EXPECT_EQ(board().Selected(), A);
     EXPECT_TRUE(Blue(A));
-    game.TapTile(A);   // again: nothing changes
-    EXPECT_EQ(board().Selected(), A);
-    EXPECT_EQ(board().mjPairList.size(), 1u);
+    game.TapTile(A);   // again, in a window: let go (the phone's keep it: TileClickFlow)
+    EXPECT_EQ(board().Selected(), nullptr);
+    EXPECT_FALSE(Blue(A));
+    EXPECT_TRUE(board().mjPairList.empty());
+    game.TapTile(A);
     game.TapTile(E);   // another face: the selection moves
     EXPECT_EQ(board().Selected(), E);
     EXPECT_FALSE(Blue(A));

@@ -99,6 +99,10 @@ TEST_F(DesktopBoardFlow, RestartDealsTheSameLayoutAfreshAsANewStart) {
     game.Advance(2);
     ASSERT_EQ(game.Board()["history"].size(), 1u);
     Key(engine::KeyCode::R, engine::KeyMod::kCtrl);
+    game.Advance(1);
+    ASSERT_TRUE(game.IsActive("Canvas/UITipRestart")) << "a pair was taken: asked first";
+    Key(engine::KeyCode::Return, 0);
+    game.Advance(1);
     game.Settle();
     EXPECT_EQ(game.Board()["tiles"].size(), tiles);
     EXPECT_TRUE(game.Board()["history"].empty());

@@ -292,6 +292,11 @@ TEST_F(SavedBoardFlow, AKillAfterARestartContinuesTheRestartedBoardFromZero) {
         ASSERT_TRUE(oldTime && *oldTime > 6.0);
 
         restart();
+        // Pairs were taken: the restart asks first, and Enter answers.
+        ASSERT_TRUE(Shown("Canvas/UITipRestart"));
+        engine::Input::QueueKeyDown(engine::KeyCode::Return, engine::KeyMod::kNone);
+        engine::Input::QueueKeyUp(engine::KeyCode::Return);
+        Step();
         bool dealt = false;
         for (int frame = 0; frame <= kFrames; ++frame) {
             SCOPED_TRACE("frame " + std::to_string(frame) + " after the restart");

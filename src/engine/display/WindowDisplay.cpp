@@ -162,6 +162,8 @@ bool MapKey(SDL_Keycode key, KeyCode& out) {
         case SDLK_s: out = KeyCode::S; return true;
         case SDLK_m: out = KeyCode::M; return true;
         case SDLK_n: out = KeyCode::N; return true;
+        case SDLK_p: out = KeyCode::P; return true;
+        case SDLK_PAUSE: out = KeyCode::Pause; return true;
         case SDLK_q: out = KeyCode::Q; return true;
         case SDLK_r: out = KeyCode::R; return true;
         case SDLK_y: out = KeyCode::Y; return true;

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-enum class KeyCode { Escape, Return, Space, Backspace, Tab, Left, Right, Up, Down, H, U, S, M, N, Q, R, Y, Z, F1, F11 };
+enum class KeyCode { Escape, Return, Space, Backspace, Tab, Left, Right, Up, Down, H, U, S, M, N, Q, R, Y, Z, F1, F11, P, Pause };
 
 namespace KeyMod {
 constexpr unsigned kNone = 0, kCtrl = 1, kShift = 2, kAlt = 4;
@@ -48,8 +48,8 @@ public:
     static void Reset() { down_.clear(); held_.clear(); queuedDown_.clear(); queuedUp_.clear(); }
 
     // "ctrl+z", "shift+left", "h", "enter": modifiers (ctrl, shift, alt) joined by "+", then one key
-    // name (escape, enter or return, space, backspace, tab, left, right, up, down, f11, or a letter h u s m q
-    // z), in any case. Nothing for an unknown name.
+    // name (escape, enter or return, space, backspace, tab, left, right, up, down, f11, pause, or a letter h u s
+    // m n p q r y z), in any case. Nothing for an unknown name.
     static std::optional<KeyChord> ParseChord(const std::string& text) {
         std::string s;
         for (char c : text) s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -74,7 +74,7 @@ public:
             {"left", KeyCode::Left},     {"right", KeyCode::Right},    {"up", KeyCode::Up},
             {"down", KeyCode::Down},     {"h", KeyCode::H},            {"u", KeyCode::U},
             {"s", KeyCode::S},           {"m", KeyCode::M},            {"n", KeyCode::N},            {"q", KeyCode::Q},            {"r", KeyCode::R},            {"y", KeyCode::Y},
-            {"z", KeyCode::Z},           {"f1", KeyCode::F1},         {"f11", KeyCode::F11}};
+            {"z", KeyCode::Z},           {"f1", KeyCode::F1},         {"f11", KeyCode::F11}, {"p", KeyCode::P}, {"pause", KeyCode::Pause}};
         auto it = kNames.find(s);
         if (it == kNames.end()) return std::nullopt;
         chord.key = it->second;
