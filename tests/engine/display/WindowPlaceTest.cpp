@@ -90,7 +90,7 @@ struct WindowPlace : ::testing::Test {
     fs::path dir;
     pid_t server = -1, manager = -1, game = -1;
     void SetUp() override {
-        for (const char* program : {"Xvfb", "openbox", "xwininfo", "xprop"})
+        for (const char* program : {"Xvfb", "openbox", "xwininfo", "xprop", "xmessage"})
             if (!Installed(program))
                 GTEST_SKIP() << program << " is not installed (Debian packages xvfb, openbox, x11-utils): the window's "
                                            "place over restarts is not tried";
@@ -138,19 +138,25 @@ TEST_F(WindowPlace, FifteenStartsLeaveTheWindowWhereTheFirstPutIt) {
     const char* preload = std::getenv("LD_PRELOAD");
     const bool fakeClock = std::getenv("FAKETIME") || (preload && std::string(preload).find("faketime") != std::string::npos);
     if (fakeClock) std::cout << "[ NOTE     ] under libfaketime: the starts under openbox are not tried\n";
-    for (const Case& c : {Case{"openbox", true, 15}, Case{"no window manager", false, 5}}) {
+    // Without a window manager first: a display a manager has left may still name it on its root window.
+    for (const Case& c : {Case{"no window manager", false, 5}, Case{"openbox", true, 15}}) {
         if (c.managed && fakeClock) continue;
         SCOPED_TRACE(c.name);
         fs::remove_all(data);
         if (c.managed) {
             manager = test_support::Spawn({"openbox"}, {"DISPLAY=" + display}, dir / "openbox.log", test_support::Output::kAppend);
             ASSERT_GT(manager, 0);
-            // Managing the screen once it says so on the root window; a window mapped before would be
-            // left to itself.
+            // Managing the screen once a window of its own is framed: the root window's mark is set early in
+            // openbox's start, and a window mapped before it really manages would be left to itself.
+            pid_t probe = test_support::Spawn({"xmessage", "-name", "tilestack-probe", "-title", "tilestack-probe", "probe"},
+                                              {"DISPLAY=" + display}, dir / "probe.log");
+            ASSERT_GT(probe, 0);
             const auto end = Clock::now() + std::chrono::seconds(60);
-            while (Output("DISPLAY=" + display + " xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos &&
+            while (Output("DISPLAY=" + display + " xprop -name tilestack-probe _NET_FRAME_EXTENTS").find(" = ") ==
+                       std::string::npos &&
                    Clock::now() < end)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            Stop(probe);
         }
         std::optional<Place> first;
         std::string firstRecord;
