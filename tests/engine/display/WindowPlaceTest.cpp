@@ -90,6 +90,12 @@ struct WindowPlace : ::testing::Test {
     fs::path dir;
     pid_t server = -1, manager = -1, game = -1;
     void SetUp() override {
+        // Under libfaketime (the suite's run at a shifted clock) a new window of the virtual X server may
+        // never be mapped, and SDL waits for it for good; the real clock's run tries the window's place.
+        const char* preload = std::getenv("LD_PRELOAD");
+        if (std::getenv("FAKETIME") || (preload && std::string(preload).find("faketime") != std::string::npos))
+            GTEST_SKIP() << "under libfaketime the virtual X server's windows may never be mapped: the window's "
+                            "place over restarts is tried at the real clock";
         for (const char* program : {"Xvfb", "openbox", "xwininfo", "xprop", "xmessage"})
             if (!Installed(program))
                 GTEST_SKIP() << program << " is not installed (Debian packages xvfb, openbox, x11-utils): the window's "
@@ -133,14 +139,8 @@ TEST_F(WindowPlace, FifteenStartsLeaveTheWindowWhereTheFirstPutIt) {
         bool managed;
         int starts;
     };
-    // Under libfaketime (the suite's run at a shifted clock) openbox never maps a new window, so SDL waits
-    // for it for good: only the unmanaged starts are tried there.
-    const char* preload = std::getenv("LD_PRELOAD");
-    const bool fakeClock = std::getenv("FAKETIME") || (preload && std::string(preload).find("faketime") != std::string::npos);
-    if (fakeClock) std::cout << "[ NOTE     ] under libfaketime: the starts under openbox are not tried\n";
     // Without a window manager first: a display a manager has left may still name it on its root window.
     for (const Case& c : {Case{"no window manager", false, 5}, Case{"openbox", true, 15}}) {
-        if (c.managed && fakeClock) continue;
         SCOPED_TRACE(c.name);
         fs::remove_all(data);
         if (c.managed) {
