@@ -19,20 +19,13 @@
 #include "base/InstanceLock.h"
 #include "engine/core/Log.h"
 #include "support/GameProcess.h"
+#include "support/TextFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-size_t Count(const std::string& text, const std::string& fragment) {
-    size_t n = 0;
-    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
-    return n;
-}
+using test_support::Occurrences;
+using test_support::ReadText;
 
 // Polls for a state; the deadline only matters when something is broken.
 template <typename Condition>
@@ -74,9 +67,9 @@ struct HandOffFlowTest : ::testing::Test {
         game = std::make_unique<GameProcess>(Args());
         game->Start();
         const std::string id = std::to_string(game->pid()) + "\n";
-        ASSERT_TRUE(WaitFor([&] { return ReadAll(data / "tilestack.lock") == id; }));
+        ASSERT_TRUE(WaitFor([&] { return ReadText(data / "tilestack.lock") == id; }));
         ASSERT_EQ(GameProcess(Args()).Run().code, 0);
-        ASSERT_TRUE(WaitFor([&] { return ReadAll(log).find("asked for this window") != std::string::npos; }))
+        ASSERT_TRUE(WaitFor([&] { return ReadText(log).find("asked for this window") != std::string::npos; }))
             << "the game never took the raise request";
     }
     // Ends the first game with a quit signal (headless, it writes out its log and dies of it).
@@ -112,13 +105,13 @@ TEST_F(HandOffFlowTest, SecondStartsAtTheSameMomentHandOverEveryFileWhateverItsN
     }
     // Each start said its file was taken: the log has it at once, or within its half-second buffer.
     WaitFor([&] {
-        const std::string text = ReadAll(log);
+        const std::string text = ReadText(log);
         return std::all_of(files.begin(), files.end(),
                            [&](const fs::path& file) { return text.find(Line(file)) != std::string::npos; });
     });
     StopGame();
-    const std::string text = ReadAll(log);
-    for (const auto& file : files) EXPECT_EQ(Count(text, Line(file)), 1u) << engine::Log::Outside(file.string());
+    const std::string text = ReadText(log);
+    for (const auto& file : files) EXPECT_EQ(Occurrences(text, Line(file)), 1u) << engine::Log::Outside(file.string());
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         if (line.find("Open request:") == std::string::npos) continue;
@@ -135,14 +128,14 @@ TEST_F(HandOffFlowTest, FifosUnderTheHandOffsNamesFreezeNeitherTheGameNorTheSeco
     // A raise request alone: the game deals with the FIFOs and goes on, with no other signal to wake it.
     EXPECT_EQ(GameProcess(Args()).Run().code, 0);
     const std::string dropped = "tilestack.open.planted dropped: it is not a regular file";
-    EXPECT_TRUE(WaitFor([&] { return ReadAll(log).find(dropped) != std::string::npos; }));
+    EXPECT_TRUE(WaitFor([&] { return ReadText(log).find(dropped) != std::string::npos; }));
     const fs::path file = LayoutFile("after.layout");
     const auto handed = GameProcess(Args({file.string()})).Run();
     EXPECT_EQ(handed.code, 0) << handed.err;
-    EXPECT_TRUE(WaitFor([&] { return ReadAll(log).find(Line(file)) != std::string::npos; }))
+    EXPECT_TRUE(WaitFor([&] { return ReadText(log).find(Line(file)) != std::string::npos; }))
         << "the game did not take the file";
     StopGame();
-    EXPECT_EQ(Count(ReadAll(log), dropped), 1u) << "logged once";
+    EXPECT_EQ(Occurrences(ReadText(log), dropped), 1u) << "logged once";
     EXPECT_FALSE(fs::exists(fs::symlink_status(data / "tilestack.open.planted")));
 }
 
@@ -162,8 +155,8 @@ TEST_F(HandOffFlowTest, ALockNamingAnotherFoldersGameSignalsNothingAndTheFilesAr
     // The game on the first folder hears only its own second start.
     const fs::path file = LayoutFile("own.layout");
     EXPECT_EQ(GameProcess(Args({file.string()})).Run().code, 0);
-    EXPECT_TRUE(WaitFor([&] { return ReadAll(log).find(Line(file)) != std::string::npos; }));
+    EXPECT_TRUE(WaitFor([&] { return ReadText(log).find(Line(file)) != std::string::npos; }));
     StopGame();
-    EXPECT_EQ(Count(ReadAll(log), "asked for this window"), 2u) << "once at the start, once for its own";
-    EXPECT_EQ(Count(ReadAll(log), "lost.layout"), 0u);
+    EXPECT_EQ(Occurrences(ReadText(log), "asked for this window"), 2u) << "once at the start, once for its own";
+    EXPECT_EQ(Occurrences(ReadText(log), "lost.layout"), 0u);
 }

@@ -13,22 +13,15 @@
 
 #include "engine/io/PreferenceStore.h"
 #include "support/GameProcess.h"
+#include "support/TextFiles.h"
 #include "support/SmallDisk.h"
 #include "support/Unprivileged.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-size_t Count(const std::string& text, const std::string& fragment) {
-    size_t n = 0;
-    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
-    return n;
-}
+using test_support::Occurrences;
+using test_support::ReadText;
 
 std::vector<fs::path> Aside(const fs::path& dir) {
     std::vector<fs::path> found;
@@ -65,7 +58,7 @@ struct SaveStoreFlowTest : ::testing::Test {
 // matters when the game never starts.
 bool WaitForLockOf(const fs::path& lockFile, pid_t pid) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (ReadAll(lockFile) != std::to_string(pid) + "\n") {
+    while (ReadText(lockFile) != std::to_string(pid) + "\n") {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -80,7 +73,7 @@ TEST_F(SaveStoreFlowTest, ASecondStartOnTheSameFolderSaysSoAndTheFirstGoesOn) {
     first.InputPipe().Start();
     // The first game holds the lock once its process id is in the lock file.
     const auto lockFile = dir / "tilestack.lock";
-    ASSERT_TRUE(WaitForLockOf(lockFile, first.pid())) << ReadAll(lockFile);
+    ASSERT_TRUE(WaitForLockOf(lockFile, first.pid())) << ReadText(lockFile);
 
     auto second = Game(Headless(dir, {"--frames", "30"}));
     EXPECT_EQ(second.code, 0);
@@ -94,7 +87,7 @@ TEST_F(SaveStoreFlowTest, ASecondStartOnTheSameFolderSaysSoAndTheFirstGoesOn) {
                      "expect json /scene \"MainScene\"\n");
     auto result = first.Wait();
     EXPECT_EQ(result.code, 0) << result.err;
-    EXPECT_EQ(Count(ReadAll(dir / "tilestack.log"), "data folder " + dir.string()), 1u)
+    EXPECT_EQ(Occurrences(ReadText(dir / "tilestack.log"), "data folder " + dir.string()), 1u)
         << "the second start never touched the folder's log or store";
 }
 
@@ -141,7 +134,7 @@ TEST_F(SaveStoreFlowTest, AFullDiskKeepsADamagedRecordThatCannotBeBackedUp) {
 
     auto run = Game(Headless(data, {"--script", "-"}), "step 30\nexpect json /scene \"MainScene\"\n");
     EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(Count(run.err, "cannot write saves: disk full"), 1u) << "one line, however many saves fail\n" << run.err;
+    EXPECT_EQ(Occurrences(run.err, "cannot write saves: disk full"), 1u) << "one line, however many saves fail\n" << run.err;
     EXPECT_NE(run.err.find("could not be kept under DataSettingSave.unreadable"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("kept under DataSettingSave.unreadable,"), std::string::npos);
     EXPECT_TRUE(Aside(data).empty()) << "a full disk is no damaged store";
@@ -167,15 +160,15 @@ TEST_F(SaveStoreFlowTest, AReadOnlyStoreFileIsPlayedFromWithoutSaving) {
     }
     Unprivileged::GiveAway(dir);
     fs::permissions(dir / "prefs.sqlite", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const std::string before = ReadAll(dir / "prefs.sqlite");
+    const std::string before = ReadText(dir / "prefs.sqlite");
 
     GameProcess game(Headless(dir, {"--script", "-"}));
     auto run = game.Unprivileged()
                    .Input("step 30\nexpect json /scene \"MainScene\"\nexpect json /stores/DataSettingSave/sound false\n")
                    .Run();
     EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(Count(run.err, "cannot write saves: the store file is read-only"), 1u) << run.err;
-    EXPECT_EQ(ReadAll(dir / "prefs.sqlite"), before);
+    EXPECT_EQ(Occurrences(run.err, "cannot write saves: the store file is read-only"), 1u) << run.err;
+    EXPECT_EQ(ReadText(dir / "prefs.sqlite"), before);
     EXPECT_TRUE(Aside(dir).empty());
 }
 
@@ -190,7 +183,7 @@ TEST_F(SaveStoreFlowTest, AReadOnlyDataFolderIsPlayedFromWithoutSaving) {
     Unprivileged::GiveAway(dir);
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    const std::string before = ReadAll(dir / "prefs.sqlite");
+    const std::string before = ReadText(dir / "prefs.sqlite");
 
     GameProcess game(Headless(dir, {"--script", "-"}));
     auto run = game.Unprivileged()
@@ -198,8 +191,8 @@ TEST_F(SaveStoreFlowTest, AReadOnlyDataFolderIsPlayedFromWithoutSaving) {
                    .Run();
     fs::permissions(dir, fs::perms::owner_all);
     EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(Count(run.err, "cannot write saves: the data folder is read-only"), 1u) << run.err;
-    EXPECT_EQ(ReadAll(dir / "prefs.sqlite"), before);
+    EXPECT_EQ(Occurrences(run.err, "cannot write saves: the data folder is read-only"), 1u) << run.err;
+    EXPECT_EQ(ReadText(dir / "prefs.sqlite"), before);
     EXPECT_TRUE(Aside(dir).empty());
 }
 
@@ -208,13 +201,13 @@ TEST_F(SaveStoreFlowTest, AStoreFileThePlayerCannotReadIsLeftAsItIs) {
     ASSERT_EQ(Game(Headless(dir, {"--frames", "30"})).code, 0);
     Unprivileged::GiveAway(dir);
     fs::permissions(dir / "prefs.sqlite", fs::perms::none);
-    const std::string before = ReadAll(dir / "prefs.sqlite");
+    const std::string before = ReadText(dir / "prefs.sqlite");
 
     GameProcess game(Headless(dir, {"--script", "-"}));
     auto run = game.Unprivileged().Input("step 30\nexpect json /scene \"MainScene\"\n").Run();
     EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(Count(run.err, "cannot read or write saves: permission denied"), 1u) << run.err;
-    EXPECT_EQ(ReadAll(dir / "prefs.sqlite"), before);
+    EXPECT_EQ(Occurrences(run.err, "cannot read or write saves: permission denied"), 1u) << run.err;
+    EXPECT_EQ(ReadText(dir / "prefs.sqlite"), before);
     EXPECT_TRUE(Aside(dir).empty());
     // The player's records are all there for the next start that can read them.
     fs::permissions(dir / "prefs.sqlite", fs::perms::owner_read | fs::perms::owner_write);
@@ -245,7 +238,7 @@ TEST_F(SaveStoreFlowTest, OneDamagedPageCostsThePlayerOnlyTheRecordsOnIt) {
         for (int i = 0; i < 100; ++i)
             ASSERT_TRUE(store.SetString("filler" + std::to_string(i), "filler " + std::to_string(i) + std::string(900, 'f')));
     }
-    std::string bytes = ReadAll(dir / "prefs.sqlite");
+    std::string bytes = ReadText(dir / "prefs.sqlite");
     constexpr size_t kPage = 4096;
     size_t wrecked = 0;
     for (size_t at = kPage; at + kPage <= bytes.size(); at += kPage) {
@@ -264,7 +257,7 @@ TEST_F(SaveStoreFlowTest, OneDamagedPageCostsThePlayerOnlyTheRecordsOnIt) {
                     "expect log could not be read (filler\n");
     EXPECT_EQ(run.code, 0) << run.err;
     ASSERT_EQ(Aside(dir).size(), 1u);
-    EXPECT_EQ(ReadAll(Aside(dir)[0]), bytes) << "the damaged file is kept as it was";
+    EXPECT_EQ(ReadText(Aside(dir)[0]), bytes) << "the damaged file is kept as it was";
 }
 
 // ---- Scripts that did not run to their end ----

@@ -5,8 +5,6 @@
 #include <spawn.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 
 extern char** environ;
 
@@ -39,13 +37,6 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attributes);
     return pid;
-}
-
-std::string ReadText(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 }  // namespace test_support

@@ -7,6 +7,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "support/TextFiles.h"
+
 namespace test_support {
 
 enum class Output { kTruncate, kAppend };
@@ -14,8 +16,5 @@ enum class Output { kTruncate, kAppend };
 // Starts `argv` (found on PATH when it names no folder); -1 when it cannot be started.
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
             const std::filesystem::path& out, Output mode = Output::kTruncate);
-
-// The whole text of `file`; empty when it cannot be read.
-std::string ReadText(const std::filesystem::path& file);
 
 }  // namespace test_support
