@@ -1,5 +1,5 @@
 #pragma once
-// The game screen's two bars and their switch. On the phone the bars rest out of sight; the switch
+// The game screen's two bars, their switch and the hint badge. On the phone the bars rest out of sight; the switch
 // raises both (and lowers them again), a match raises the top bar during the flight and its landing
 // lowers it. On a landscape canvas (a desktop window wider than tall) the bars stay up around the
 // board; their slides still run, from their resting place to it, so the flow keeps its timing. The
@@ -7,15 +7,23 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/TweenPosition.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
 class GameBars {
 public:
-    // The template's objects are the host's.
-    GameBars(engine::Component& host, const engine::Ref<engine::TweenPosition>& top,
-             const engine::Ref<engine::TweenPosition>& bottom, const engine::Ref<engine::Toggle>& toggle,
-             const engine::Ref<engine::GameObject>& pause)
-        : host_(host), top_(top), bottom_(bottom), toggle_(toggle), pause_(pause) {}
+    // The template's objects, which are the host's.
+    struct Parts {
+        const engine::Ref<engine::TweenPosition>& top;
+        const engine::Ref<engine::TweenPosition>& bottom;
+        const engine::Ref<engine::Toggle>& toggle;
+        const engine::Ref<engine::GameObject>& pause;
+        const engine::Ref<engine::Text>& hintCount;
+        const engine::Ref<engine::GameObject>& hintNumber;   // the badge with the count
+        const engine::Ref<engine::GameObject>& hintAdd;      // the badge that offers more
+        const engine::Ref<engine::Text>& hintAddText;
+    };
+    GameBars(engine::Component& host, Parts parts) : host_(host), parts_(parts) {}
 
     static bool Pinned();
     // The slides for the present canvas: pinned or the phone's rise and fall; the switch shown where it
@@ -32,14 +40,14 @@ public:
     // A match's flight starts: the top bar rises.
     void RaiseTop();
     bool Shown() const { return shown_; }
+    // The hint badge: the stock, or with none left the "+" of a video (in a window, `desktop`, the time
+    // a hint costs).
+    void ShowHints(int hints, bool desktop);
     void Forget() { wait_ = 0; }
 
 private:
     engine::Component& host_;
-    const engine::Ref<engine::TweenPosition>& top_;
-    const engine::Ref<engine::TweenPosition>& bottom_;
-    const engine::Ref<engine::Toggle>& toggle_;
-    const engine::Ref<engine::GameObject>& pause_;
+    Parts parts_;
     bool shown_ = false;
     engine::RoutineId wait_ = 0;
 };

@@ -99,20 +99,14 @@ void MakeTopBar(UIGame& game, engine::GameObject* root) {
     game.mTopAnim = topTween->RefAs<engine::TweenPosition>();
     auto* back = RoundButton(top->gameObject(), "Back", "blue", "icon_back",
                              ui::Box{{0, 0.5f}, {0, 0.5f}, {60, -4}, {76, 76}});
-    back->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-        if (UIGame* g = ref.get()) g->DoClose();
-    });
+    back->onClick.AddListener(game.Calls(&UIGame::DoClose));
     auto* option = RoundButton(top->gameObject(), "Option", "blue", "icon_settings",
                                ui::Box{{1, 0.5f}, {1, 0.5f}, {-60, -4}, {76, 76}});
-    option->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-        if (UIGame* g = ref.get()) g->Option();
-    });
+    option->onClick.AddListener(game.Calls(&UIGame::Option));
     // The pause, beside the options; in a landscape window only (PinBars shows it).
     auto* pause = ui::MakeButton(top->gameObject(), "Pause", SpriteCache::Get("UI/btn_round_blue"),
                                  ui::Box{{1, 0.5f}, {1, 0.5f}, {-150, -4}, {76, 76}}, "II", 34);
-    pause->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-        if (UIGame* g = ref.get()) g->TogglePause();
-    });
+    pause->onClick.AddListener(game.Calls(&UIGame::TogglePause));
     pause->gameObject()->SetActive(false);
     game.mPauseBtn = engine::Ref<engine::GameObject>::FromRaw(pause->gameObject());
     auto* name = ui::MakeText(top->gameObject(), "LevelName", "", ui::Box::Center(0, kNameY, 440, 60), kCaptionSize);
@@ -146,9 +140,7 @@ void MakeBottomBar(UIGame& game, engine::GameObject* root) {
         return button;
     };
     auto* hint = barButton("Hint", "orange", "icon_hint", "Hint", 0);
-    hint->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-        if (UIGame* g = ref.get()) g->HitTip();
-    });
+    hint->onClick.AddListener(game.Calls(&UIGame::HitTip));
     ui::Box badgeBox{{1, 1}, {1, 1}, {-6, -6}, {kBadgeSize, kBadgeSize}};
     auto* number = ui::MakeImage(hint->gameObject(), "TipNumber", SpriteCache::Get("UI/badge"), badgeBox);
     number->raycastTarget = false;
@@ -165,9 +157,7 @@ void MakeBottomBar(UIGame& game, engine::GameObject* root) {
     add->gameObject()->SetActive(false);
 
     auto* shuffle = barButton("Shuffle", "blue", "icon_shuffle", "Shuffle", 1);
-    shuffle->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-        if (UIGame* g = ref.get()) g->Shuffle();
-    });
+    shuffle->onClick.AddListener(game.Calls(&UIGame::Shuffle));
     // The cover takes the taps of a used shuffle button.
     auto* mask = ui::MakeImage(shuffle->gameObject(), "Mask", SpriteCache::Get("UI/btn_round_grey"), ui::Box::Fill(),
                                kMaskColor);
@@ -177,18 +167,14 @@ void MakeBottomBar(UIGame& game, engine::GameObject* root) {
     mask->gameObject()->SetActive(false);
 
     auto* undo = barButton("Undo", "green", "icon_undo", "Undo", 2);
-    undo->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-        if (UIGame* g = ref.get()) g->BackStep();
-    });
+    undo->onClick.AddListener(game.Calls(&UIGame::BackStep));
     // The restart, with its caption, under one object that a phone never shows.
     engine::GameObject* restartGroup = ui::MakeObject(bottom->gameObject(), "RestartGroup", ui::Box::Fill());
     auto* restart = RoundButton(restartGroup, "Restart", "blue", "icon_undo",
                                 ui::Box::Bottom(kRestartX, kBarButtonY, kRoundButton, kRoundButton));
     ui::MakeText(restartGroup, "RestartCaption", "Restart", ui::Box::Bottom(kRestartX, 18, 130, 26), kButtonCaptionSize)
         ->shadow = true;
-    restart->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-        if (UIGame* g = ref.get()) g->RestartLevel();
-    });
+    restart->onClick.AddListener(game.Calls(&UIGame::RestartLevel));
     restartGroup->SetActive(false);
     game.mRestartBtn = engine::Ref<engine::GameObject>::FromRaw(restartGroup);
 }

@@ -11,7 +11,6 @@
 namespace {
 constexpr float kFirstLayerDelay = 1.0f;   // the lowest layer starts sliding in after this
 constexpr float kLayerSlideSeconds = 0.2f;
-constexpr float kHideDelay = 0.3f;
 constexpr float kSlideDistance = 1300.f;   // canvas units above the resting place
 
 engine::Vec3 LayerRest(int i) { return {BoardFit::kLayerShift * i, BoardFit::kLayerShift * i, 0}; }
@@ -85,33 +84,16 @@ void LayerSlides::Show() {
     }
 }
 
-void LayerSlides::Hide(std::function<void()> then) {
-    hidePending_ = true;
-    StopShows();
-    if (hide_) host_.StopCoroutine(hide_);
-    if (then) thens_.push_back(std::move(then));
-    hide_ = host_.StartCoroutine(HideRoutine());
-}
-
-engine::Routine LayerSlides::HideRoutine() {
-    co_await engine::Seconds(kHideDelay);
-    // A slide-in asked for after this hide belongs to the board being taken away.
-    StopShows();
+float LayerSlides::SlideOut() {
     out_ = true;
     for (int i = std::min(used_, static_cast<int>(layers_.size())) - 1; i >= 0; --i)
         if (engine::TweenPosition* slide = Slide(layers_[i])) slide->PlayBackward();
     engine::TweenPosition* first = Slide(layers_[0]);
-    co_await engine::Seconds(first ? first->duration : 0.f);
-    auto thens = std::move(thens_);
-    thens_.clear();
-    hide_ = 0;
-    hidePending_ = false;
-    for (auto& then : thens)
-        if (then) then();
+    return first ? first->duration : 0.f;
 }
 
 bool LayerSlides::Settled() const {
-    if (hidePending_ || out_ || showsPending_ > 0) return false;
+    if (out_ || showsPending_ > 0) return false;
     for (int i = 0; i < used_ && i < static_cast<int>(layers_.size()); ++i) {
         engine::TweenPosition* slide = Slide(layers_[i]);
         if (slide && (slide->isPlaying() || slide->factor() < 1.f)) return false;
@@ -120,9 +102,6 @@ bool LayerSlides::Settled() const {
 }
 
 void LayerSlides::Forget() {
-    thens_.clear();
-    hide_ = 0;
-    hidePending_ = false;
     out_ = false;
     shows_.clear();
     showsPending_ = 0;

@@ -1,10 +1,8 @@
 #pragma once
 // The board's layers coming in and going out. Each layer is a slide (its tiles' parent) that rests a
 // little up and right of the one below; a board comes in from above, lowest layer first, one after
-// another, and goes out the other way after a short pause. A hide asked for while one is pending
-// replaces it, but every callback given still runs once the layers are out; a show stops a pending
-// one's slide-ins. The waits are routines of the host (the game screen), dropped with it.
-#include <functional>
+// another, and goes out the other way, all at once. The slide-ins' waits are routines of the host (the
+// game screen), dropped with it; what follows a slide-out is the host's.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -35,10 +33,10 @@ public:
     void Reset();
     // The used layers slide in, one after another.
     void Show();
-    // The layers go out; then the callbacks run.
-    void Hide(std::function<void()> then);
-    // A hide is asked for and its callbacks have not run yet.
-    bool HidePending() const { return hidePending_; }
+    // The slide-ins asked for and not started yet are dropped.
+    void StopShows();
+    // The used layers slide out; the seconds that takes.
+    float SlideOut();
     // The layers are out (or on their way out).
     bool Out() const { return out_; }
     // The layers are in and at rest: no slide pending or playing.
@@ -47,8 +45,6 @@ public:
     void Forget();
 
 private:
-    engine::Routine HideRoutine();
-    void StopShows();
     engine::Vec3 Above(int i) const;
 
     engine::Component& host_;
@@ -57,8 +53,5 @@ private:
     const float& scale_;
     std::vector<engine::RoutineId> shows_;
     int showsPending_ = 0;
-    std::vector<std::function<void()>> thens_;   // a replaced hide's callback still runs
-    engine::RoutineId hide_ = 0;
-    bool hidePending_ = false;
     bool out_ = false;
 };

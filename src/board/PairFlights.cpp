@@ -12,6 +12,7 @@ constexpr float kEndOfMatchDelay = 0.3f;
 // Geometry, in board units.
 constexpr float kRise = 84.f;
 constexpr float kMeetAbove = 110.f;
+constexpr float kStoredAbove = 4000.f;   // a continued board's matched tiles, above their places
 constexpr const char* kMatchSound = "match";
 
 // Where a child's pivot lands on the canvas for a given anchored position under `parent`.
@@ -71,6 +72,19 @@ void PairFlights::BackOnLayer(UIMahjong* mj, engine::GameObject* layer) {
     mj->gameObject()->SetSiblingIndex(index);
     if (engine::TweenPath* path = mj->mAni.get())
         path->from = {UIMahjong::kColumnStep * mj->mColumnindex(), -UIMahjong::kRowStep * mj->mRowindex(), 0};
+}
+
+void PairFlights::AsFlown(UIMahjong* mj) {
+    const engine::Vec3 rest{UIMahjong::kColumnStep * mj->mColumnindex(), -UIMahjong::kRowStep * mj->mRowindex(), 0};
+    if (engine::TweenPath* path = mj->mAni.get()) {
+        path->from = rest;
+        path->through = rest + engine::Vec3{0, kStoredAbove * 0.5f, 0};
+        path->to = rest + engine::Vec3{0, kStoredAbove, 0};
+        path->SetFactor(1);
+        path->SetEnabled(false);
+    }
+    mj->gameObject()->transform.anchoredPosition = rest + engine::Vec3{0, kStoredAbove, 0};
+    mj->isMoving = true;
 }
 
 bool PairFlights::Flying(int id) const {

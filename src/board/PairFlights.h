@@ -32,6 +32,9 @@ public:
     // An undone tile back under its layer, in its place of the drawing order: rows from the top, within a
     // row from the right; its return ends exactly on its place.
     static void BackOnLayer(UIMahjong* mj, engine::GameObject* layer);
+    // A continued board's matched tile as a flown one: it waits far above its place, off the screen at
+    // any board scale, and an undo plays its path back down.
+    static void AsFlown(UIMahjong* mj);
 
 private:
     struct Flight {

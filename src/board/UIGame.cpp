@@ -14,7 +14,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Canvas.h"
-#include "engine/ui/Widgets.h"
 #include "platform/Device.h"
 #include "services/Speaker.h"
 
@@ -22,10 +21,8 @@ namespace {
 // The desktop's status line under the level name, which moves up to make room for it.
 constexpr float kNameY = GameScreenLayout::kNameY;
 constexpr float kNameDesktopY = 12.f;
-// A continued board's matched tiles wait this far above their places (board units), off the screen at
-// any board scale, so that an undo brings them down.
-constexpr float kStoredAbove = 4000.f;
 
+constexpr float kHideDelay = 0.3f;   // before the layers go out
 constexpr const char* kClickSound = "se_btnclick";
 
 Navigator* Control() { return Navigator::Current(); }
@@ -54,6 +51,12 @@ void UIGame::RegisterTemplate() {
     DialogTemplate::Register<UIGame>(GameScreenLayout::Build);
 }
 
+std::function<void()> UIGame::Calls(void (UIGame::*action)()) {
+    return [ref = RefAs<UIGame>(), action] {
+        if (UIGame* game = ref.get()) (game->*action)();
+    };
+}
+
 void UIGame::Awake() {
     // Attached before the first show, so that a bar flip in the very first frame moves the bars.
     if (engine::Toggle* toggle = mBottomToggle.get())
@@ -69,6 +72,9 @@ void UIGame::Awake() {
 void UIGame::OnDisable() {
     // Also the way out at quit: the screen is disabled before its tiles go.
     play_.Keep();
+    hideThen_.clear();
+    hide_ = 0;
+    hidePending_ = false;
     slides_.Forget();
     leaving_ = false;
     flights_.Clear();
@@ -162,9 +168,9 @@ void UIGame::StartLevel(bool restart) {
                           engine::Log::Outside(request.file->layout.source.string(), 400) + ")");
         play_.Begin(restart);
         ClearForNewBoard();
-        ShowLevelName();
+        if (engine::Text* label = uiLevelName.get()) label->text = play_.Requested().Caption();
         CreatBoard(request.file->layout);
-        play_.Dealt(nullptr, slides_.HidePending());
+        play_.Dealt(nullptr, hidePending_);
         ShowNewBoard();
         return;
     }
@@ -172,12 +178,12 @@ void UIGame::StartLevel(bool restart) {
     play_.Begin(restart);
     ClearForNewBoard();
     mjList = play_.LevelLayout();
-    ShowLevelName();
+    if (engine::Text* label = uiLevelName.get()) label->text = play_.Requested().Caption();
     const std::optional<SavedBoard::Record> resume = play_.TakeContinue(mjList);
     CreatBoard(mjList, resume ? &*resume : nullptr);
     // A continued board's clock goes on from where it stopped (the record was checked against the level);
     // a deal that spent its budget starts the level over once more.
-    play_.Dealt(resume ? &*resume : nullptr, slides_.HidePending());
+    play_.Dealt(resume ? &*resume : nullptr, hidePending_);
     ShowNewBoard();
 }
 
@@ -204,22 +210,6 @@ std::string UIGame::LayoutKey() const {
 std::filesystem::path UIGame::LayoutSource() const {
     const LevelRequest& playing = play_.Playing();
     return playing.IsFile() ? playing.file->layout.source : std::filesystem::path();
-}
-
-void UIGame::ShowLevelName() {
-    engine::Text* label = uiLevelName.get();
-    if (!label) return;
-    const LevelRequest& playing = play_.Requested();
-    if (playing.IsFile()) {
-        label->text = playing.file->Name();
-    } else if (playing.kind == Define::GameMode::daily) {
-        static const char* const kDaily[] = {"Daily Easy", "Daily Normal", "Daily Hard"};
-        label->text = playing.mode >= 1 && playing.mode <= 3 ? kDaily[playing.mode - 1] : playing.modeName;
-    } else {
-        const size_t dot = playing.modeName.find('.');
-        const std::string caption = dot == std::string::npos ? playing.modeName : playing.modeName.substr(dot + 1);
-        label->text = caption + "  -  Level " + std::to_string(playing.level);
-    }
 }
 
 void UIGame::ReStartGame() {
@@ -294,7 +284,7 @@ BoardClock::Play UIGame::ClockPlay() const {
     play.dealt = play_.Live() && !play_.WinStored();
     play.won = mWin;
     play.paused = appPaused_ || playerPaused_;
-    play.layersOut = slides_.HidePending() || slides_.Out();
+    play.layersOut = hidePending_ || slides_.Out();
     // The look over the open dialogs is taken only when nothing else stops the clock.
     play.dialogOver = BoardClock::Runs(play) && AnotherDialogOpen();
     return play;
@@ -321,19 +311,7 @@ bool UIGame::ApplyRecord(const SavedBoard::Record& record, const BoardRules::Gri
     ShowFaces();
     for (const MjList& entry : mjPairList)
         if (entry.size() == 2)
-            for (UIMahjong* mj : entry) {
-                // As a flown pair: an undo plays its path back down to its place.
-                const engine::Vec3 rest{UIMahjong::kColumnStep * mj->mColumnindex(), -UIMahjong::kRowStep * mj->mRowindex(), 0};
-                if (engine::TweenPath* path = mj->mAni.get()) {
-                    path->from = rest;
-                    path->through = rest + engine::Vec3{0, kStoredAbove * 0.5f, 0};
-                    path->to = rest + engine::Vec3{0, kStoredAbove, 0};
-                    path->SetFactor(1);
-                    path->SetEnabled(false);
-                }
-                mj->gameObject()->transform.anchoredPosition = rest + engine::Vec3{0, kStoredAbove, 0};
-                mj->isMoving = true;
-            }
+            for (UIMahjong* mj : entry) PairFlights::AsFlown(mj);
     CheckMask(uiMjList);
     ++boardsShown_;
     if (UIMahjong* selected = Selected()) selected->SetColorMask(0);
@@ -458,8 +436,26 @@ engine::Rect UIGame::BoardArea() {
 }
 
 void UIGame::HideBoard(std::function<void()> cb) {
+    hidePending_ = true;
     focus_.Hide();
-    slides_.Hide(std::move(cb));
+    slides_.StopShows();
+    if (hide_) StopCoroutine(hide_);
+    if (cb) hideThen_.push_back(std::move(cb));
+    hide_ = StartCoroutine(HideRoutine());
+}
+
+engine::Routine UIGame::HideRoutine() {
+    co_await engine::Seconds(kHideDelay);
+    // A slide-in asked for after this hide belongs to the board being taken away.
+    slides_.StopShows();
+    co_await engine::Seconds(slides_.SlideOut());
+    // A replaced hide's callback still runs.
+    auto thens = std::move(hideThen_);
+    hideThen_.clear();
+    hide_ = 0;
+    hidePending_ = false;
+    for (auto& then : thens)
+        if (then) then();
 }
 
 void UIGame::RecycleAllMj() {
@@ -524,7 +520,7 @@ bool UIGame::CheckDead() {
 
 std::string UIGame::TapRefusal() const {
     if (!IsShow()) return "the game screen is not up";
-    if (slides_.HidePending() || slides_.Out()) return "the layers are going out";
+    if (hidePending_ || slides_.Out()) return "the layers are going out";
     if (mWin) return "the level is won";
     if (playerPaused_) return "the game is paused";
     if (AnotherDialogOpen()) return "another dialog is open above the board";
@@ -693,16 +689,7 @@ void UIGame::TogglePause() {
     if (!playerPaused_ && !TakesBoardButtons()) return;
     playerPaused_ = !playerPaused_;
     PlaySound(kClickSound);
-    // The faces go out of sight with the board; the note says how to come back.
-    if (engine::GameObject* board = mBoard.get()) board->SetActive(!playerPaused_);
-    if (!pausedNote_.get()) {
-        auto* note = engine::ui::MakeText(gameObject(), "PausedNote", "Paused - P, Pause or the II button resumes",
-                                          engine::ui::Box::Center(0, 0, 1200, 80), 40);
-        note->bold = true;
-        note->shadow = true;
-        pausedNote_ = note->RefAs<engine::Text>();
-    }
-    pausedNote_->gameObject()->SetActive(playerPaused_);
+    pauseCover_.Show(playerPaused_);
     engine::Log::Info(playerPaused_ ? "UIGame: paused" : "UIGame: resumed");
     if (playerPaused_) play_.Keep();
 }
@@ -747,15 +734,7 @@ void UIGame::ShowPairTip() {
 
 void UIGame::ShowHints() {
     DataGameUser* user = DataGameUser::Instance();
-    const int hints = user ? user->GetDataGameUser().Hints : 0;
-    if (engine::Text* label = uiLevelTipNum.get()) label->text = std::to_string(hints);
-    if (engine::GameObject* number = mTipNumber.get()) number->SetActive(hints > 0);
-    if (engine::GameObject* add = mTipAdd.get()) add->SetActive(hints <= 0);
-    // In a window an empty stock costs time, not a video.
-    if (engine::Text* plus = mTipAddText.get()) {
-        plus->text = DesktopAdditions() ? "+" + std::to_string(static_cast<int>(LevelPlay::kHintSeconds)) + "s" : "+";
-        plus->fontSize = DesktopAdditions() ? GameScreenLayout::kTimeHintBadgeSize : GameScreenLayout::kPlusSize;
-    }
+    bars_.ShowHints(user ? user->GetDataGameUser().Hints : 0, DesktopAdditions());
 }
 
 void UIGame::Shuffle() {

@@ -30,6 +30,7 @@
 #include "board/LayerSlides.h"
 #include "board/LevelPlay.h"
 #include "board/PairFlights.h"
+#include "board/PauseCover.h"
 #include "board/SavedBoard.h"
 #include "board/TileViews.h"
 #include "engine/core/Math.h"
@@ -111,6 +112,8 @@ public:
     std::function<void(UIGame&)> onNoFreePair;
 
     static void RegisterTemplate();
+    // What a button of the screen does: `action` on the screen, while it is there.
+    std::function<void()> Calls(void (UIGame::*action)());
 
     void BeforeShow() override;
     void AfterShow() override;
@@ -151,6 +154,8 @@ public:
     // Where the board is fitted, in canvas units (BoardFit::Area for the present canvas).
     static engine::Rect BoardArea();
     void ShowBoard() { slides_.Show(); }
+    // The layers go out after a short pause; then `cb`. A hide asked for while one is pending replaces
+    // it, but every callback given still runs once the layers are out.
     void HideBoard(std::function<void()> cb);
     void RecycleAllMj();
 
@@ -189,7 +194,7 @@ public:
     bool TakesTileTaps() const { return TapRefusal().empty(); }
     bool TakesBoardButtons() const { return ButtonRefusal().empty(); }
     // The layers are in and at rest: no slide pending or playing.
-    bool IsBoardSettled() const { return slides_.Settled(); }
+    bool IsBoardSettled() const { return !hidePending_ && slides_.Settled(); }
     bool BarsShown() const { return bars_.Shown(); }
     // Deal attempts since the screen was made (repeated deals included).
     int DealCount() const { return dealCount_; }
@@ -225,7 +230,6 @@ private:
     // The model takes the stored board over the level's layout and the tiles, just built, show it; false
     // (with a log line, nothing changed) when the record does not fit.
     bool ApplyRecord(const SavedBoard::Record& record, const BoardRules::Grid& layout);
-    void ShowLevelName();
     // The number of faces the tiles of the present theme show.
     int ViewFaceCount() const;
     // A level start; with `restart`, the board in play dealt again.
@@ -250,7 +254,12 @@ private:
     LayerSlides slides_{*this, mBoardLayer, mTotalLayers, mScale};
     PairFlights flights_{*this};
     FocusFrame focus_{board_, tiles_, mFocusFrame, mBoardLayer};
-    GameBars bars_{*this, mTopAnim, mBottomAnim, mBottomToggle, mPauseBtn};
+    GameBars bars_{*this, {mTopAnim, mBottomAnim, mBottomToggle, mPauseBtn, uiLevelTipNum, mTipNumber, mTipAdd, mTipAddText}};
+    PauseCover pauseCover_{*this, mBoard};
+    engine::Routine HideRoutine();
+    std::vector<std::function<void()>> hideThen_;
+    engine::RoutineId hide_ = 0;
+    bool hidePending_ = false;
     BoardFit fit_;   // what AutoScale measured of the board, kept for a new canvas
     bool fitted_ = false;
     // Why the board takes no input now, besides the layers and the dialogs.
@@ -258,7 +267,6 @@ private:
     bool playerPaused_ = false;
     bool leaving_ = false;
     bool startingOver_ = false;   // the restart asked for is a spent deal budget's
-    engine::Ref<engine::Text> pausedNote_;   // over the hidden board while paused
     std::string statusShown_;
     std::array<int, 3> deadEndAt_{-1, -1, -1};   // the position last looked at for a dead end
     int boardsShown_ = 0;                        // deals and stored boards shown
