@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "board/GameScreenLayout.h"
 #include "board/KeyboardFocus.h"
 #include "board/UIMahjong.h"
 #include "engine/core/GameObject.h"
@@ -65,8 +64,8 @@ void FocusFrame::Place() {
     if (engine::GameObject* slide = layers_[std::clamp(focus_->mLayer(), 0, static_cast<int>(layers_.size()) - 1)].get())
         layer = slide->transform.anchoredPosition;
     const engine::Vec3 tile = {UIMahjong::kColumnStep * focus_->mColumnindex(), -UIMahjong::kRowStep * focus_->mRowindex(), 0};
-    frame->transform.anchoredPosition = {layer.x + tile.x + UIMahjong::kFaceLeft - GameScreenLayout::kFocusMargin,
-                                         layer.y + tile.y + GameScreenLayout::kFocusMargin, 0};
+    frame->transform.anchoredPosition = {layer.x + tile.x + UIMahjong::kFaceLeft - kMargin,
+                                         layer.y + tile.y + kMargin, 0};
     frame->SetActive(true);
 }
 

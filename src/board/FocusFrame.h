@@ -12,6 +12,7 @@
 
 class FocusFrame {
 public:
+    static constexpr float kMargin = 3.f;   // the frame around a tile's face, in board units
     // The frame object, the layers' slides and the tile objects are the host's.
     FocusFrame(const Board& board, const TileViews& tiles, const engine::Ref<engine::GameObject>& frame,
                const std::vector<engine::Ref<engine::GameObject>>& layers)

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "board/BoardFit.h"
-#include "board/GameScreenLayout.h"
 #include "board/LevelPlay.h"
 #include "engine/render/Canvas.h"
 
@@ -68,6 +67,6 @@ void GameBars::ShowHints(int hints, bool desktop) {
     // In a window an empty stock costs time, not a video.
     if (engine::Text* plus = parts_.hintAddText.get()) {
         plus->text = desktop ? "+" + std::to_string(static_cast<int>(LevelPlay::kHintSeconds)) + "s" : "+";
-        plus->fontSize = desktop ? GameScreenLayout::kTimeHintBadgeSize : GameScreenLayout::kPlusSize;
+        plus->fontSize = desktop ? kTimeHintBadgeSize : kPlusSize;
     }
 }

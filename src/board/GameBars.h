@@ -12,6 +12,8 @@
 
 class GameBars {
 public:
+    static constexpr int kPlusSize = 28;   // the hint badge's "+"; in a window "+30s" is smaller
+    static constexpr int kTimeHintBadgeSize = 15;
     // The template's objects, which are the host's.
     struct Parts {
         const engine::Ref<engine::TweenPosition>& top;

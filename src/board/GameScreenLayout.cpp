@@ -35,7 +35,7 @@ constexpr engine::Color kMaskColor{0.25f, 0.25f, 0.28f, 0.85f};
 // The keyboard focus: a frame around the tile's face, in board units.
 constexpr float kFaceWidth = UIMahjong::kFaceWidth;
 constexpr float kFaceHeight = UIMahjong::kFaceHeight;
-constexpr float kFocusMargin = GameScreenLayout::kFocusMargin;
+constexpr float kFocusMargin = FocusFrame::kMargin;
 constexpr float kFocusThickness = 7.f;
 constexpr engine::Color kFocusColor{1.f, 0.78f, 0.1f, 1.f};
 
@@ -150,7 +150,7 @@ void MakeBottomBar(UIGame& game, engine::GameObject* root) {
     game.uiLevelTipNum = count->RefAs<engine::Text>();
     auto* add = ui::MakeImage(hint->gameObject(), "TipAdd", SpriteCache::Get("UI/badge"), badgeBox);
     add->raycastTarget = false;
-    auto* plus = ui::MakeText(add->gameObject(), "Plus", "+", ui::Box::Fill(), GameScreenLayout::kPlusSize);
+    auto* plus = ui::MakeText(add->gameObject(), "Plus", "+", ui::Box::Fill(), GameBars::kPlusSize);
     plus->bold = true;
     game.mTipAddText = plus->RefAs<engine::Text>();
     game.mTipAdd = engine::Ref<engine::GameObject>::FromRaw(add->gameObject());

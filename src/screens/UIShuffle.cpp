@@ -1,4 +1,4 @@
-#include "board/UIShuffle.h"
+#include "screens/UIShuffle.h"
 
 #include "ads/AdSdk.h"
 #include "board/Navigator.h"
