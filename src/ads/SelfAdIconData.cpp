@@ -1,14 +1,15 @@
 #include "ads/SelfAdIconData.h"
 
+#include <utility>
+
 #include "ads/AssetDownloader.h"
-#include "ads/SelfAd.h"
 
 std::string SelfAdIconData::ToString() const {
     return "SelfAdIconData id: " + id + ", iconUrl: " + iconUrl + ", isLoaded: " + (isLoaded ? "True" : "False") +
            ", priority: " + std::to_string(priority);
 }
 
-void SelfAdIconData::FetchPicture() {
+void SelfAdIconData::FetchPicture(Arrived arrived) {
     AssetDownloader* downloader = AssetDownloader::Instance();
     if (!downloader || isLoaded) return;
     std::string cached = downloader->GetCachedAssetFilePath(iconUrl);
@@ -19,7 +20,7 @@ void SelfAdIconData::FetchPicture() {
     }
     // The list may have moved by the time the file arrives, so the catalogue finds the icon by address.
     std::string address = iconUrl;
-    downloader->DownloadFile(address, AssetDownloader::kIcon, [address](const std::string& path) {
-        if (SelfAd* selfAd = SelfAd::Existing()) selfAd->OnIconDownloaded(address, path);
+    downloader->DownloadFile(address, AssetDownloader::kIcon, [address, arrived = std::move(arrived)](const std::string& path) {
+        if (arrived) arrived(address, path);
     });
 }

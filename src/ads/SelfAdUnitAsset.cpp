@@ -1,9 +1,10 @@
 #include "ads/SelfAdUnitAsset.h"
 
-#include "ads/AssetDownloader.h"
-#include "ads/SelfAd.h"
+#include <utility>
 
-void SelfAdUnitAsset::FetchPicture() {
+#include "ads/AssetDownloader.h"
+
+void SelfAdUnitAsset::FetchPicture(Arrived arrived) {
     AssetDownloader* downloader = AssetDownloader::Instance();
     if (!downloader || isLoaded) return;
     std::string cached = downloader->GetCachedAssetFilePath(assetUrl);
@@ -13,7 +14,7 @@ void SelfAdUnitAsset::FetchPicture() {
         return;
     }
     std::string address = assetUrl;
-    downloader->DownloadFile(address, AssetDownloader::kPicture, [address](const std::string& path) {
-        if (SelfAd* selfAd = SelfAd::Existing()) selfAd->OnPictureDownloaded(address, path);
+    downloader->DownloadFile(address, AssetDownloader::kPicture, [address, arrived = std::move(arrived)](const std::string& path) {
+        if (arrived) arrived(address, path);
     });
 }

@@ -4,7 +4,7 @@
 #include "board/BoardSolver.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
-#include "screens/UIShuffle.h"
+#include "board/UIShuffle.h"
 #include "engine/core/Log.h"
 
 namespace {

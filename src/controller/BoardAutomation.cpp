@@ -10,7 +10,7 @@
 #include "board/KeyboardFocus.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
-#include "screens/UIShuffle.h"
+#include "board/UIShuffle.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameProgress.h"
 #include "data/DataGameUser.h"

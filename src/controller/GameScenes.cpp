@@ -12,7 +12,7 @@
 #include "controller/UILoadingScene.h"
 #include "controller/BoardAutomation.h"
 #include "board/UIGame.h"
-#include "screens/UIShuffle.h"
+#include "board/UIShuffle.h"
 #include "screens/UITipDeadEnd.h"
 #include "screens/UITipRestart.h"
 #include "engine/automation/ScriptRunner.h"

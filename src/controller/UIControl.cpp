@@ -12,7 +12,7 @@
 #include "board/MjPool.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
-#include "screens/UIShuffle.h"
+#include "board/UIShuffle.h"
 #include "controller/ClassicGame.h"
 #include "screens/UITipDeadEnd.h"
 #include "screens/UITipRestart.h"

@@ -8,7 +8,7 @@
 #include "controller/UIControl.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
-#include "screens/UIShuffle.h"
+#include "board/UIShuffle.h"
 #include "data/DataGameUser.h"
 #include "engine/core/Log.h"
 #include "screens/UITipVideoAddHints.h"

@@ -4,7 +4,7 @@
 #include "ads/AdSdk.h"
 #include "controller/UIControl.h"
 #include "board/UIGame.h"
-#include "screens/UIShuffle.h"
+#include "board/UIShuffle.h"
 #include "screens/UIQuitWindow.h"
 #include "screens/UITipScore.h"
 #include "screens/UITipRate.h"

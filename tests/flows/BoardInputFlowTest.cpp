@@ -8,7 +8,7 @@
 #include "controller/BoardAutomation.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
-#include "screens/UIShuffle.h"
+#include "board/UIShuffle.h"
 #include "engine/input/Input.h"
 #include "flows/ScreenFlow.h"
 #include "screens/UIOption.h"

@@ -5,7 +5,7 @@
 
 #include "controller/UIControl.h"
 #include "board/UIGame.h"
-#include "screens/UIShuffle.h"
+#include "board/UIShuffle.h"
 #include "engine/core/Log.h"
 #include "platform/SimShareClient.h"
 #include "screens/UITipGetGift.h"

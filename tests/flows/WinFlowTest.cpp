@@ -4,7 +4,7 @@
 #include "controller/UIControl.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
-#include "screens/UIShuffle.h"
+#include "board/UIShuffle.h"
 #include "data/DataGameModeSave.h"
 #include "data/DataGameProgress.h"
 #include "data/DataGameUser.h"

@@ -1,4 +1,4 @@
-#include "screens/UIShuffle.h"
+#include "board/UIShuffle.h"
 
 #include "ads/AdSdk.h"
 #include "board/Navigator.h"
