@@ -274,7 +274,7 @@ void UIGame::BottomToggle(bool on) {
 
 void UIGame::FollowCanvas() {
     bars_.Pin(DesktopAdditions());
-    if (fitted_) ApplyFit();
+    if (fit_) ApplyFit();
 }
 
 BoardClock::Play UIGame::ClockPlay() const {
@@ -416,12 +416,11 @@ void UIGame::AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn,
     onBoard.reserve(uiMjList.size());
     for (const UIMahjong* mj : uiMjList) onBoard.push_back({mj->mLayer(), mj->mRowindex(), mj->mColumnindex()});
     fit_ = BoardFit::Measure(beginrow, endrow, begincolumn, endcolumn, mTotalLayers, onBoard);
-    fitted_ = true;
     ApplyFit();
 }
 
 void UIGame::ApplyFit() {
-    const BoardFit::Place place = fit_.On(engine::Canvas::Width(), engine::Canvas::kHeight, GameBars::Pinned());
+    const BoardFit::Place place = fit_->On(engine::Canvas::Width(), engine::Canvas::kHeight, GameBars::Pinned());
     const float scale = place.scale;
     mScale = scale;
     if (engine::GameObject* board = mBoard.get()) {

@@ -260,8 +260,7 @@ private:
     std::vector<std::function<void()>> hideThen_;
     engine::RoutineId hide_ = 0;
     bool hidePending_ = false;
-    BoardFit fit_;   // what AutoScale measured of the board, kept for a new canvas
-    bool fitted_ = false;
+    std::optional<BoardFit> fit_;   // what AutoScale measured of the board, kept for a new canvas
     // Why the board takes no input now, besides the layers and the dialogs.
     bool appPaused_ = false;
     bool playerPaused_ = false;
