@@ -1,6 +1,6 @@
 #pragma once
-// A sound loaded from a file. An effect clip keeps its file's bytes (compressed, about a tenth of the decoded
-// samples or less) and is decoded when it is played, into memory that it keeps while the sound goes on
+// A sound loaded from a file. An effect clip keeps its file's bytes (compressed: a tenth or so of its
+// decoded samples) and is decoded when it is played, into memory that it keeps while the sound goes on
 // being played: given back once the device rests (ReleaseDecoded), since a board at rest plays nothing.
 // A streamed clip (music) is decoded while it plays and only one plays at a time. Clips are shared: a
 // playing sound keeps its clip alive until it ends or is stopped.
