@@ -103,7 +103,7 @@ void MakeTopBar(UIGame& game, engine::GameObject* root) {
     auto* option = RoundButton(top->gameObject(), "Option", "blue", "icon_settings",
                                ui::Box{{1, 0.5f}, {1, 0.5f}, {-60, -4}, {76, 76}});
     option->onClick.AddListener(game.Calls(&UIGame::Option));
-    // The pause, beside the options; in a landscape window only (PinBars shows it).
+    // The pause, beside the options; in a landscape window only (GameBars::Pin shows it).
     auto* pause = ui::MakeButton(top->gameObject(), "Pause", SpriteCache::Get("UI/btn_round_blue"),
                                  ui::Box{{1, 0.5f}, {1, 0.5f}, {-150, -4}, {76, 76}}, "II", 34);
     pause->onClick.AddListener(game.Calls(&UIGame::TogglePause));
