@@ -64,13 +64,15 @@ TEST(LandscapeFlowTest, TheBoardFillsTheWindowLessTheBarsAndFollowsEachResize) {
         int w, h;
         const char* layout;
         bool toolbar;
+        bool sideTools;   // a wide window: the slim top bar and the tool column
     };
     const Case cases[] = {
-        {"--size 1280 800", "", 1280, 800, "landscape", true},
-        {"--size 1280 800", "window 0 0 1920 1080", 1920, 1080, "landscape", true},
-        {"--size 1280 800", "window 0 0 800 1280", 800, 1280, "portrait", false},
-        {"", "", 720, 1280, "portrait", false},                                  // headless default: unchanged
-        {"--device android-sim --size 1280 800", "", 1280, 800, "portrait", false},   // the phone's column
+        {"--size 1280 800", "", 1280, 800, "landscape", true, true},
+        {"--size 1280 800", "window 0 0 1920 1080", 1920, 1080, "landscape", true, true},
+        {"--size 1280 800", "window 0 0 1200 1000", 1200, 1000, "landscape", true, false},   // both bars
+        {"--size 1280 800", "window 0 0 800 1280", 800, 1280, "portrait", false, false},
+        {"", "", 720, 1280, "portrait", false, false},                                  // headless default: unchanged
+        {"--device android-sim --size 1280 800", "", 1280, 800, "portrait", false, false},   // the phone's column
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.args) + " " + c.resize);
@@ -103,9 +105,15 @@ TEST(LandscapeFlowTest, TheBoardFillsTheWindowLessTheBarsAndFollowsEachResize) {
             // As large as it fits: at least 70 % of the window's height or width.
             const double share = std::max(double(span[2] - span[0]) / c.w, double(span[3] - span[1]) / c.h);
             EXPECT_GE(share, 0.70);
-            // The bars take the top and the bottom; the area is the rest, less a margin.
-            EXPECT_LT(area[1], 0.1 * c.h);
-            EXPECT_GT(area[2], 0.95 * c.w);
+            if (c.sideTools) {
+                // The slim bar above, the tool column beside: the area takes nearly the whole height.
+                EXPECT_LT(area[1], 0.06 * c.h);
+                EXPECT_GT(area[3], 0.92 * c.h);
+            } else {
+                // The bars take the top and the bottom; the area is the rest, less a margin.
+                EXPECT_LT(area[1], 0.1 * c.h);
+                EXPECT_GT(area[2], 0.95 * c.w);
+            }
         } else {
             // The portrait column, letterboxed in a wider window: nothing outside the middle 9:16.
             const double column = c.h * 720.0 / 1280.0;

@@ -124,7 +124,9 @@ struct VirtualScreen : ::testing::Test {
         for (int number = 210; number < 260; ++number) {
             const std::string n = std::to_string(number);
             if (fs::exists("/tmp/.X11-unix/X" + n) || fs::exists("/tmp/.X" + n + "-lock")) continue;
-            server = test_support::Spawn({"Xvfb", ":" + n, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
+            // Not reset when its last client leaves (between two starts): a connection that comes while it
+            // resets is refused, and the game would find no X server at all.
+            server = test_support::Spawn({"Xvfb", ":" + n, "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-noreset"},
                                          {}, dir / "xvfb.log", test_support::Output::kAppend);
             const auto end = Clock::now() + std::chrono::seconds(60);
             while (server > 0 && Clock::now() < end) {
@@ -181,16 +183,24 @@ TEST_F(WindowPlace, FifteenStartsLeaveTheWindowWhereTheFirstPutIt) {
             manager = test_support::Spawn({"openbox"}, {"DISPLAY=" + display}, dir / "openbox.log", test_support::Output::kAppend);
             ASSERT_GT(manager, 0);
             // Managing the screen once a window of its own is framed: the root window's mark is set early in
-            // openbox's start, and a window mapped before it really manages would be left to itself.
-            pid_t probe = test_support::Spawn({"xmessage", "-name", "tilestack-probe", "-title", "tilestack-probe", "probe"},
-                                              {"DISPLAY=" + display}, dir / "probe.log");
-            ASSERT_GT(probe, 0);
+            // openbox's start, and a window mapped before it really manages would be left to itself. So is,
+            // now and then, a window mapped while it starts: a probe left bare is replaced by a new one,
+            // given longer each time.
+            bool framed = false;
             const auto end = Clock::now() + std::chrono::seconds(60);
-            while (Output("DISPLAY=" + display + " xprop -name tilestack-probe _NET_FRAME_EXTENTS").find(" = ") ==
-                       std::string::npos &&
-                   Clock::now() < end)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            Stop(probe);
+            for (int n = 0, wait = 2; !framed && Clock::now() < end; ++n, wait *= 2) {
+                const std::string name = "tilestack-probe-" + std::to_string(n);
+                pid_t probe = test_support::Spawn({"xmessage", "-name", name, "-title", name, "probe"},
+                                                  {"DISPLAY=" + display}, dir / "probe.log", test_support::Output::kAppend);
+                ASSERT_GT(probe, 0);
+                const auto retry = std::min(end, Clock::now() + std::chrono::seconds(wait));
+                while (!(framed = Output("DISPLAY=" + display + " xprop -name " + name + " _NET_FRAME_EXTENTS").find(" = ") !=
+                                  std::string::npos) &&
+                       Clock::now() < retry)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                Stop(probe);
+            }
+            ASSERT_TRUE(framed) << "openbox framed no window of its own";
         }
         std::optional<Place> first;
         std::string firstRecord;
