@@ -122,3 +122,21 @@ TEST(LandscapeFlowTest, TheBoardFillsTheWindowLessTheBarsAndFollowsEachResize) {
         }
     }
 }
+
+// The peers' size in the same window: at 1536 x 864 GNOME Mahjongg draws its Turtle 983 pixels wide.
+// Ours (Ctrl+N's first deal) stands between the slim top bar and the tool column, clear of both.
+TEST(LandscapeFlowTest, TheTurtleIsAsWideAsThePeersInA1536By864Window) {
+    int code = 0;
+    auto dumps = Dumps("--size 1536 864", "step 20\nwait 0.6\ntap Canvas/UITipDailyLogin/Panel/OK\nwait 1\nkey ctrl+n\nwait 4\ndump\n", code);
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(dumps.size(), 1u);
+    const auto& board = dumps[0]["board"];
+    ASSERT_EQ(board["layout"], "/classic/turtle");
+    ASSERT_EQ(board["tiles"].size(), 144u);
+    const auto span = TileSpan(board);
+    EXPECT_GE(span[2] - span[0], 983) << "from x " << span[0] << " to " << span[2];
+    const auto area = board["area"].get<std::array<int, 4>>();
+    EXPECT_GE(span[1], area[1]) << "under the top bar";
+    EXPECT_LE(span[3], 864);
+    EXPECT_LE(span[2], area[0] + area[2]) << "clear of the tool column";
+}
