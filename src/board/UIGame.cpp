@@ -390,12 +390,21 @@ void UIGame::LayoutFileWin() {
 
 void UIGame::ChangeTheme() {
     ShowAndHideMenu();
-    HideBoard([this] {
+    auto reskin = [this] {
         for (UIMahjong* mj : views_)
             if (mj) mj->ChangeTheme();
         if (AnyView()) play_.SetFaceCount(ViewFaceCount());
         ShowFaces();
         if (engine::Image* bg = mBg.get()) bg->sprite = mBgImgs[UserTheme() - 1];
+    };
+    // In a window the board stays in sight: the new pictures are loaded within this frame and put in
+    // place of the old ones at once, so no frame shows an empty board.
+    if (DesktopAdditions()) {
+        reskin();
+        return;
+    }
+    HideBoard([this, reskin] {
+        reskin();
         ShowBoard();
     });
 }
