@@ -1,0 +1,204 @@
+#include "editor/LayoutVerdict.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+
+#include "board/BoardRules.h"
+#include "engine/text/Catalogue.h"
+
+namespace {
+
+bool Stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
+
+std::string Replace(std::string text, const std::string& mark, const std::string& value) {
+    if (const std::size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+    return text;
+}
+
+// The rules over the tiles as a layout file is played: TilePos{z, y, x}, the layout's own size.
+BoardRules RulesOf(const std::vector<PeerTile>& tiles) {
+    std::vector<TilePos> places;
+    int width = 0, depth = 0;
+    places.reserve(tiles.size());
+    for (const PeerTile& t : tiles) {
+        places.push_back({t.z, t.y, t.x});
+        width = std::max(width, t.x + PeerLayout::kTileSide);
+        depth = std::max(depth, t.z + 1);
+    }
+    return BoardRules(std::move(places), BoardGeometry::Fitting(width, depth));
+}
+
+// The longest chain of tiles each covering the next (a covering tile is never free with the one below
+// it, nor with anything under that): its length, and its lowest tile.
+std::pair<int, int> LongestStack(const std::vector<PeerTile>& tiles, BoardRules& rules) {
+    const int n = static_cast<int>(tiles.size());
+    std::vector<int> order(n);
+    for (int i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return tiles[a].z > tiles[b].z; });
+    for (int i = 0; i < n; ++i) rules.Remove(i);
+    // depth[t]: the longest chain from the top that ends at t.
+    std::vector<int> depth(n, 1);
+    int best = n ? 1 : 0, bottom = n ? order[0] : -1;
+    for (int k = 0; k < n; ++k) {
+        const int lower = order[k];
+        for (int j = 0; j < k; ++j) {
+            const int upper = order[j];
+            const PeerTile& a = tiles[upper];
+            const PeerTile& b = tiles[lower];
+            if (a.z <= b.z || std::abs(a.x - b.x) > 1 || std::abs(a.y - b.y) > 1) continue;
+            // Near enough to cover it; the rules say whether it does.
+            rules.Restore(upper);
+            rules.Restore(lower);
+            const bool covers = !rules.IsFree(lower);
+            rules.Remove(upper);
+            rules.Remove(lower);
+            if (covers) depth[lower] = std::max(depth[lower], depth[upper] + 1);
+        }
+        if (depth[lower] > best) best = depth[lower], bottom = lower;
+    }
+    for (int i = 0; i < n; ++i) rules.Restore(i);
+    return {best, bottom};
+}
+
+// Whether the tile can be made free, by taking tiles away one at a time, while another tile is still
+// there (never taking `pin`). Taking a tile never blocks another, so taking every free tile in turn
+// finds a way when there is one.
+bool FreedWithAnother(BoardRules& rules, int tile, int pin) {
+    for (int i = 0; i < rules.Size(); ++i) rules.Restore(i);
+    for (;;) {
+        if (rules.IsFree(tile)) return rules.PresentCount() >= 2;
+        std::vector<int> free = rules.FreeTiles();
+        bool took = false;
+        for (int f : free) {
+            if (f == tile || f == pin) continue;
+            rules.Remove(f);
+            took = true;
+            if (rules.IsFree(tile)) return rules.PresentCount() >= 2;
+        }
+        if (!took) return false;
+    }
+}
+
+// A tile that is free only once every other tile is gone, or -1. Bounded: a large layout is passed over.
+constexpr int kLoneTileCheckMax = 400;
+int LoneTile(BoardRules& rules, const std::atomic<bool>* stop) {
+    const int n = rules.Size();
+    if (n > kLoneTileCheckMax) return -1;
+    int found = -1;
+    for (int t = 0; t < n && found < 0; ++t) {
+        if (Stopped(stop)) break;
+        if (FreedWithAnother(rules, t, -1)) continue;
+        bool some = false;
+        for (int pin = 0; pin < n && !some; ++pin)
+            if (pin != t) some = FreedWithAnother(rules, t, pin);
+        if (!some) found = t;
+    }
+    for (int i = 0; i < n; ++i) rules.Restore(i);
+    return found;
+}
+
+std::string Where(const PeerTile& t) {
+    return "x " + std::to_string(t.x) + ", y " + std::to_string(t.y) + ", " + tr("layer") + " " + std::to_string(t.z);
+}
+
+// The simple reasons, or empty.
+std::string SimpleReason(const std::vector<PeerTile>& tiles, BoardRules& rules, const std::atomic<bool>* stop,
+                         bool withLoneTile) {
+    const int n = static_cast<int>(tiles.size());
+    const auto [stack, bottom] = LongestStack(tiles, rules);
+    if (stack > n - stack) {
+        const int others = n - stack;
+        std::string text = others == 0 ? tr("a stack of {n} tiles with no other tile to pair them with")
+                                       : trn("a stack of {n} tiles with only {m} other tile to pair them with",
+                                             "a stack of {n} tiles with only {m} other tiles to pair them with", others);
+        text = Replace(Replace(text, "{n}", std::to_string(stack)), "{m}", std::to_string(others));
+        return Replace(text, "{at}", Where(tiles[bottom]));
+    }
+    if (!withLoneTile) return "";
+    if (const int lone = LoneTile(rules, stop); lone >= 0)
+        return Replace(tr("no deal can free the tile at {at} while another tile is left"), "{at}", Where(tiles[lone]));
+    return "";
+}
+
+}  // namespace
+
+std::string LayoutVerdict::Text() const {
+    switch (state) {
+        case State::CanBeWon: return tr("can be won");
+        case State::CannotBeWon: return tr("cannot be won: ") + reason;
+        case State::Unsure: return tr("may not be won: ") + reason;
+        case State::Checking:
+        case State::Stopped: return tr("checking…");
+    }
+    return "";
+}
+
+std::string LayoutVerdict::Name() const {
+    switch (state) {
+        case State::CanBeWon: return "can be won";
+        case State::CannotBeWon: return "cannot be won";
+        case State::Unsure: return "unsure";
+        case State::Checking:
+        case State::Stopped: return "checking";
+    }
+    return "checking";
+}
+
+LayoutVerdict LayoutVerdict::Quick(const std::vector<PeerTile>& tiles) {
+    LayoutVerdict verdict;
+    if (tiles.empty()) {
+        verdict.state = State::CannotBeWon;
+        verdict.reason = tr("no tiles yet");
+    } else if (tiles.size() % 2 != 0) {
+        verdict.state = State::CannotBeWon;
+        verdict.reason = Replace(trn("an odd count ({n} tile)", "an odd count ({n} tiles)", static_cast<long>(tiles.size())),
+                                 "{n}", std::to_string(tiles.size()));
+    }
+    return verdict;
+}
+
+LayoutVerdict LayoutVerdict::Judge(const std::vector<PeerTile>& tiles, const std::atomic<bool>* stop, long budget) {
+    LayoutVerdict verdict = Quick(tiles);
+    if (verdict.state != State::Checking) return verdict;
+    BoardRules rules = RulesOf(tiles);
+    // A fixed stream: the same layout gets the same answer, and the same reason.
+    std::mt19937 stream(0x6564'6974);
+    const BoardRules::RandomSource random = [&stream](int max) {
+        return static_cast<int>(std::uniform_int_distribution<int>(0, max - 1)(stream));
+    };
+    // The backward deal clears most layouts that can be won at its first or second attempt.
+    int attempts = BoardRules::kDealAttempts;
+    if (rules.Deal(attempts, random).last.outcome == DealOutcome::Cleared) {
+        verdict.state = State::CanBeWon;
+        return verdict;
+    }
+    if (Stopped(stop)) return {State::Stopped};
+    if (std::string why = SimpleReason(tiles, rules, stop, false); !why.empty()) {
+        verdict.state = State::CannotBeWon;
+        verdict.reason = why;
+        return verdict;
+    }
+    BoardRules::SearchReport report;
+    const DealAttempt found = rules.DealBySearch(random, budget, report, stop);
+    verdict.searched = true;
+    verdict.positions = report.positions;
+    if (found.outcome == DealOutcome::Cleared) {
+        verdict.state = State::CanBeWon;
+        return verdict;
+    }
+    if (report.stopped) return {State::Stopped};
+    std::string why = SimpleReason(tiles, rules, stop, true);
+    if (Stopped(stop)) return {State::Stopped};
+    if (!why.empty()) {
+        verdict.state = State::CannotBeWon;
+        verdict.reason = why;
+    } else if (report.complete) {
+        verdict.state = State::CannotBeWon;
+        verdict.reason = tr("no order of pairs clears it");
+    } else {
+        verdict.state = State::Unsure;
+        verdict.reason = Replace(tr("no way to clear it found in {n} positions"), "{n}", std::to_string(report.positions));
+    }
+    return verdict;
+}
