@@ -61,50 +61,13 @@ std::pair<int, int> LongestStack(const std::vector<PeerTile>& tiles, BoardRules&
     return {best, bottom};
 }
 
-// Whether the tile can be made free, by taking tiles away one at a time, while another tile is still
-// there (never taking `pin`). Taking a tile never blocks another, so taking every free tile in turn
-// finds a way when there is one.
-bool FreedWithAnother(BoardRules& rules, int tile, int pin) {
-    for (int i = 0; i < rules.Size(); ++i) rules.Restore(i);
-    for (;;) {
-        if (rules.IsFree(tile)) return rules.PresentCount() >= 2;
-        std::vector<int> free = rules.FreeTiles();
-        bool took = false;
-        for (int f : free) {
-            if (f == tile || f == pin) continue;
-            rules.Remove(f);
-            took = true;
-            if (rules.IsFree(tile)) return rules.PresentCount() >= 2;
-        }
-        if (!took) return false;
-    }
-}
-
-// A tile that is free only once every other tile is gone, or -1. Bounded: a large layout is passed over.
-constexpr int kLoneTileCheckMax = 400;
-int LoneTile(BoardRules& rules, const std::atomic<bool>* stop) {
-    const int n = rules.Size();
-    if (n > kLoneTileCheckMax) return -1;
-    int found = -1;
-    for (int t = 0; t < n && found < 0; ++t) {
-        if (Stopped(stop)) break;
-        if (FreedWithAnother(rules, t, -1)) continue;
-        bool some = false;
-        for (int pin = 0; pin < n && !some; ++pin)
-            if (pin != t) some = FreedWithAnother(rules, t, pin);
-        if (!some) found = t;
-    }
-    for (int i = 0; i < n; ++i) rules.Restore(i);
-    return found;
-}
-
 std::string Where(const PeerTile& t) {
     return "x " + std::to_string(t.x) + ", y " + std::to_string(t.y) + ", " + tr("layer") + " " + std::to_string(t.z);
 }
 
-// The simple reasons, or empty.
-std::string SimpleReason(const std::vector<PeerTile>& tiles, BoardRules& rules, const std::atomic<bool>* stop,
-                         bool withLoneTile) {
+// The simple reasons, or empty: a stack higher than the tiles left to pair it with, or a single free tile
+// at the start (every other tile under it or held by it), which has nothing to pair with.
+std::string SimpleReason(const std::vector<PeerTile>& tiles, BoardRules& rules) {
     const int n = static_cast<int>(tiles.size());
     const auto [stack, bottom] = LongestStack(tiles, rules);
     if (stack > n - stack) {
@@ -112,12 +75,12 @@ std::string SimpleReason(const std::vector<PeerTile>& tiles, BoardRules& rules, 
         std::string text = others == 0 ? tr("a stack of {n} tiles with no other tile to pair them with")
                                        : trn("a stack of {n} tiles with only {m} other tile to pair them with",
                                              "a stack of {n} tiles with only {m} other tiles to pair them with", others);
-        text = Replace(Replace(text, "{n}", std::to_string(stack)), "{m}", std::to_string(others));
-        return Replace(text, "{at}", Where(tiles[bottom]));
+        return Replace(Replace(text, "{n}", std::to_string(stack)), "{m}", std::to_string(others));
     }
-    if (!withLoneTile) return "";
-    if (const int lone = LoneTile(rules, stop); lone >= 0)
-        return Replace(tr("no deal can free the tile at {at} while another tile is left"), "{at}", Where(tiles[lone]));
+    (void)bottom;
+    for (int i = 0; i < rules.Size(); ++i) rules.Restore(i);
+    if (const std::vector<int> free = rules.FreeTiles(); free.size() == 1)
+        return Replace(tr("the tile at {at} is the only one free at the start"), "{at}", Where(tiles[free[0]]));
     return "";
 }
 
@@ -174,7 +137,7 @@ LayoutVerdict LayoutVerdict::Judge(const std::vector<PeerTile>& tiles, const std
         return verdict;
     }
     if (Stopped(stop)) return {State::Stopped};
-    if (std::string why = SimpleReason(tiles, rules, stop, false); !why.empty()) {
+    if (std::string why = SimpleReason(tiles, rules); !why.empty()) {
         verdict.state = State::CannotBeWon;
         verdict.reason = why;
         return verdict;
@@ -188,12 +151,7 @@ LayoutVerdict LayoutVerdict::Judge(const std::vector<PeerTile>& tiles, const std
         return verdict;
     }
     if (report.stopped) return {State::Stopped};
-    std::string why = SimpleReason(tiles, rules, stop, true);
-    if (Stopped(stop)) return {State::Stopped};
-    if (!why.empty()) {
-        verdict.state = State::CannotBeWon;
-        verdict.reason = why;
-    } else if (report.complete) {
+    if (report.complete) {
         verdict.state = State::CannotBeWon;
         verdict.reason = tr("no order of pairs clears it");
     } else {

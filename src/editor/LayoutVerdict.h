@@ -4,9 +4,9 @@
 //
 // The judgement goes from the cheap to the dear: no tiles or an odd count at once; then the backward
 // deal, whose clearing is a proof; then the simple reasons a layout cannot be won (a stack of tiles each
-// on the next, more of them than other tiles to pair them with; a tile that is only ever free once every
-// other tile is gone); then the search, which either clears it, proves that nothing does, or gives up
-// at its budget. The search stops early when asked (the next edit).
+// on the next, more of them than other tiles to pair them with; a single tile free at the start); then
+// the search, which either clears it, proves that nothing does, or gives up at its budget. The search
+// stops early when asked (the next edit).
 #include <atomic>
 #include <string>
 #include <vector>

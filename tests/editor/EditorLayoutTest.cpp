@@ -92,7 +92,7 @@ TEST(EditorLayout, SymmetryPlacesAndRemovesTheMirrorImages) {
         {Sym::Both, {1, 1, 0}, "(1,1,0)(9,1,0)(1,5,0)(9,5,0)"},
         {Sym::LeftRight, {5, 0, 0}, "(5,0,0)"},                 // on the middle line: its own image
         {Sym::Both, {5, 3, 0}, "(5,3,0)"},                      // in the very middle
-        {Sym::LeftRight, {4, 0, 0}, "(4,0,0)"},                 // the image would overlap it: left out
+        {Sym::LeftRight, {4, 0, 0}, "(4,0,0)(6,0,0)"},          // the image right beside it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(EditorLayout::SymmetryName(c.symmetry) + " " + Show({c.tile}));
