@@ -15,8 +15,8 @@
 
 class EditorLayout {
 public:
-    static constexpr int kDefaultWidth = 40;    // cells: 20 tiles across
-    static constexpr int kDefaultHeight = 20;   // cells: 10 rows of tiles
+    static constexpr int kDefaultWidth = 36;    // cells: 18 tiles across, room for the classic shapes
+    static constexpr int kDefaultHeight = 18;   // cells: 9 rows of tiles
     static constexpr int kDefaultLayers = 8;
     static constexpr int kDefaultTarget = 144;
     static constexpr int kMinTarget = 2;
