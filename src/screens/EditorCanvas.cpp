@@ -17,7 +17,9 @@ constexpr const char* kTileSprite = "mj01/g_bg_medium";
 
 constexpr engine::Color kGround = engine::Color::Rgb255(0, 40, 28, 90);
 constexpr engine::Color kLine = engine::Color::Rgb255(255, 255, 255, 34);
-constexpr engine::Color kBelow = engine::Color::Rgb255(150, 158, 150);
+constexpr engine::Color kBelow = engine::Color::Rgb255(165, 165, 165);
+constexpr float kDeeper = 0.1f;    // darker for each layer further down
+constexpr float kDeepest = 0.4f;
 constexpr engine::Color kAbove = engine::Color::Rgb255(255, 255, 255, 70);
 constexpr engine::Color kSelected = engine::Color::Rgb255(150, 200, 255);
 constexpr engine::Color kFits = engine::Color::Rgb255(120, 255, 140, 120);
@@ -100,7 +102,12 @@ void EditorCanvas::Show(const EditorLayout& layout, bool cursorFits, bool showCu
         if (!image) continue;
         image->gameObject()->SetActive(true);
         image->transform().anchoredPosition = {kCellWidth * t.x + kLayerShift * t.z, base - kCellHeight * t.y + kLayerShift * t.z, 0};
-        engine::Color color = t.z < layer_ ? kBelow : t.z > layer_ ? kAbove : engine::Color::White();
+        engine::Color color = t.z > layer_ ? kAbove : engine::Color::White();
+        if (t.z < layer_) {
+            // Each layer further down a little darker, so that the layers below read apart.
+            const float shade = std::max(kDeepest, kBelow.r - kDeeper * static_cast<float>(layer_ - 1 - t.z));
+            color = {shade, shade * 1.04f, shade, 1.f};
+        }
         if (layout.IsSelected(t)) color = {color.r * kSelected.r, color.g * kSelected.g, color.b * kSelected.b, color.a};
         image->color = color;
     }

@@ -26,9 +26,10 @@ using engine::KeyCode;
 namespace Mod = engine::KeyMod;
 
 constexpr float kPad = 32.f;
+constexpr float kStatusSize = 29.f;   // three lines of a reason fit under the name
 constexpr float kButtonWidth = (UILayoutEditor::kPanelWidth - 2 * kPad - 20.f) / 2;
 constexpr float kButtonHeight = 78.f;
-constexpr float kButtonsTop = 430.f;
+constexpr float kButtonsTop = 436.f;
 constexpr float kButtonStep = 92.f;
 constexpr float kNoticeWidth = 640.f;
 constexpr float kNoticeHeight = 420.f;
@@ -81,17 +82,20 @@ void UILayoutEditor::Layout(UILayoutEditor& screen) {
                                          {{1, 0}, {1, 1}, {-(S::kMargin + kPanelWidth * 0.5f), -S::kTopBarHeight * 0.5f},
                                           {kPanelWidth, -(S::kTopBarHeight + 2 * S::kMargin)}});
     engine::GameObject* p = panel->gameObject();
-    auto label = [p](const char* name, float top, float height, float size, engine::Color colour, bool bold) {
+    // A reason of one line or three starts under the name alike: the labels hang from their tops.
+    auto label = [p](const char* name, float top, float height, float size, engine::Color colour, bool bold,
+                     bool wrap = true) {
         engine::Text* text = S::Label(p, name, "", Row(top, height), size, colour, bold, engine::HorizontalAlign::Left);
+        text->verticalAlignment = engine::VerticalAlign::Top;
+        text->wrap = wrap;
         return text->RefAs<engine::Text>();
     };
-    screen.mName = label("Name", 28, 56, S::kHeadingSize, S::kInk, true);
-    screen.mName->wrap = false;
-    screen.mStatus = label("Status", 92, 112, S::kBodySize, S::kInkSoft, true);
-    screen.mLayer = label("Layer", 212, 40, S::kSmallSize, S::kInk, false);
-    screen.mCounts = label("Counts", 254, 40, S::kSmallSize, S::kInk, false);
-    screen.mMode = label("Mode", 296, 40, S::kSmallSize, S::kInk, false);
-    screen.mMessage = label("Message", 342, 80, S::kSmallSize, S::kInkSoft, false);
+    screen.mName = label("Name", 28, 56, S::kHeadingSize, S::kInk, true, false);
+    screen.mStatus = label("Status", 92, 124, kStatusSize, S::kInkSoft, true);
+    screen.mLayer = label("Layer", 226, 40, S::kSmallSize, S::kInk, false);
+    screen.mCounts = label("Counts", 266, 40, S::kSmallSize, S::kInk, false);
+    screen.mMode = label("Mode", 306, 40, S::kSmallSize, S::kInk, false);
+    screen.mMessage = label("Message", 350, 72, S::kSmallSize * 0.9f, S::kInkSoft, false);
 
     struct ButtonSpec {
         const char* name;
@@ -514,7 +518,8 @@ void UILayoutEditor::Refresh() {
     S::SetText(mName, name_ + (layout_.Unsaved() ? " *" : ""));
     S::SetText(mStatus, verdict.Text());
     if (engine::Text* status = mStatus.get()) {
-        status->color = verdict.state == LayoutVerdict::State::CanBeWon      ? kCanColour
+        status->color = layout_.Count() == 0                                 ? S::kInkSoft
+                        : verdict.state == LayoutVerdict::State::CanBeWon      ? kCanColour
                         : verdict.state == LayoutVerdict::State::CannotBeWon ? kCannotColour
                         : verdict.state == LayoutVerdict::State::Unsure      ? kUnsureColour
                                                                              : S::kInkSoft;
