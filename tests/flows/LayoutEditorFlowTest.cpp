@@ -168,6 +168,8 @@ dump
 )S";
     const GameProcess::Result run = Run(script);
     ASSERT_EQ(run.code, 0) << run.err;
+    // The win of a layout not saved yet offers its time to no record (and says nothing about it).
+    EXPECT_EQ(run.err.find("names no layout"), std::string::npos) << run.err;
     const nlohmann::json editor = LastEditor(run.out);
     ASSERT_TRUE(editor.is_object());
     const fs::path file = Data() / "layouts" / "my-layout-1.layout";
