@@ -12,6 +12,7 @@
 #include "layoutfiles/KMahjonggLayoutWriter.h"
 #include "layoutfiles/LayoutFormat.h"
 #include "layoutfiles/LayoutLibrary.h"
+#include "support/SmallDisk.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -140,6 +141,24 @@ TEST_F(KMahjonggLayoutWriterTest, ASaveKilledBetweenWriteAndRenameLeavesTheOldFi
     ASSERT_TRUE(KMahjonggLayoutWriter::Save(Layout("Kept again", {{0, 0, 0}, {0, 2, 0}}), file));
     EXPECT_FALSE(std::filesystem::exists(temporary));
     EXPECT_EQ(KMahjonggLayoutReader::ReadFile(file)->name, "Kept again");
+}
+
+TEST(KMahjonggLayoutWriter, AFullDiskFailsTheSaveAndLeavesTheOldFile) {
+    SmallDisk disk(256 * 1024);
+    if (!disk.ok()) GTEST_SKIP() << disk.skipReason();
+    const std::filesystem::path file = disk.path() / "full.layout";
+    ASSERT_TRUE(KMahjonggLayoutWriter::Save(Layout("Full", {{0, 0, 0}, {2, 0, 0}}), file));
+    const std::string old = ReadWhole(file);
+    disk.Fill();
+    std::vector<PeerTile> many;
+    for (int y = 0; y < 200; y += 2)
+        for (int x = 0; x < 20; x += 2) many.push_back({x, y, 0});
+    std::string why;
+    EXPECT_FALSE(KMahjonggLayoutWriter::Save(Layout("Full", many), file, &why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(ReadWhole(file), old);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + KMahjonggLayoutWriter::kTemporarySuffix))
+        << "nothing is left behind";
 }
 
 TEST(KMahjonggLayoutWriter, StemsAreSafeFileNames) {
