@@ -4,6 +4,9 @@
 #include <sstream>
 
 #include "controller/UIControl.h"
+#include "data/DataGameModeSave.h"
+#include "data/DataGameProgress.h"
+#include "data/DataLevelCsv.h"
 #include "editor/EditorLayout.h"
 #include "engine/Application.h"
 #include "engine/automation/ScriptRunner.h"
@@ -11,6 +14,8 @@
 #include "platform/Device.h"
 #include "screens/EditorCanvas.h"
 #include "screens/UILayoutEditor.h"
+#include "screens/UIMenu.h"
+#include "screens/UIMyLayouts.h"
 
 namespace {
 constexpr int kWaitFrames = 36000;   // ten minutes of frames: only a broken check runs that long
@@ -118,6 +123,31 @@ std::string EditorAutomation::Run(engine::ScriptRunner& runner, const std::strin
         runner.RunFrames(1);
         return "";
     }
+    if (what == "level") {
+        int mode = 0, level = 0;
+        std::string extra;
+        if (!(in >> mode >> level) || (in >> extra)) return "usage: editor level MODE LEVEL";
+        if (platform::Device::Current().IsPhone()) return "editor: the simulated phone has no layout editor";
+        UIControl* control = UIControl::gUIControl.get();
+        editor = Editor();
+        if (!control || !editor) return "editor level: the main scene is not up";
+        DataGameProgress* progress = DataGameProgress::Instance();
+        DataGameModeSave* found = nullptr;
+        for (DataGameModeSave* m : progress ? progress->GetAllDataGameModeList() : std::vector<DataGameModeSave*>{})
+            if (m->id == mode) found = m;
+        const DataLevelCsv* levels = DataLevelCsv::Instance();
+        const auto grid = found && levels && level >= 1 && level <= 60 ? levels->GetLevelData("normal", mode, level)
+                                                                         : std::vector<std::vector<int>>{};
+        if (grid.empty()) return "editor level: no level " + std::to_string(level) + " of mode " + std::to_string(mode);
+        // Whatever is up closes at once; back from the editor leads to the layouts chooser.
+        if (engine::GameObject* canvas = control->canvas.get())
+            for (UIDialog* dialog : canvas->GetComponentsInChildren<UIDialog>(false)) dialog->Close(false, false, nullptr);
+        if (control->uiMyLayouts) control->uiMyLayouts->uiLastDialog = control->uimenu;
+        editor->OpenLevel(grid, found->gameModeName + " " + std::to_string(level));
+        control->Show(Navigator::Screen::LayoutEditor, true, control->uiMyLayouts.get(), nullptr);
+        runner.RunFrames(1);
+        return "";
+    }
     if (what == "wait") {
         std::string extra;
         if (in >> extra) return "usage: editor wait";
@@ -132,7 +162,7 @@ std::string EditorAutomation::Run(engine::ScriptRunner& runner, const std::strin
         runner.RunFrames(1);
         return "";
     }
-    return "usage: editor click X Y | editor drag X1 Y1 X2 Y2 | editor name TEXT | editor wait";
+    return "usage: editor click X Y | editor drag X1 Y1 X2 Y2 | editor name TEXT | editor level MODE LEVEL | editor wait";
 }
 
 void EditorAutomation::Register() {

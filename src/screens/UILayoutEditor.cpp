@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/BoardRules.h"
 #include "board/Navigator.h"
 #include "data/DataBestTimes.h"
 #include "engine/Application.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
 #include "layoutfiles/KMahjonggLayoutWriter.h"
+#include "layoutfiles/PeerLayoutBuilder.h"
 #include "screens/EditorCanvas.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
@@ -198,6 +200,17 @@ void UILayoutEditor::OpenEntry(const LayoutLibrary::Entry& entry, bool classic) 
     }
     engine::Log::Info("UILayoutEditor: editing \"" + entry.Name() + "\" (" + engine::Log::Outside(source.string(), 400) + ")" +
                       (own ? "" : " as a copy"));
+}
+
+void UILayoutEditor::OpenLevel(const std::vector<std::vector<int>>& grid, const std::string& title) {
+    // The level's places as half-tile cells: a column is half a tile across, a row half a tile down.
+    PeerLayoutBuilder builder;
+    for (const TilePos& p : BoardRules::BuildTiles(grid))
+        if (std::string wrong = builder.Add(p.column, p.row, p.layer); !wrong.empty())
+            engine::Log::Warning("UILayoutEditor: level \"" + title + "\": " + wrong + "; the tile is left out");
+    const std::string name = Replace(tr("{name} copy"), "{name}", title);
+    Begin(EditorLayout::FromLayout(builder.Finish(name, "", {})), name, FreeFile(name), false);
+    engine::Log::Info("UILayoutEditor: editing the level \"" + title + "\" as a copy");
 }
 
 void UILayoutEditor::Begin(EditorLayout layout, std::string name, std::filesystem::path target, bool ours) {

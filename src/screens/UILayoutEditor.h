@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/DialogTemplate.h"
 #include "base/UIDialog.h"
@@ -54,6 +55,8 @@ public:
     // A listed layout: edited in place when it is a .layout file in the data folder's layouts/, else as
     // a copy. `classic` marks one of the game's own.
     void OpenEntry(const LayoutLibrary::Entry& entry, bool classic);
+    // A chapter's level (its grid, as the level data gives it), always as a copy named after `title`.
+    void OpenLevel(const std::vector<std::vector<int>>& grid, const std::string& title);
 
     const EditorLayout& Model() const { return layout_; }
     EditorLayout& Model() { return layout_; }

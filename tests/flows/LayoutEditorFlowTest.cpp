@@ -1,8 +1,8 @@
 // The layout editor through the real binary, as a player uses it: New from the layouts chooser, tiles
 // placed with the mouse and with the keyboard, a mirrored pair, an undo, "can be won", the layout played
 // to a win and back in the editor, saved, found in the chooser, opened again, edited and saved again; a
-// name that is taken asks before replacing, leaving with unsaved edits asks; the simulated phone has no
-// editor.
+// name that is taken asks before replacing, leaving with unsaved edits asks; a chapter's level is edited
+// as a copy; the simulated phone has no editor.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -232,6 +232,32 @@ expect active Canvas/UIMyLayouts
     ASSERT_TRUE(replaced.has_value());
     EXPECT_EQ(replaced->TileCount(), 4) << "replaced once asked, and the last edit left unsaved";
     EXPECT_FALSE(fs::exists(Data() / "layouts" / "my-layout-2.layout"));
+}
+
+TEST_F(LayoutEditorFlow, AChapterLevelIsEditedAsACopy) {
+    const GameProcess::Result run = Run(R"S(window 0 0 1280 800
+step 30
+editor level 7 12
+wait 1
+expect json /editor/shown true
+expect json /editor/name "Gorgeous 12 copy"
+editor wait
+expect json /editor/status/text "can be won"
+key ctrl+s
+wait 0.5
+expect json /editor/unsaved false
+dump
+back
+wait 1
+expect active Canvas/UIMyLayouts
+)S");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const nlohmann::json editor = LastEditor(run.out);
+    ASSERT_TRUE(editor.is_object());
+    EXPECT_GT(editor["counts"]["tiles"].get<int>(), 0);
+    const auto saved = KMahjonggLayoutReader::ReadFile(Data() / "layouts" / "gorgeous-12-copy.layout");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->tiles, Normalised(editor["tiles"]));
 }
 
 TEST_F(LayoutEditorFlow, TheSimulatedPhoneHasNoEditor) {
