@@ -29,9 +29,9 @@ BoardRules RulesOf(const std::vector<PeerTile>& tiles) {
     return BoardRules(std::move(places), BoardGeometry::Fitting(width, depth));
 }
 
-// The longest chain of tiles each covering the next (a covering tile is never free with the one below
-// it, nor with anything under that): its length, and its lowest tile.
-std::pair<int, int> LongestStack(const std::vector<PeerTile>& tiles, BoardRules& rules) {
+// The length of the longest chain of tiles each covering the next (a covering tile is never free with
+// the one below it, nor with anything under that).
+int LongestStack(const std::vector<PeerTile>& tiles, BoardRules& rules) {
     const int n = static_cast<int>(tiles.size());
     std::vector<int> order(n);
     for (int i = 0; i < n; ++i) order[i] = i;
@@ -39,7 +39,7 @@ std::pair<int, int> LongestStack(const std::vector<PeerTile>& tiles, BoardRules&
     for (int i = 0; i < n; ++i) rules.Remove(i);
     // depth[t]: the longest chain from the top that ends at t.
     std::vector<int> depth(n, 1);
-    int best = n ? 1 : 0, bottom = n ? order[0] : -1;
+    int best = n ? 1 : 0;
     for (int k = 0; k < n; ++k) {
         const int lower = order[k];
         for (int j = 0; j < k; ++j) {
@@ -55,33 +55,30 @@ std::pair<int, int> LongestStack(const std::vector<PeerTile>& tiles, BoardRules&
             rules.Remove(lower);
             if (covers) depth[lower] = std::max(depth[lower], depth[upper] + 1);
         }
-        if (depth[lower] > best) best = depth[lower], bottom = lower;
+        best = std::max(best, depth[lower]);
     }
     for (int i = 0; i < n; ++i) rules.Restore(i);
-    return {best, bottom};
+    return best;
 }
 
-std::string Where(const PeerTile& t) {
-    return "x " + std::to_string(t.x) + ", y " + std::to_string(t.y) + ", " + tr("layer") + " " + std::to_string(t.z);
-}
-
-// The simple reasons, or empty: a stack higher than the tiles left to pair it with, or a single free tile
-// at the start (every other tile under it or held by it), which has nothing to pair with.
-std::string SimpleReason(const std::vector<PeerTile>& tiles, BoardRules& rules) {
+// The simple reasons, into `verdict`: a stack higher than the tiles left to pair it with, or a single
+// free tile at the start (every other tile under it or held by it), which has nothing to pair with.
+bool SimpleReason(const std::vector<PeerTile>& tiles, BoardRules& rules, LayoutVerdict& verdict) {
     const int n = static_cast<int>(tiles.size());
-    const auto [stack, bottom] = LongestStack(tiles, rules);
+    const int stack = LongestStack(tiles, rules);
     if (stack > n - stack) {
-        const int others = n - stack;
-        std::string text = others == 0 ? tr("a stack of {n} tiles with no other tile to pair them with")
-                                       : trn("a stack of {n} tiles with only {m} other tile to pair them with",
-                                             "a stack of {n} tiles with only {m} other tiles to pair them with", others);
-        return Replace(Replace(text, "{n}", std::to_string(stack)), "{m}", std::to_string(others));
+        verdict.reason = LayoutVerdict::Reason::Stack;
+        verdict.count = stack;
+        verdict.others = n - stack;
+        return true;
     }
-    (void)bottom;
     for (int i = 0; i < rules.Size(); ++i) rules.Restore(i);
-    if (const std::vector<int> free = rules.FreeTiles(); free.size() == 1)
-        return Replace(tr("the tile at {at} is the only one free at the start"), "{at}", Where(tiles[free[0]]));
-    return "";
+    if (const std::vector<int> free = rules.FreeTiles(); free.size() == 1) {
+        verdict.reason = LayoutVerdict::Reason::OneFree;
+        verdict.tile = tiles[free[0]];
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -89,10 +86,34 @@ std::string SimpleReason(const std::vector<PeerTile>& tiles, BoardRules& rules) 
 std::string LayoutVerdict::Text() const {
     switch (state) {
         case State::CanBeWon: return tr("can be won");
-        case State::CannotBeWon: return tr("cannot be won: ") + reason;
-        case State::Unsure: return tr("may not be won: ") + reason;
+        case State::CannotBeWon: return tr("cannot be won: ") + ReasonText();
+        case State::Unsure: return tr("may not be won: ") + ReasonText();
         case State::Checking:
         case State::Stopped: return tr("checking…");
+    }
+    return "";
+}
+
+std::string LayoutVerdict::ReasonText() const {
+    switch (reason) {
+        case Reason::None: return "";
+        case Reason::NoTiles: return tr("no tiles yet");
+        case Reason::OddCount:
+            return Replace(trn("an odd count ({n} tile)", "an odd count ({n} tiles)", count), "{n}", std::to_string(count));
+        case Reason::Stack: {
+            const std::string text = others == 0 ? tr("a stack of {n} tiles with no other tile to pair them with")
+                                                 : trn("a stack of {n} tiles with only {m} other tile to pair them with",
+                                                       "a stack of {n} tiles with only {m} other tiles to pair them with", others);
+            return Replace(Replace(text, "{n}", std::to_string(count)), "{m}", std::to_string(others));
+        }
+        case Reason::OneFree: {
+            const std::string where = "x " + std::to_string(tile.x) + ", y " + std::to_string(tile.y) + ", " + tr("layer") +
+                                      " " + std::to_string(tile.z);
+            return Replace(tr("the tile at {at} is the only one free at the start"), "{at}", where);
+        }
+        case Reason::NoOrder: return tr("no order of pairs clears it");
+        case Reason::BudgetSpent:
+            return Replace(tr("no way to clear it found in {n} positions"), "{n}", std::to_string(positions));
     }
     return "";
 }
@@ -112,11 +133,11 @@ LayoutVerdict LayoutVerdict::Quick(const std::vector<PeerTile>& tiles) {
     LayoutVerdict verdict;
     if (tiles.empty()) {
         verdict.state = State::CannotBeWon;
-        verdict.reason = tr("no tiles yet");
+        verdict.reason = Reason::NoTiles;
     } else if (tiles.size() % 2 != 0) {
         verdict.state = State::CannotBeWon;
-        verdict.reason = Replace(trn("an odd count ({n} tile)", "an odd count ({n} tiles)", static_cast<long>(tiles.size())),
-                                 "{n}", std::to_string(tiles.size()));
+        verdict.reason = Reason::OddCount;
+        verdict.count = static_cast<int>(tiles.size());
     }
     return verdict;
 }
@@ -137,9 +158,8 @@ LayoutVerdict LayoutVerdict::Judge(const std::vector<PeerTile>& tiles, const std
         return verdict;
     }
     if (Stopped(stop)) return {State::Stopped};
-    if (std::string why = SimpleReason(tiles, rules); !why.empty()) {
+    if (SimpleReason(tiles, rules, verdict)) {
         verdict.state = State::CannotBeWon;
-        verdict.reason = why;
         return verdict;
     }
     BoardRules::SearchReport report;
@@ -151,12 +171,7 @@ LayoutVerdict LayoutVerdict::Judge(const std::vector<PeerTile>& tiles, const std
         return verdict;
     }
     if (report.stopped) return {State::Stopped};
-    if (report.complete) {
-        verdict.state = State::CannotBeWon;
-        verdict.reason = tr("no order of pairs clears it");
-    } else {
-        verdict.state = State::Unsure;
-        verdict.reason = Replace(tr("no way to clear it found in {n} positions"), "{n}", std::to_string(report.positions));
-    }
+    verdict.state = report.complete ? State::CannotBeWon : State::Unsure;
+    verdict.reason = report.complete ? Reason::NoOrder : Reason::BudgetSpent;
     return verdict;
 }

@@ -23,13 +23,30 @@ struct LayoutVerdict {
     };
     static constexpr long kSearchBudget = 400'000;   // positions
 
+    // Why it cannot be won (or, for Unsure, why it is not known). Kept as facts rather than text: the
+    // judgement runs on a worker thread, and the text is the player's language's, made on the frame.
+    enum class Reason {
+        None,
+        NoTiles,
+        OddCount,      // `count` tiles
+        Stack,         // a stack of `count` tiles, `others` tiles beside it
+        OneFree,       // `tile` is the only one free at the start
+        NoOrder,       // the search tried every order
+        BudgetSpent,   // the search gave up after `positions`
+    };
+
     State state = State::Checking;
-    std::string reason;   // for CannotBeWon (and Unsure): what the player reads after "cannot be won: "
+    Reason reason = Reason::None;
+    int count = 0;
+    int others = 0;
+    PeerTile tile;
     long positions = 0;   // the search's, when it ran
     bool searched = false;
 
     // What the editor shows: "can be won", "cannot be won: REASON", "checking…".
     std::string Text() const;
+    // The reason as the player reads it after "cannot be won: ", empty for none.
+    std::string ReasonText() const;
     // The state's name for the dump: "checking", "can be won", "cannot be won", "unsure".
     std::string Name() const;
 
