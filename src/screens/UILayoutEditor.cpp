@@ -101,28 +101,28 @@ void UILayoutEditor::Layout(UILayoutEditor& screen) {
 
     struct ButtonSpec {
         const char* name;
-        const char* label;
+        std::string label;
         const char* colour;
         void (*press)(UILayoutEditor&);
     };
     const ButtonSpec buttons[] = {
-        {"Mirror", "Mirror  M", "blue", [](UILayoutEditor& s) { s.CycleSymmetry(); }},
-        {"Select", "Select  G", "blue", [](UILayoutEditor& s) { s.ToggleSelectMode(); }},
-        {"Undo", "Undo", "orange", [](UILayoutEditor& s) { s.Undo(); }},
-        {"Redo", "Redo", "orange", [](UILayoutEditor& s) { s.Redo(); }},
-        {"LayerDown", "Layer -", "grey", [](UILayoutEditor& s) { s.ChangeLayer(-1); }},
-        {"LayerUp", "Layer +", "grey", [](UILayoutEditor& s) { s.ChangeLayer(1); }},
-        {"TargetDown", "Target -", "grey", [](UILayoutEditor& s) { s.ChangeTarget(-2); }},
-        {"TargetUp", "Target +", "grey", [](UILayoutEditor& s) { s.ChangeTarget(2); }},
-        {"Play", "Play  P", "green", [](UILayoutEditor& s) { s.PlayNow(); }},
-        {"Save", "Save", "green", [](UILayoutEditor& s) { s.Save(); }},
+        {"Mirror", tr("Mirror  M"), "blue", [](UILayoutEditor& s) { s.CycleSymmetry(); }},
+        {"Select", tr("Select  G"), "blue", [](UILayoutEditor& s) { s.ToggleSelectMode(); }},
+        {"Undo", tr("Undo"), "orange", [](UILayoutEditor& s) { s.Undo(); }},
+        {"Redo", tr("Redo"), "orange", [](UILayoutEditor& s) { s.Redo(); }},
+        {"LayerDown", tr("Layer -"), "grey", [](UILayoutEditor& s) { s.ChangeLayer(-1); }},
+        {"LayerUp", tr("Layer +"), "grey", [](UILayoutEditor& s) { s.ChangeLayer(1); }},
+        {"TargetDown", tr("Target -"), "grey", [](UILayoutEditor& s) { s.ChangeTarget(-2); }},
+        {"TargetUp", tr("Target +"), "grey", [](UILayoutEditor& s) { s.ChangeTarget(2); }},
+        {"Play", tr("Play  P"), "green", [](UILayoutEditor& s) { s.PlayNow(); }},
+        {"Save", tr("Save"), "green", [](UILayoutEditor& s) { s.Save(); }},
     };
     for (size_t i = 0; i < std::size(buttons); ++i) {
         const ButtonSpec& b = buttons[i];
         const float x = kPad + (i % 2) * (kButtonWidth + 20.f) + kButtonWidth * 0.5f;
         const float y = -(kButtonsTop + (i / 2) * kButtonStep) - kButtonHeight * 0.5f;
         auto press = b.press;
-        S::WideButton(p, b.name, b.colour, {{0, 1}, {0, 1}, {x, y}, {kButtonWidth, kButtonHeight}}, tr(b.label))
+        S::WideButton(p, b.name, b.colour, {{0, 1}, {0, 1}, {x, y}, {kButtonWidth, kButtonHeight}}, b.label)
             ->onClick.AddListener([self, press] {
                 if (UILayoutEditor* s = self.get()) {
                     ScreenRules::PlayClick();
@@ -136,7 +136,7 @@ void UILayoutEditor::Layout(UILayoutEditor& screen) {
              {{0, 0}, {1, 0}, {0, kPad}, {-2 * kPad, 120}, {0.5f, 0}}, S::kSmallSize * 0.85f, S::kInkSoft, false,
              engine::HorizontalAlign::Left);
 
-    S::TopBar(content, tr(kTitle), nullptr);
+    S::TopBar(content, tr("Layout editor"), nullptr);
     S::RoundButton(content, "Back", "blue", "icon_back",
                    {{0, 1}, {0, 1}, {S::kMargin + S::kIconButton * 0.5f, -S::kTopBarHeight * 0.5f + 6}, {S::kIconButton, S::kIconButton}})
         ->onClick.AddListener([self] {

@@ -33,7 +33,6 @@ class EditorCanvas;
 
 class UILayoutEditor : public UIDialog {
 public:
-    static constexpr const char* kTitle = "Layout editor";
     static constexpr float kPanelWidth = 560.f;
 
     engine::Ref<EditorCanvas> mCanvas;
