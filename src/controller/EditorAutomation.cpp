@@ -18,7 +18,7 @@
 #include "screens/UIMyLayouts.h"
 
 namespace {
-constexpr int kWaitFrames = 36000;   // ten minutes of frames: only a broken check runs that long
+// Only a broken check takes that long, however busy the machine.
 constexpr auto kWaitDeadline = std::chrono::seconds(60);
 
 UILayoutEditor* Editor() {
@@ -154,10 +154,7 @@ std::string EditorAutomation::Run(engine::ScriptRunner& runner, const std::strin
         if (std::string error = Ready(editor, true); !error.empty()) return error;
         // Frames until the check has answered: the frame goes on meanwhile, as it would for a player.
         const auto deadline = std::chrono::steady_clock::now() + kWaitDeadline;
-        for (int i = 0; i < kWaitFrames && editor->Checking(); ++i) {
-            if (std::chrono::steady_clock::now() > deadline) break;
-            engine::Application::RunFrame();
-        }
+        while (editor->Checking() && std::chrono::steady_clock::now() < deadline) engine::Application::RunFrame();
         if (editor->Checking()) return "editor wait: the check has not answered";
         runner.RunFrames(1);
         return "";
