@@ -37,8 +37,11 @@ constexpr float kPreviewLeft = 24.f;
 constexpr float kPreviewTextLeft = kPreviewLeft + UIMyLayouts::kPreviewWidth + 24.f;
 constexpr float kTextLeft = 40.f;
 constexpr float kTextWidth = UIMyLayouts::kRowWidth - 2 * kTextLeft;
-constexpr float kEditWidth = 120.f;
-constexpr float kEditHeight = 64.f;
+constexpr float kEditWidth = 100.f;   // beside the name line, clear of the detail line below it
+constexpr float kEditHeight = 52.f;
+constexpr float kEditRight = 18.f;
+constexpr float kEditY = 22.f;
+constexpr float kEditLabelSize = 26.f;
 constexpr float kNewWidth = 200.f;
 constexpr float kNewHeight = 84.f;
 constexpr float kNoticeWidth = 600.f;
@@ -135,12 +138,14 @@ engine::Button* LayoutCard(engine::GameObject* list, const std::string& name, co
         picture->raycastTarget = false;
         left = kPreviewTextLeft;
     }
-    const float width = UIMyLayouts::kRowWidth - left - kTextLeft - (edit ? kEditWidth + 16.f : 0.f);
+    const float width = UIMyLayouts::kRowWidth - left - kTextLeft;
+    const float nameWidth = edit ? UIMyLayouts::kRowWidth - left - kEditRight - kEditWidth - 12.f : width;
     if (edit)
-        S::WideButton(card->gameObject(), "Edit", "blue",
-                      {{1, 0.5f}, {1, 0.5f}, {-24.f - kEditWidth * 0.5f, 0}, {kEditWidth, kEditHeight}}, tr("Edit"))
+        ui::MakeButton(card->gameObject(), "Edit", S::Sprite("btn_blue"),
+                       {{1, 0.5f}, {1, 0.5f}, {-kEditRight - kEditWidth * 0.5f, kEditY}, {kEditWidth, kEditHeight}}, tr("Edit"),
+                       kEditLabelSize)
             ->onClick.AddListener(std::move(edit));
-    engine::Text* label = S::Label(card->gameObject(), "Name", title, {{0, 0.5f}, {0, 0.5f}, {left, 20}, {width, 50}, {0, 0.5f}},
+    engine::Text* label = S::Label(card->gameObject(), "Name", title, {{0, 0.5f}, {0, 0.5f}, {left, 20}, {nameWidth, 50}, {0, 0.5f}},
                                    S::kBodySize, S::kInk, true, engine::HorizontalAlign::Left);
     label->wrap = false;
     S::Label(card->gameObject(), "Detail", detail, {{0, 0.5f}, {0, 0.5f}, {left, -26}, {width, 40}, {0, 0.5f}}, S::kSmallSize,
