@@ -11,6 +11,12 @@ namespace {
 
 bool Stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
 
+LayoutVerdict StoppedVerdict() {
+    LayoutVerdict verdict;
+    verdict.state = LayoutVerdict::State::Stopped;
+    return verdict;
+}
+
 std::string Replace(std::string text, const std::string& mark, const std::string& value) {
     if (const std::size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
     return text;
@@ -157,7 +163,7 @@ LayoutVerdict LayoutVerdict::Judge(const std::vector<PeerTile>& tiles, const std
         verdict.state = State::CanBeWon;
         return verdict;
     }
-    if (Stopped(stop)) return {State::Stopped};
+    if (Stopped(stop)) return StoppedVerdict();
     if (SimpleReason(tiles, rules, verdict)) {
         verdict.state = State::CannotBeWon;
         return verdict;
@@ -170,7 +176,7 @@ LayoutVerdict LayoutVerdict::Judge(const std::vector<PeerTile>& tiles, const std
         verdict.state = State::CanBeWon;
         return verdict;
     }
-    if (report.stopped) return {State::Stopped};
+    if (report.stopped) return StoppedVerdict();
     verdict.state = report.complete ? State::CannotBeWon : State::Unsure;
     verdict.reason = report.complete ? Reason::NoOrder : Reason::BudgetSpent;
     return verdict;
