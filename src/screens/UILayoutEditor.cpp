@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/layout/Placement.h"
+#include "engine/render/Canvas.h"
 #include "engine/text/Catalogue.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
@@ -33,6 +35,26 @@ constexpr float kButtonWidth = (UILayoutEditor::kPanelWidth - 2 * kPad - 20.f) /
 constexpr float kButtonHeight = 78.f;
 constexpr float kButtonsTop = 436.f;
 constexpr float kButtonStep = 92.f;
+// A window taller than wide: the panel runs along the bottom, its buttons four to a row, and the board
+// takes what is left above it.
+constexpr float kTallPanelHeight = 590.f;
+constexpr float kTallMargin = 24.f;
+constexpr float kTallButtonHeight = 72.f;
+constexpr float kTallButtonsTop = 318.f;
+constexpr float kTallButtonStep = 82.f;
+constexpr float kTallButtonLabel = 25.f;
+constexpr int kTallColumns = 4;
+constexpr const char* kButtonNames[] = {"Mirror", "Select", "Undo", "Redo", "LayerDown", "LayerUp",
+                                        "TargetDown", "TargetUp", "Play", "Save"};
+// Each label's top and height in the side panel (wide window) and the bottom panel (tall window).
+struct LabelRows {
+    const char* name;
+    float wideTop, wideHeight, tallTop, tallHeight;
+};
+constexpr LabelRows kLabelRows[] = {
+    {"Name", 28, 56, 22, 52},      {"Status", 92, 124, 76, 92},  {"Layer", 226, 40, 170, 34},
+    {"Counts", 266, 40, 204, 34},  {"Mode", 306, 40, 238, 34},   {"Message", 350, 72, 272, 40},
+};
 constexpr float kNoticeWidth = 640.f;
 constexpr float kNoticeHeight = 420.f;
 constexpr double kCheckPoll = 0.05;   // seconds between frames while the check runs
@@ -119,10 +141,9 @@ void UILayoutEditor::Layout(UILayoutEditor& screen) {
     };
     for (size_t i = 0; i < std::size(buttons); ++i) {
         const ButtonSpec& b = buttons[i];
-        const float x = kPad + (i % 2) * (kButtonWidth + 20.f) + kButtonWidth * 0.5f;
-        const float y = -(kButtonsTop + (i / 2) * kButtonStep) - kButtonHeight * 0.5f;
         auto press = b.press;
-        S::WideButton(p, b.name, b.colour, {{0, 1}, {0, 1}, {x, y}, {kButtonWidth, kButtonHeight}}, b.label)
+        // Placed by Arrange, for the window's shape.
+        S::WideButton(p, b.name, b.colour, {{0, 1}, {0, 1}, {0, 0}, {kButtonWidth, kButtonHeight}}, b.label)
             ->onClick.AddListener([self, press] {
                 if (UILayoutEditor* s = self.get()) {
                     ScreenRules::PlayClick();
@@ -160,6 +181,49 @@ void UILayoutEditor::Layout(UILayoutEditor& screen) {
     if (engine::Text* yesLabel = yes->gameObject()->GetComponentInChildren<engine::Text>())
         screen.mAskYes = yesLabel->RefAs<engine::Text>();
     screen.aniDialog = std::vector<engine::Ref<engine::Tweener>>{S::ScreenTween(content)};
+}
+
+void UILayoutEditor::Arrange(bool wide) {
+    engine::GameObject* root = gameObject();
+    engine::GameObject* area = root->Find("Content/Canvas");
+    engine::GameObject* panel = root->Find("Content/Panel");
+    if (!area || !panel) return;
+    arrangedWide_ = wide;
+    const float top = S::kTopBarHeight;
+    if (wide) {
+        // The side panel on the right, the board to its left.
+        const float right = kPanelWidth + 2 * S::kMargin;
+        ui::Box{{0, 0}, {1, 1}, {-(right - S::kMargin) * 0.5f, -top * 0.5f}, {-(right + S::kMargin), -(top + 2 * S::kMargin)}}
+            .ApplyTo(area->transform);
+        ui::Box{{1, 0}, {1, 1}, {-(S::kMargin + kPanelWidth * 0.5f), -top * 0.5f}, {kPanelWidth, -(top + 2 * S::kMargin)}}
+            .ApplyTo(panel->transform);
+    } else {
+        const float bottom = kTallPanelHeight + 2 * kTallMargin;
+        ui::Box{{0, 0}, {1, 1}, {0, (bottom - top - kTallMargin) * 0.5f}, {-2 * kTallMargin, -(top + kTallMargin + bottom)}}
+            .ApplyTo(area->transform);
+        ui::Box{{0, 0}, {1, 0}, {0, kTallMargin}, {-2 * kTallMargin, kTallPanelHeight}, {0.5f, 0}}.ApplyTo(panel->transform);
+    }
+    for (const LabelRows& row : kLabelRows)
+        if (engine::GameObject* label = panel->Find(row.name))
+            Row(wide ? row.wideTop : row.tallTop, wide ? row.wideHeight : row.tallHeight).ApplyTo(label->transform);
+    const float panelWidth = wide ? kPanelWidth : engine::Placement::Of(panel).size.x;
+    const int columns = wide ? 2 : kTallColumns;
+    const float gap = wide ? 20.f : 10.f;
+    const float width = wide ? kButtonWidth : (panelWidth - 2 * kPad - gap * (columns - 1)) / columns;
+    const float height = wide ? kButtonHeight : kTallButtonHeight;
+    for (size_t i = 0; i < std::size(kButtonNames); ++i) {
+        engine::GameObject* button = panel->Find(kButtonNames[i]);
+        if (!button) continue;
+        const int column = static_cast<int>(i) % columns, line = static_cast<int>(i) / columns;
+        const float x = kPad + column * (width + gap) + width * 0.5f;
+        const float y = -((wide ? kButtonsTop : kTallButtonsTop) + line * (wide ? kButtonStep : kTallButtonStep)) - height * 0.5f;
+        ui::Box{{0, 1}, {0, 1}, {x, y}, {width, height}}.ApplyTo(button->transform);
+        if (engine::Text* text = button->GetComponentInChildren<engine::Text>())
+            text->fontSize = wide ? S::kButtonSize : kTallButtonLabel;
+    }
+    // The keys' reminder fits the side panel only.
+    if (engine::GameObject* keys = panel->Find("Keys")) keys->SetActive(wide);
+    dirtyView_ = true;
 }
 
 std::filesystem::path UILayoutEditor::Folder() { return engine::Application::persistentDataPath() / "layouts"; }
@@ -552,6 +616,7 @@ void UILayoutEditor::Refresh() {
         mode += "  -  " + Replace(tr("selecting ({n})"), "{n}", std::to_string(layout_.Selection().size()));
     S::SetText(mMode, mode);
     S::SetText(mMessage, message_);
+    if (!arrangedWide_ || *arrangedWide_ != engine::Canvas::IsLandscape()) Arrange(engine::Canvas::IsLandscape());
     if (EditorCanvas* canvas = mCanvas.get()) {
         canvas->Fit();
         if (dirtyView_) {

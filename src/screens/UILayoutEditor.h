@@ -103,6 +103,8 @@ private:
     static void Layout(UILayoutEditor& screen);
     void Begin(EditorLayout layout, std::string name, std::filesystem::path target, bool ours);
     void Refresh();
+    // Lays the board and the panel out for a wide window (panel at the right) or a tall one (at the bottom).
+    void Arrange(bool wide);
     void Keys();
     void Say(const std::string& message);
     void Ask(const std::string& title, const std::string& text, const std::string& yes, std::function<void()> onYes);
@@ -122,4 +124,5 @@ private:
     std::optional<engine::Rect> band_;
     std::function<void()> onYes_;
     bool pendingLeave_ = false;
+    std::optional<bool> arrangedWide_;
 };
