@@ -18,9 +18,6 @@
 #include "services/Speaker.h"
 
 namespace {
-// The desktop's status line under the level name, which moves up to make room for it.
-constexpr float kNameY = GameScreenLayout::kNameY;
-constexpr float kNameDesktopY = 12.f;
 
 constexpr float kHideDelay = 0.3f;   // before the layers go out
 constexpr const char* kClickSound = "se_btnclick";
@@ -63,7 +60,7 @@ void UIGame::Awake() {
         toggle->onValueChanged.AddListener([ref = RefAs<UIGame>()](bool on) {
             if (UIGame* g = ref.get()) g->BottomToggle(on);
         });
-    bars_.Pin(DesktopAdditions());
+    PinBars();
     engine::Canvas::Changed().AddListener([ref = RefAs<UIGame>()] {
         if (UIGame* g = ref.get()) g->FollowCanvas();
     });
@@ -88,7 +85,7 @@ void UIGame::BeforeShow() {
     const bool desktop = DesktopAdditions();
     if (engine::Text* status = mStatus.get()) status->gameObject()->SetActive(desktop);
     if (engine::GameObject* restart = mRestartBtn.get()) restart->SetActive(desktop);
-    if (engine::Text* name = uiLevelName.get()) name->gameObject()->transform.anchoredPosition.y = desktop ? kNameDesktopY : kNameY;
+    PinBars();   // the bars' places, the name's above the desktop's status line among them
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayMusicPlay();
     if (engine::Image* bg = mBg.get()) bg->sprite = mBgImgs[UserTheme() - 1];
     StartNewGame();
@@ -249,12 +246,21 @@ void UIGame::LayoutFileWin() {
 
 void UIGame::ChangeTheme() {
     bars_.Flip();
-    HideBoard([this] {
+    auto reskin = [this] {
         for (UIMahjong* mj : tiles_.All())
             if (mj) mj->ChangeTheme();
         if (tiles_.Any()) play_.SetFaceCount(ViewFaceCount());
         ShowFaces();
         if (engine::Image* bg = mBg.get()) bg->sprite = mBgImgs[UserTheme() - 1];
+    };
+    // In a window the board stays in sight: the new pictures are loaded within this frame and put in
+    // place of the old ones at once, so no frame shows an empty board.
+    if (DesktopAdditions()) {
+        reskin();
+        return;
+    }
+    HideBoard([this, reskin] {
+        reskin();
         ShowBoard();
     });
 }
@@ -272,8 +278,13 @@ void UIGame::BottomToggle(bool on) {
     bars_.Move(on);
 }
 
-void UIGame::FollowCanvas() {
+void UIGame::PinBars() {
+    GameScreenLayout::Arrange(*this, GameBars::Pinned());
     bars_.Pin(DesktopAdditions());
+}
+
+void UIGame::FollowCanvas() {
+    PinBars();
     if (fit_) ApplyFit();
 }
 

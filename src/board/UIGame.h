@@ -209,6 +209,8 @@ private:
     // The level is won: the finish told, the board hidden, then onLevelWon.
     void GameWin();
     void BottomToggle(bool on);
+    // The bars' objects placed for the present canvas (GameScreenLayout::Arrange), then their slides.
+    void PinBars();
     // A change of the canvas's width: the bars and the board's fit follow at once.
     void FollowCanvas();
     // The board's scale and place for the present canvas, from what AutoScale measured.
