@@ -247,6 +247,13 @@ engine::Routine SelfAd::CatalogueRoutine(std::string content) {
     }
     state = State::Filling;
     selfAdIconList.clear();
+    // The records tell the catalogue of their downloads, found by address (the lists may have moved).
+    SelfAdIconData::arrived = [](const std::string& address, const std::string& path) {
+        if (SelfAd* selfAd = SelfAd::Existing()) selfAd->OnIconDownloaded(address, path);
+    };
+    SelfAdUnitAsset::arrived = [](const std::string& address, const std::string& path) {
+        if (SelfAd* selfAd = SelfAd::Existing()) selfAd->OnPictureDownloaded(address, path);
+    };
     for (const std::string& text : document->icon) {
         std::optional<Entry> entry = ReadEntry(text, true);
         if (!entry) continue;   // ParseCatalogue keeps only entries that read
@@ -256,9 +263,7 @@ engine::Routine SelfAd::CatalogueRoutine(std::string content) {
         icon.priority = entry->priority;
         icon.id = entry->id;
         selfAdIconList.push_back(icon);
-        selfAdIconList.back().FetchPicture([](const std::string& address, const std::string& path) {
-            if (SelfAd* selfAd = SelfAd::Existing()) selfAd->OnIconDownloaded(address, path);
-        });
+        selfAdIconList.back().FetchPicture();
         co_await engine::FixedStep{};
     }
     for (const JsonSelfAdJsonApp& app : document->app) {
@@ -275,10 +280,7 @@ engine::Routine SelfAd::CatalogueRoutine(std::string content) {
             unit.assetsPortrait.push_back({entry->file, mPicUrl + entry->file, entry->priority, false});
         }
         selfAdUnitList.push_back(std::move(unit));
-        for (SelfAdUnitAsset& asset : selfAdUnitList.back().assetsPortrait)
-            asset.FetchPicture([](const std::string& address, const std::string& path) {
-                if (SelfAd* selfAd = SelfAd::Existing()) selfAd->OnPictureDownloaded(address, path);
-            });
+        for (SelfAdUnitAsset& asset : selfAdUnitList.back().assetsPortrait) asset.FetchPicture();
         co_await engine::FixedStep{};
     }
     if (!document->complete) {

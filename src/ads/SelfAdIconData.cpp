@@ -1,7 +1,5 @@
 #include "ads/SelfAdIconData.h"
 
-#include <utility>
-
 #include "ads/AssetDownloader.h"
 
 std::string SelfAdIconData::ToString() const {
@@ -9,7 +7,7 @@ std::string SelfAdIconData::ToString() const {
            ", priority: " + std::to_string(priority);
 }
 
-void SelfAdIconData::FetchPicture(Arrived arrived) {
+void SelfAdIconData::FetchPicture() {
     AssetDownloader* downloader = AssetDownloader::Instance();
     if (!downloader || isLoaded) return;
     std::string cached = downloader->GetCachedAssetFilePath(iconUrl);
@@ -20,7 +18,7 @@ void SelfAdIconData::FetchPicture(Arrived arrived) {
     }
     // The list may have moved by the time the file arrives, so the catalogue finds the icon by address.
     std::string address = iconUrl;
-    downloader->DownloadFile(address, AssetDownloader::kIcon, [address, arrived = std::move(arrived)](const std::string& path) {
+    downloader->DownloadFile(address, AssetDownloader::kIcon, [address](const std::string& path) {
         if (arrived) arrived(address, path);
     });
 }

@@ -18,7 +18,8 @@ struct SelfAdIconData {
     bool IsLoaded() const { return isLoaded; }
     std::string ToString() const;
     // Makes the picture local: a cached file is taken at once (no event); otherwise it is downloaded and
-    // `arrived` (the catalogue, which marks this icon loaded) hears its address and file when it arrives.
-    using Arrived = std::function<void(const std::string& address, const std::string& path)>;
-    void FetchPicture(Arrived arrived);
+    // `arrived` hears its address and file when it arrives.
+    void FetchPicture();
+    // Told of every downloaded icon: the catalogue (SelfAd), which marks it loaded, sets it.
+    static inline std::function<void(const std::string& address, const std::string& path)> arrived;
 };

@@ -1,10 +1,8 @@
 #include "ads/SelfAdUnitAsset.h"
 
-#include <utility>
-
 #include "ads/AssetDownloader.h"
 
-void SelfAdUnitAsset::FetchPicture(Arrived arrived) {
+void SelfAdUnitAsset::FetchPicture() {
     AssetDownloader* downloader = AssetDownloader::Instance();
     if (!downloader || isLoaded) return;
     std::string cached = downloader->GetCachedAssetFilePath(assetUrl);
@@ -14,7 +12,7 @@ void SelfAdUnitAsset::FetchPicture(Arrived arrived) {
         return;
     }
     std::string address = assetUrl;
-    downloader->DownloadFile(address, AssetDownloader::kPicture, [address, arrived = std::move(arrived)](const std::string& path) {
+    downloader->DownloadFile(address, AssetDownloader::kPicture, [address](const std::string& path) {
         if (arrived) arrived(address, path);
     });
 }

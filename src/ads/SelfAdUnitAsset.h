@@ -13,7 +13,8 @@ struct SelfAdUnitAsset {
 
     bool IsLoaded() const { return isLoaded; }
     // Makes the picture local: a cached file is taken at once; otherwise it is downloaded and `arrived`
-    // (the catalogue, which marks this picture loaded) hears its address and file when it arrives.
-    using Arrived = std::function<void(const std::string& address, const std::string& path)>;
-    void FetchPicture(Arrived arrived);
+    // hears its address and file when it arrives.
+    void FetchPicture();
+    // Told of every downloaded picture: the catalogue (SelfAd), which marks it loaded, sets it.
+    static inline std::function<void(const std::string& address, const std::string& path)> arrived;
 };
