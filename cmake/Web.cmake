@@ -18,8 +18,12 @@ set(web_dir ${CMAKE_SOURCE_DIR}/src/platform/web)
 # No threads (no COOP/COEP headers needed to host the page), C++ exceptions caught as on the desktop.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# A routine that awaits another hands over to it in a tail call (wasm's tail calls: Chromium 112,
+# Firefox 121, Safari 18.2 and later).
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)
 # What this libc++ lacks (<coroutine>) and the one OpenSSL call the game makes, for the web only.
-include_directories(SYSTEM BEFORE ${web_dir}/include ${CMAKE_BINARY_DIR}/web-include)
+include_directories(BEFORE SYSTEM ${web_dir}/include ${CMAKE_BINARY_DIR}/web-include)
 # nlohmann's JSON is headers only: the desktop's own copy, without the rest of the host's headers.
 file(COPY /usr/include/nlohmann DESTINATION ${CMAKE_BINARY_DIR}/web-include)
 
@@ -33,9 +37,9 @@ target_link_libraries(PkgConfig::SDL2 INTERFACE
 add_library(SQLite::SQLite3 INTERFACE IMPORTED)
 target_include_directories(SQLite::SQLite3 INTERFACE ${web_prefix}/include)
 target_link_libraries(SQLite::SQLite3 INTERFACE ${web_prefix}/lib/libsqlite3.a)
-add_library(EXPAT::EXPAT INTERFACE IMPORTED)
-target_include_directories(EXPAT::EXPAT INTERFACE ${web_prefix}/include)
-target_link_libraries(EXPAT::EXPAT INTERFACE ${web_prefix}/lib/libexpat.a)
+# found by src/ with CMake's own FindEXPAT
+set(EXPAT_INCLUDE_DIR ${web_prefix}/include CACHE PATH "" FORCE)
+set(EXPAT_LIBRARY ${web_prefix}/lib/libexpat.a CACHE FILEPATH "" FORCE)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 foreach(none PkgConfig::FONTCONFIG CURL::libcurl OpenSSL::Crypto Threads::Threads)
   add_library(${none} INTERFACE IMPORTED)
@@ -47,15 +51,18 @@ add_subdirectory(src)
 # The page: the game, its content packed into index.data (the game reads /assets and /fonts as on the
 # desktop it reads its folder and the system's font), the shell page and its script.
 set(web_link
-  -O2 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sSTACK_SIZE=2097152
+  -O2 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=2097152
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sFETCH=1 -sMINIFY_HTML=0
   "-sEXPORTED_FUNCTIONS=[\"_main\",\"_raise\"]"
   "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"ccall\"]"
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]"
-  --shell-file ${web_dir}/shell.html --pre-js ${web_dir}/page.js
-  --preload-file ${TILESTACK_WEB_ASSETS}@/assets
-  --preload-file ${TILESTACK_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf
-  --preload-file ${TILESTACK_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf)
+  # SDL's audio resumes the browser's sound at the first click through these two.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json"
+  "SHELL:--shell-file ${web_dir}/shell.html" "SHELL:--pre-js ${web_dir}/page.js"
+  "SHELL:--preload-file ${TILESTACK_WEB_ASSETS}@/assets"
+  "SHELL:--preload-file ${TILESTACK_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${TILESTACK_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+target_sources(tilestack PRIVATE ${web_dir}/getrandom.c)
 target_link_options(tilestack PRIVATE ${web_link})
 set_target_properties(tilestack PROPERTIES OUTPUT_NAME index SUFFIX .html
   RUNTIME_OUTPUT_DIRECTORY ${TILESTACK_WEB_OUT}

@@ -306,10 +306,11 @@ std::string FormatFloat(double value) {
         if (std::strtof(buf, nullptr) == static_cast<float>(value)) break;
     }
     return buf;
-#endif
+#else
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<float>(value));
     if (ec != std::errc()) return "0";
     return std::string(buf, end);
+#endif
 }
 
 std::string Log::Outside(std::string_view text, size_t limit) {
