@@ -53,7 +53,7 @@ add_subdirectory(src)
 set(web_link
   -O2 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=2097152
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sFETCH=1 -sMINIFY_HTML=0
-  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_raise\"]"
+  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_raise\",\"_malloc\",\"_free\"]"
   "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"ccall\"]"
   # SDL's audio resumes the browser's sound at the first click through these two.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json"

@@ -220,11 +220,17 @@ void Application::MoveToBackground() {
 }  // namespace engine
 
 #ifdef __EMSCRIPTEN__
-// The page's look into the game (its test and benchmark ask it where the tiles are): the automation's dump.
+// The page's look into the game for its test and benchmark: the automation's dump (where the tiles are)
+// and its tap of a control by path; the empty text when the tap reached it, else why not.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tilestack_dump() {
     static std::string text;
     static engine::ScriptRunner runner(std::cout);
     text = runner.Dump().dump();
     return text.c_str();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tilestack_tap(const char* path) {
+    static std::string error;
+    error = engine::ScriptRunner::Tap(path ? path : "");
+    return error.c_str();
 }
 #endif

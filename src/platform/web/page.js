@@ -14,7 +14,8 @@
       if (page.frames++ === 0) { page.firstFrameAt = performance.now(); say(''); }
     },
     ended: function () { page.endedAt = performance.now(); say('Tilestack has ended. Reload the page to play again.'); },
-    dump: function () { return JSON.parse(Module.UTF8ToString(Module._tilestack_dump())); },
+    dump: function () { return JSON.parse(UTF8ToString(Module._tilestack_dump())); },
+    tap: function (path) { return withText(path, function (p) { return UTF8ToString(Module._tilestack_tap(p)); }); },
     // Resolves once every save so far is in IndexedDB.
     flushed: function () {
       return new Promise(function (resolve) {
@@ -23,6 +24,12 @@
     },
     open: takeFiles,
   };
+
+  function withText(text, use) {
+    var size = lengthBytesUTF8(text) + 1;
+    var at = Module._malloc(size);
+    try { stringToUTF8(text, at, size); return use(at); } finally { Module._free(at); }
+  }
 
   Module.canvas = document.getElementById('canvas');
   Module.arguments = ['--data-dir', DATA];
