@@ -65,10 +65,10 @@ web: configure
 	@ls -l $(WEB_OUT)/index.html $(WEB_OUT)/index.js $(WEB_OUT)/index.wasm $(WEB_OUT)/index.data
 
 web-test: web
-	python3 tests/web/page_test.py --page $(WEB_OUT) --screens docs/screens/web
+	/usr/bin/python3 tests/web/page_test.py --page $(WEB_OUT) --screens docs/screens/web
 
 bench-web: web
-	python3 bench/web-load --page $(WEB_OUT)
+	/usr/bin/python3 bench/web-load --page $(WEB_OUT)
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz $(WEB_OUT)

@@ -135,7 +135,10 @@ class Browser:
         """Polls a page expression until it is truthy; its value."""
         end = time.monotonic() + deadline
         while True:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except RuntimeError:   # the page between two loads
+                value = None
             if value:
                 return value
             if time.monotonic() > end:

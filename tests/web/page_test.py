@@ -1,0 +1,260 @@
+#!/usr/bin/python3
+"""The web page in a real browser: served from 127.0.0.1, played in Debian's headless Chromium.
+
+The page loads and the home screen shows; a level is played to a win by clicks at the tiles' on-screen
+places (the page's dump hook says where each tile is); the page is reloaded and the win is still there
+(the data folder lives in IndexedDB); a second tab waits rather than opening the same store. Screenshots
+of the home screen and a board at 1280 x 800 and 390 x 844 go to --screens.
+
+    tests/web/page_test.py --page build-web [--screens docs/screens/web]
+"""
+import argparse
+import itertools
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import DEADLINE, Browser, Server, find_chromium  # noqa: E402
+
+SIZES = [(1280, 800), (390, 844)]
+results = {"passed": 0, "failed": 0}
+
+
+def check(condition, what):
+    if condition:
+        results["passed"] += 1
+        print(f"ok: {what}")
+    else:
+        results["failed"] += 1
+        print(f"FAILED: {what}")
+    return condition
+
+
+def dump(b):
+    return b.evaluate("Module.tilestack.dump()")
+
+
+def wait_dump(b, test, what, deadline=DEADLINE):
+    end = time.monotonic() + deadline
+    while True:
+        try:
+            d = dump(b)
+        except RuntimeError:   # the page between two loads
+            d = None
+        if d is not None and test(d):
+            return d
+        if time.monotonic() > end:
+            d = d or {}
+            keep = {k: d.get(k) for k in ("frame", "dialogs", "layout")}
+            keep["board"] = {k: v for k, v in d.get("board", {}).items() if k != "tiles"}
+            raise AssertionError(f"timed out waiting for {what}: {keep}; console: {b.console[-20:]}")
+        time.sleep(0.05)
+
+
+def open_page(b, url):
+    b.navigate(url)
+    b.wait_for("window.Module && Module.tilestack && Module.tilestack.frames > 0", "the first frame")
+    return wait_dump(b, lambda d: (d.get("screens") or {}).get("home", {}).get("shown"), "the home screen")
+
+
+def tap(b, path):
+    """Taps a control by its path; the empty text, or why it could not."""
+    return b.evaluate(f"Module.tilestack.tap({path!r})")
+
+
+def tap_until(b, path, done, what):
+    """Taps a control until `done(dump)` holds: a control may still be sliding in, or its screen not yet
+    taking taps (the home screen while the reward's window closes)."""
+    end = time.monotonic() + DEADLINE
+    while True:
+        tap(b, path)
+        try:
+            return wait_dump(b, done, what, deadline=3)
+        except AssertionError:
+            if time.monotonic() > end:
+                raise
+
+
+def has_dialog(path, shown=True):
+    return lambda d: (path in d.get("dialogs", [])) == shown
+
+
+def home_after_reward(b):
+    """The first start of a day (a fresh browser profile's) brings the login reward over the home screen;
+    it is taken."""
+    wait_dump(b, has_dialog("Canvas/UITipDailyLogin"), "the day's login reward")
+    if True:
+        # Taken once its animation has marked the day, as a player's OK would be.
+        wait_dump(b, lambda d: d["screens"]["login"]["marks"][0], "the day's reward marked")
+        tap_until(b, "Canvas/UITipDailyLogin/Panel/OK", has_dialog("Canvas/UITipDailyLogin", False), "the reward closed")
+    return wait_dump(b, lambda d: d.get("dialogs") == ["Canvas/UIHome"], "the home screen alone")
+
+
+def open_first_level(b):
+    """From the home screen to level 1 of the first mode, its layers in, the guide (which the first
+    level opens in a desktop window) skipped."""
+    tap_until(b, "Canvas/UIHome/Content/Play", has_dialog("Canvas/UIMenu"), "the mode menu")
+    tap_until(b, "Canvas/UIMenu/Content/Pager/Strip/Page1/Mode1", has_dialog("Canvas/UILevel"), "the level select")
+    tap_until(b, "Canvas/UILevel/Content/Pager/Strip/Page1/Level1",
+              lambda d: d["board"].get("shown") and d["board"]["tiles"], "the board")
+    d = wait_dump(b, lambda d: "Canvas/UIGuide" in d.get("dialogs", []) or d["board"]["settled"], "the layers in")
+    end = time.monotonic() + 5
+    while "Canvas/UIGuide" not in d.get("dialogs", []) and time.monotonic() < end:
+        d = dump(b)
+        time.sleep(0.05)
+    if "Canvas/UIGuide" in d.get("dialogs", []):
+        tap_until(b, "Canvas/UIGuide/Panel/Rules/Skip", has_dialog("Canvas/UIGuide", False), "the guide closed")
+    # In a landscape window the toolbar is up from the first frame of play; upright, it comes with the bars.
+    return wait_dump(b, lambda d: d["board"]["settled"] and (d["board"]["toolbar"] or d["layout"] == "portrait"),
+                     "a playable board")
+
+
+def middle(tile):
+    x, y, w, h = tile["rect"]
+    # The rectangle takes in the tile's thickness and shadow, below and to the left: the face's middle
+    # lies a little up and to the right of the rectangle's.
+    return x + w * 0.55, y + h * 0.45
+
+
+def place(tile):
+    return (tile["layer"], tile["row"], tile["col"])
+
+
+def play_to_win(b):
+    """Clicks free tiles of equal faces, one after the other as a player would, until the board is won.
+    Each click is followed by the state it must bring (the tile selected, the pair gone); a click that
+    did not bring it is looked at again from the board's new state."""
+    pairs = 0
+    end = time.monotonic() + 10 * DEADLINE
+    while time.monotonic() < end:
+        d = wait_dump(b, lambda d: d["board"]["won"] or (d["board"]["settled"] and
+                                                         not any(t["moving"] for t in d["board"]["tiles"])),
+                      "the tiles at rest")
+        board = d["board"]
+        if board["won"]:
+            return pairs
+        tiles = board["tiles"]
+        if not tiles:
+            wait_dump(b, lambda d: d["board"]["won"], "the win after the last pair")
+            continue
+        free = [t for t in tiles if t["free"]]
+        chosen = [t for t in tiles if t["selected"]]
+        if chosen:
+            first = chosen[0]
+            partner = next((t for t in free if place(t) != place(first) and t["face"] == first["face"]), None)
+            target = partner or first   # no partner: the selection is let go
+            left = len(tiles)
+            b.click(*middle(target))
+            try:
+                wait_dump(b, lambda d: d["board"]["won"] or len(d["board"]["tiles"]) < left or
+                          not any(t["selected"] for t in d["board"]["tiles"]), "the pair taken", deadline=5)
+                if partner and len(dump(b)["board"]["tiles"]) < left:
+                    pairs += 1
+            except AssertionError:
+                pass
+            continue
+        pair = next(((p, q) for p, q in itertools.combinations(free, 2) if p["face"] == q["face"]), None)
+        if pair is None:
+            raise AssertionError(f"no free pair left after {pairs} pairs: {len(tiles)} tiles")
+        b.click(*middle(pair[0]))
+        try:
+            wait_dump(b, lambda d: any(t["selected"] for t in d["board"]["tiles"]), "a tile selected", deadline=5)
+        except AssertionError:
+            pass
+    raise AssertionError(f"the board was not won ({pairs} pairs taken)")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--screens")
+    args = parser.parse_args()
+    if not find_chromium():
+        print("skipped: Chromium is not installed (scripts/install-deps --web installs it)")
+        return 0
+    if not os.path.exists(os.path.join(args.page, "index.html")):
+        print(f"{args.page}/index.html is missing: run make web first")
+        return 1
+    server = Server(args.page)
+    browser = Browser(*SIZES[0])
+    try:
+        started = time.monotonic()
+        d = open_page(browser, server.url)
+        check(d["layout"] == "landscape", f"the home screen in a landscape window ({time.monotonic() - started:.1f} s)")
+        home_after_reward(browser)
+        if args.screens:
+            browser.screenshot(os.path.join(args.screens, "home-1280x800.png"))
+        d = open_first_level(browser)
+        check(len(d["board"]["tiles"]) > 0, f"level 1 on the board: {len(d['board']['tiles'])} tiles")
+        if args.screens:
+            browser.screenshot(os.path.join(args.screens, "board-1280x800.png"))
+        moves = play_to_win(browser)
+        d = dump(browser)
+        check(d["board"]["won"], f"the level won by clicks at the tiles' places ({moves} pairs)")
+        best = d["board"]["best"]
+        check(best is not None, f"the win's best time kept ({best} s)")
+        browser.evaluate("Module.tilestack.flushed()", await_promise=True)
+
+        browser.evaluate("window.beforeReload = true")
+        browser.reload()
+        browser.wait_for("!window.beforeReload && window.Module && Module.tilestack && Module.tilestack.frames > 0",
+                         "the first frame of the reloaded page")
+        d = wait_dump(browser, lambda d: d.get("screens") and d["screens"]["home"]["shown"], "the home screen again")
+        keys = [entry["level"] for entry in d["stats"]["best"]]
+        check("normal-1-1" in keys, f"the win is still there after a reload (best times {keys})")
+        check(d["stats"]["won"] >= 1, f"the statistics still count the win ({d['stats']['won']})")
+
+        # A second tab on the same page waits for the first one's store instead of opening its own copy.
+        second = browser.call("Target.createTarget", url=server.url)
+        import json as _json
+        import urllib.request
+        import websocket
+        targets = _json.load(urllib.request.urlopen(f"http://127.0.0.1:{browser.port}/json/list"))
+        tab = next(t for t in targets if t.get("id") == second["targetId"])
+        ws = websocket.create_connection(tab["webSocketDebuggerUrl"], timeout=DEADLINE)
+        end = time.monotonic() + DEADLINE
+        waiting = None
+        call_id = 0
+        while time.monotonic() < end:
+            call_id += 1
+            ws.send(_json.dumps({"id": call_id, "method": "Runtime.evaluate", "params": {
+                "expression": "window.Module && Module.tilestack ? [Module.tilestack.waitingForTab, Module.tilestack.frames] : null",
+                "returnByValue": True}}))
+            while True:
+                message = _json.loads(ws.recv())
+                if message.get("id") == call_id:
+                    break
+            waiting = message.get("result", {}).get("result", {}).get("value")
+            if waiting and (waiting[0] or waiting[1] > 0):
+                break
+            time.sleep(0.05)
+        ws.close()
+        check(waiting is not None and waiting[0] is True and waiting[1] == 0,
+              f"a second tab waits for the first and runs no frame ({waiting})")
+        browser.call("Target.closeTarget", targetId=second["targetId"])
+
+        for width, height in SIZES[1:]:
+            browser.resize(width, height)
+            d = wait_dump(browser, lambda d: d["window"]["width"] == width and d["window"]["height"] == height,
+                          f"the window at {width} x {height}")
+            check(d["layout"] == ("portrait" if height > width else "landscape"),
+                  f"the game follows the browser window to {width} x {height} ({d['layout']})")
+            if args.screens:
+                browser.screenshot(os.path.join(args.screens, f"home-{width}x{height}.png"))
+            open_first_level(browser)
+            if args.screens:
+                browser.screenshot(os.path.join(args.screens, f"board-{width}x{height}.png"))
+        errors = [line for line in browser.console if line.startswith("exception")]
+        check(not errors, f"no uncaught error in the page ({errors[:2]})")
+    except AssertionError as failure:
+        check(False, str(failure))
+    finally:
+        browser.close()
+        server.close()
+    print(f"web: {results['passed']} passed, {results['failed']} failed")
+    return 1 if results["failed"] else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
