@@ -166,6 +166,7 @@ int Application::Run(long maxFrames, Hooks hooks) {
             EM_ASM({ if (Module.tilestack) Module.tilestack.ended(); });
             return;
         }
+        EM_ASM({ if (Module.tilestack) Module.tilestack.frameBegins(); });
         RunFrame();
         EM_ASM({ if (Module.tilestack) Module.tilestack.framed(); });
         if (display().QuitRequested()) Quit(0);

@@ -159,10 +159,17 @@ class Browser:
             extra = {} if kind == "mouseMoved" else {"button": "left", "clickCount": 1}
             self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, **extra)
 
-    def key(self, key, code, keycode, modifiers=0):
-        for kind in ("keyDown", "keyUp"):
-            self.call("Input.dispatchKeyEvent", type=kind, key=key, code=code, windowsVirtualKeyCode=keycode,
-                      nativeVirtualKeyCode=keycode, modifiers=modifiers)
+    def key(self, key, code, keycode, ctrl=False):
+        """A key pressed as a keyboard presses it: with Ctrl, the Control key goes down first (SDL keeps
+        the modifiers from the keys' own events)."""
+        presses = [("Control", "ControlLeft", 17, 2)] if ctrl else []
+        presses.append((key, code, keycode, 2 if ctrl else 0))
+        for k, c, n, m in presses:
+            self.call("Input.dispatchKeyEvent", type="keyDown", key=k, code=c, windowsVirtualKeyCode=n,
+                      nativeVirtualKeyCode=n, modifiers=m)
+        for k, c, n, m in reversed(presses):
+            self.call("Input.dispatchKeyEvent", type="keyUp", key=k, code=c, windowsVirtualKeyCode=n,
+                      nativeVirtualKeyCode=n, modifiers=0 if k == "Control" else m)
 
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", format="png")["data"]

@@ -70,7 +70,7 @@ def tap_until(b, path, done, what):
     while True:
         tap(b, path)
         try:
-            return wait_dump(b, done, what, deadline=3)
+            return wait_dump(b, done, what, deadline=0.5)
         except AssertionError:
             if time.monotonic() > end:
                 raise
@@ -91,20 +91,22 @@ def home_after_reward(b):
     return wait_dump(b, lambda d: d.get("dialogs") == ["Canvas/UIHome"], "the home screen alone")
 
 
-def open_first_level(b):
+def skip_guide(b):
+    """The first board of a profile brings the how-to-play guide in a desktop window; it is skipped."""
+    d = wait_dump(b, has_dialog("Canvas/UIGuide"), "the guide over the first board")
+    tap_until(b, "Canvas/UIGuide/Panel/Rules/Skip", has_dialog("Canvas/UIGuide", False), "the guide closed")
+    return d
+
+
+def open_first_level(b, first_board=True):
     """From the home screen to level 1 of the first mode, its layers in, the guide (which the first
     level opens in a desktop window) skipped."""
     tap_until(b, "Canvas/UIHome/Content/Play", has_dialog("Canvas/UIMenu"), "the mode menu")
     tap_until(b, "Canvas/UIMenu/Content/Pager/Strip/Page1/Mode1", has_dialog("Canvas/UILevel"), "the level select")
     tap_until(b, "Canvas/UILevel/Content/Pager/Strip/Page1/Level1",
               lambda d: d["board"].get("shown") and d["board"]["tiles"], "the board")
-    d = wait_dump(b, lambda d: "Canvas/UIGuide" in d.get("dialogs", []) or d["board"]["settled"], "the layers in")
-    end = time.monotonic() + 5
-    while "Canvas/UIGuide" not in d.get("dialogs", []) and time.monotonic() < end:
-        d = dump(b)
-        time.sleep(0.05)
-    if "Canvas/UIGuide" in d.get("dialogs", []):
-        tap_until(b, "Canvas/UIGuide/Panel/Rules/Skip", has_dialog("Canvas/UIGuide", False), "the guide closed")
+    if first_board:
+        skip_guide(b)
     # In a landscape window the toolbar is up from the first frame of play; upright, it comes with the bars.
     return wait_dump(b, lambda d: d["board"]["settled"] and (d["board"]["toolbar"] or d["layout"] == "portrait"),
                      "a playable board")
@@ -242,7 +244,7 @@ def main():
                   f"the game follows the browser window to {width} x {height} ({d['layout']})")
             if args.screens:
                 browser.screenshot(os.path.join(args.screens, f"home-{width}x{height}.png"))
-            open_first_level(browser)
+            open_first_level(browser, first_board=False)
             if args.screens:
                 browser.screenshot(os.path.join(args.screens, f"board-{width}x{height}.png"))
         errors = [line for line in browser.console if line.startswith("exception")]

@@ -10,8 +10,14 @@
   var page = Module.tilestack = {
     frames: 0, syncs: 0, syncing: false, dirty: false, scheduled: false, started: false,
     firstFrameAt: null, waitingForTab: false, endedAt: null, syncErrors: 0,
+    // The last frames' times in the page (ms), for the benchmark.
+    frameTimes: [], frameBeganAt: 0,
+    frameBegins: function () { page.frameBeganAt = performance.now(); },
     framed: function () {
-      if (page.frames++ === 0) { page.firstFrameAt = performance.now(); say(''); }
+      var now = performance.now();
+      page.frameTimes.push(now - page.frameBeganAt);
+      if (page.frameTimes.length > 600) page.frameTimes.shift();
+      if (page.frames++ === 0) { page.firstFrameAt = now; say(''); }
     },
     ended: function () { page.endedAt = performance.now(); say('Tilestack has ended. Reload the page to play again.'); },
     dump: function () { return JSON.parse(UTF8ToString(Module._tilestack_dump())); },
