@@ -57,7 +57,7 @@ web: configure
 	@TILESTACK_WEB_SOURCES="$(WEB_CACHE)/src" scripts/install-deps --web
 	@cmake --build $(BUILD) -j$(JOBS) --target tilestack_assets tilestack_content
 	@JOBS=$(JOBS) scripts/build-web-deps "$(WEB_CACHE)/src" "$(WEB_CACHE)/prefix"
-	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B "$(WEB_CACHE)/game" -DCMAKE_BUILD_TYPE=Release \
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B "$(WEB_CACHE)/game" -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
 	  -DTILESTACK_WEB_PREFIX="$(abspath $(WEB_CACHE)/prefix)" -DTILESTACK_WEB_ASSETS="$(abspath $(BUILD)/assets)" \
 	  -DTILESTACK_WEB_OUT="$(abspath $(WEB_OUT))" >/dev/null

@@ -51,7 +51,7 @@ add_subdirectory(src)
 # The page: the game, its content packed into index.data (the game reads /assets and /fonts as on the
 # desktop it reads its folder and the system's font), the shell page and its script.
 set(web_link
-  -O2 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=2097152
+  -Os -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=2097152
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sFETCH=1 -sMINIFY_HTML=0
   "-sEXPORTED_FUNCTIONS=[\"_main\",\"_raise\",\"_malloc\",\"_free\"]"
   "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"ccall\"]"

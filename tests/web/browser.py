@@ -1,7 +1,7 @@
 """The web page served on 127.0.0.1 and Debian's Chromium, headless, driven over its DevTools protocol:
 what the web test (page_test.py) and the benchmark (bench/web-load) share."""
 import base64
-import functools
+import gzip
 import http.server
 import json
 import os
@@ -20,11 +20,13 @@ DEADLINE = 90.0  # only matters when something is really broken
 
 
 class Server:
-    """The page's folder over HTTP on a free port of 127.0.0.1; counts the bytes it sends."""
+    """The page's folder over HTTP on a free port of 127.0.0.1; counts the bytes it sends. With
+    compress, it sends gzip to a browser that takes it, as most web servers are set up to."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, compress=False):
         self.sent = {}
         server = self
+        cache = {}
 
         class Handler(http.server.SimpleHTTPRequestHandler):
             extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
@@ -32,6 +34,26 @@ class Server:
 
             def __init__(self, *args, **kwargs):
                 super().__init__(*args, directory=folder, **kwargs)
+
+            def do_GET(self):
+                if not compress or "gzip" not in self.headers.get("Accept-Encoding", ""):
+                    return super().do_GET()
+                path = self.translate_path(self.path)
+                if os.path.isdir(path):
+                    path = os.path.join(path, "index.html")
+                if not os.path.isfile(path):
+                    return self.send_error(404)
+                if path not in cache:
+                    with open(path, "rb") as f:
+                        cache[path] = gzip.compress(f.read(), 6)
+                body = cache[path]
+                self.send_response(200)
+                self.send_header("Content-Type", self.guess_type(path))
+                self.send_header("Content-Encoding", "gzip")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                server.sent[self.path] = server.sent.get(self.path, 0) + len(body)
+                self.wfile.write(body)
 
             def copyfile(self, source, outputfile):
                 data = source.read()
