@@ -21,6 +21,8 @@ add_link_options(-fexceptions)
 # A routine that awaits another hands over to it in a tail call (wasm's tail calls: Chromium 112,
 # Firefox 121, Safari 18.2 and later).
 add_compile_options(-mtail-call)
+# clang 14 names the shim's types by their std::experimental home at each routine; they are the C++20 ones.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-mtail-call)
 # What this libc++ lacks (<coroutine>) and the one OpenSSL call the game makes, for the web only.
 include_directories(BEFORE SYSTEM ${web_dir}/include ${CMAKE_BINARY_DIR}/web-include)
