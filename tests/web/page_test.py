@@ -247,8 +247,21 @@ def main():
             open_first_level(browser, first_board=False)
             if args.screens:
                 browser.screenshot(os.path.join(args.screens, f"board-{width}x{height}.png"))
-        errors = [line for line in browser.console if line.startswith("exception")]
-        check(not errors, f"no uncaught error in the page ({errors[:2]})")
+        # My layouts from the browser's file chooser: the file kept in the data folder and played at once.
+        layout = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "my-layouts",
+                              "skyline.layout")
+        document = browser.call("DOM.getDocument")["root"]["nodeId"]
+        chooser = browser.call("DOM.querySelector", nodeId=document, selector="#layout-file")["nodeId"]
+        browser.call("DOM.setFileInputFiles", nodeId=chooser, files=[os.path.abspath(layout)])
+        d = wait_dump(browser, lambda d: d["board"].get("shown") and d["board"]["file"] == "/data/layouts/skyline.layout"
+                      and d["board"]["tiles"], "the chosen layout on the board")
+        check(True, f"a layout file from the file chooser is played ({len(d['board']['tiles'])} tiles)")
+        browser.evaluate("Module.tilestack.flushed()", await_promise=True)
+        stored = browser.evaluate("FS.readdir('/data/layouts')")
+        check("skyline.layout" in stored, f"and kept in the data folder's layouts ({stored})")
+
+        errors = [line for line in browser.console if line.startswith("exception") or "Store:" in line]
+        check(not errors, f"no uncaught error and no failed write-back in the page ({errors[:2]})")
     except AssertionError as failure:
         check(False, str(failure))
     finally:

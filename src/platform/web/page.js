@@ -87,13 +87,25 @@
     page.dirty = true;
     if (!page.scheduled) { page.scheduled = true; setTimeout(flush, 0); }
   }
+  // IDBFS lists the files, then reads them once IndexedDB answers: no frame may run in between (a file
+  // the game removes meanwhile would stop the write-back half done), so the game waits for it.
+  var idle = [];
+  function whenIdle(work) { if (page.syncing) idle.push(work); else work(); }
+  function holdFrames(hold) {
+    if (!Browser.mainLoop.func) return;   // before the first frame there is no loop to hold
+    if (hold) Browser.mainLoop.pause(); else Browser.mainLoop.resume();
+  }
   function flush() {
     page.scheduled = false;
     if (page.syncing || !page.dirty) return;
     page.dirty = false;
     page.syncing = true;
+    var held = !!Browser.mainLoop.func;
+    if (held) holdFrames(true);
     FS.syncfs(false, function (err) {
       page.syncing = false;
+      if (held) holdFrames(false);
+      idle.splice(0).forEach(function (work) { work(); });
       if (err) { page.syncErrors++; console.warn('Store: cannot write the data to IndexedDB (' + err + ')'); page.dirty = true; }
       else page.syncs++;
       if (page.dirty && !page.scheduled) { page.scheduled = true; setTimeout(flush, err ? 1000 : 0); }
@@ -132,6 +144,9 @@
       }
       return file.arrayBuffer().then(function (bytes) { return { name: file.name, bytes: new Uint8Array(bytes) }; });
     })).then(function (read) {
+      return new Promise(function (resolve) { whenIdle(function () { resolve(write(read)); }); });
+    });
+    function write(read) {
       var folder = DATA + '/layouts';
       try { FS.mkdir(folder); } catch (e) { /* there already */ }
       var paths = [];
@@ -148,7 +163,7 @@
       FS.rename(DATA + '/.' + name, DATA + '/' + name);
       Module._raise(10);   // SIGUSR1: the game takes the requests at its next frame
       return paths;
-    });
+    }
   }
   var picker = document.getElementById('layout-file');
   if (picker) picker.addEventListener('change', function () { takeFiles(picker.files); picker.value = ''; });
