@@ -23,6 +23,8 @@ add_link_options(-fexceptions)
 add_compile_options(-mtail-call)
 # clang 14 names the shim's types by their std::experimental home at each routine; they are the C++20 ones.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+# The desktop's helpers beside a web path stay where they are (small #if blocks): unused here, not wrong.
+add_compile_options(-Wno-unused-const-variable -Wno-unused-function)
 add_link_options(-mtail-call)
 # What this libc++ lacks (<coroutine>) and the one OpenSSL call the game makes, for the web only.
 include_directories(BEFORE SYSTEM ${web_dir}/include ${CMAKE_BINARY_DIR}/web-include)

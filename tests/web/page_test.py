@@ -184,6 +184,9 @@ def main():
         started = time.monotonic()
         d = open_page(browser, server.url)
         check(d["layout"] == "landscape", f"the home screen in a landscape window ({time.monotonic() - started:.1f} s)")
+        # Headless Chromium lets a page sound without a click, so this sees the sound open and running,
+        # not the browsers' rule (which SDL meets by resuming its audio at the first click or key).
+        sound = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
         home_after_reward(browser)
         if args.screens:
             browser.screenshot(os.path.join(args.screens, "home-1280x800.png"))
@@ -192,6 +195,8 @@ def main():
         if args.screens:
             browser.screenshot(os.path.join(args.screens, "board-1280x800.png"))
         moves = play_to_win(browser)
+        after = browser.wait_for(f"({sound}) === 'running' && 'running'", "the sound running after the clicks")
+        check(after == "running", "the page's sound is open and running")
         d = dump(browser)
         check(d["board"]["won"], f"the level won by clicks at the tiles' places ({moves} pairs)")
         best = d["board"]["best"]
