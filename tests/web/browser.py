@@ -193,6 +193,30 @@ class Browser:
             self.call("Input.dispatchKeyEvent", type="keyUp", key=k, code=c, windowsVirtualKeyCode=n,
                       nativeVirtualKeyCode=n, modifiers=0 if k == "Control" else m)
 
+    def other_tab(self, url):
+        """A second tab of the same browser (same profile) on url: its target id and a function that
+        evaluates an expression in it."""
+        target = self.call("Target.createTarget", url=url)["targetId"]
+        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list"))
+        tab = next(t for t in targets if t.get("id") == target)
+        ws = websocket.create_connection(tab["webSocketDebuggerUrl"], timeout=DEADLINE)
+        ids = iter(range(1, 1 << 30))
+
+        def evaluate(expression):
+            call = next(ids)
+            ws.send(json.dumps({"id": call, "method": "Runtime.evaluate",
+                                "params": {"expression": expression, "returnByValue": True}}))
+            while True:
+                message = json.loads(ws.recv())
+                if message.get("id") == call:
+                    return message.get("result", {}).get("result", {}).get("value")
+
+        def close():
+            ws.close()
+            self.call("Target.closeTarget", targetId=target)
+
+        return evaluate, close
+
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", format="png")["data"]
         os.makedirs(os.path.dirname(path) or ".", exist_ok=True)

@@ -213,33 +213,29 @@ def main():
         check(d["stats"]["won"] >= 1, f"the statistics still count the win ({d['stats']['won']})")
 
         # A second tab on the same page waits for the first one's store instead of opening its own copy.
-        second = browser.call("Target.createTarget", url=server.url)
-        import json as _json
-        import urllib.request
-        import websocket
-        targets = _json.load(urllib.request.urlopen(f"http://127.0.0.1:{browser.port}/json/list"))
-        tab = next(t for t in targets if t.get("id") == second["targetId"])
-        ws = websocket.create_connection(tab["webSocketDebuggerUrl"], timeout=DEADLINE)
+        evaluate, close = browser.other_tab(server.url)
         end = time.monotonic() + DEADLINE
-        waiting = None
-        call_id = 0
+        state = None
         while time.monotonic() < end:
-            call_id += 1
-            ws.send(_json.dumps({"id": call_id, "method": "Runtime.evaluate", "params": {
-                "expression": "window.Module && Module.tilestack ? [Module.tilestack.waitingForTab, Module.tilestack.frames] : null",
-                "returnByValue": True}}))
-            while True:
-                message = _json.loads(ws.recv())
-                if message.get("id") == call_id:
-                    break
-            waiting = message.get("result", {}).get("result", {}).get("value")
-            if waiting and (waiting[0] or waiting[1] > 0):
+            state = evaluate("window.Module && Module.tilestack ? [Module.tilestack.waitingForTab, Module.tilestack.frames] : null")
+            if state and (state[0] or state[1] > 0):
                 break
             time.sleep(0.05)
-        ws.close()
-        check(waiting is not None and waiting[0] is True and waiting[1] == 0,
-              f"a second tab waits for the first and runs no frame ({waiting})")
-        browser.call("Target.closeTarget", targetId=second["targetId"])
+        check(state is not None and state[0] is True and state[1] == 0,
+              f"a second tab waits for the first and runs no frame ({state})")
+        # The first tab leaves: the second starts on the store it left.
+        browser.navigate("about:blank")
+        end = time.monotonic() + DEADLINE
+        best = None
+        while time.monotonic() < end:
+            best = evaluate("window.Module && Module.tilestack && Module.tilestack.frames > 0 && "
+                            "Module.tilestack.dump().stats.best.map(function (b) { return b.level; })")
+            if best:
+                break
+            time.sleep(0.05)
+        close()
+        check(best and "normal-1-1" in best, f"once the first tab has gone the second starts, the win in it ({best})")
+        open_page(browser, server.url)
 
         for width, height in SIZES[1:]:
             browser.resize(width, height)
