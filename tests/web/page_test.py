@@ -182,7 +182,8 @@ def main():
     browser = Browser(*SIZES[0])
     try:
         started = time.monotonic()
-        d = open_page(browser, server.url)
+        url = server.url + "?seed=1"   # the same deals, so the same screenshots, at every run
+        d = open_page(browser, url)
         check(d["layout"] == "landscape", f"the home screen in a landscape window ({time.monotonic() - started:.1f} s)")
         # Headless Chromium lets a page sound without a click, so this sees the sound open and running,
         # not the browsers' rule (which SDL meets by resuming its audio at the first click or key).
@@ -213,7 +214,7 @@ def main():
         check(d["stats"]["won"] >= 1, f"the statistics still count the win ({d['stats']['won']})")
 
         # A second tab on the same page waits for the first one's store instead of opening its own copy.
-        evaluate, close = browser.other_tab(server.url)
+        evaluate, close = browser.other_tab(url)
         end = time.monotonic() + DEADLINE
         state = None
         while time.monotonic() < end:
@@ -235,7 +236,7 @@ def main():
             time.sleep(0.05)
         close()
         check(best and "normal-1-1" in best, f"once the first tab has gone the second starts, the win in it ({best})")
-        open_page(browser, server.url)
+        open_page(browser, url)
 
         for width, height in SIZES[1:]:
             browser.resize(width, height)

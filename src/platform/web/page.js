@@ -39,6 +39,9 @@
 
   Module.canvas = document.getElementById('canvas');
   Module.arguments = ['--data-dir', DATA];
+  // index.html?seed=N deals as --seed N does on the desktop (the test's screenshots stay the same).
+  var seed = new URLSearchParams(location.search).get('seed');
+  if (seed && /^[0-9]{1,18}$/.test(seed)) Module.arguments.push('--seed', seed);
   Module.setStatus = function (text) { if (text && !page.started) say(text); };
   Module.printErr = function (text) { console.warn(text); };
   Module.preRun = Module.preRun || [];
