@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "engine/text/Catalogue.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -137,7 +138,7 @@ void MakeBottomBar(UIGame& game, engine::GameObject* root) {
     bottomTween->to = {0, 0, 0};
     bottomTween->SetEnabled(false);
     game.mBottomAnim = bottomTween->RefAs<engine::TweenPosition>();
-    auto barButton = [&](const char* objectName, const char* colour, const char* icon, const char* caption, int slot) {
+    auto barButton = [&](const char* objectName, const char* colour, const char* icon, const std::string& caption, int slot) {
         auto* button = RoundButton(bottom->gameObject(), objectName, colour, icon,
                                    ui::Box::Bottom(kBarButtonX[slot], kBarButtonY, kRoundButton, kRoundButton));
         auto* label = ui::MakeText(bottom->gameObject(), std::string(objectName) + "Caption", caption,
@@ -145,7 +146,7 @@ void MakeBottomBar(UIGame& game, engine::GameObject* root) {
         label->shadow = true;
         return button;
     };
-    auto* hint = barButton("Hint", "orange", "icon_hint", "Hint", 0);
+    auto* hint = barButton("Hint", "orange", "icon_hint", tr("Hint"), 0);
     hint->onClick.AddListener([ref = game.RefAs<UIGame>()] {
         if (UIGame* g = ref.get()) g->HitTip();
     });
@@ -164,7 +165,7 @@ void MakeBottomBar(UIGame& game, engine::GameObject* root) {
     game.mTipAdd = engine::Ref<engine::GameObject>::FromRaw(add->gameObject());
     add->gameObject()->SetActive(false);
 
-    auto* shuffle = barButton("Shuffle", "blue", "icon_shuffle", "Shuffle", 1);
+    auto* shuffle = barButton("Shuffle", "blue", "icon_shuffle", tr("Shuffle"), 1);
     shuffle->onClick.AddListener([ref = game.RefAs<UIGame>()] {
         if (UIGame* g = ref.get()) g->Shuffle();
     });
@@ -176,7 +177,7 @@ void MakeBottomBar(UIGame& game, engine::GameObject* root) {
     game.mShuffleBtnMask = engine::Ref<engine::GameObject>::FromRaw(mask->gameObject());
     mask->gameObject()->SetActive(false);
 
-    auto* undo = barButton("Undo", "green", "icon_undo", "Undo", 2);
+    auto* undo = barButton("Undo", "green", "icon_undo", tr("Undo"), 2);
     undo->onClick.AddListener([ref = game.RefAs<UIGame>()] {
         if (UIGame* g = ref.get()) g->BackStep();
     });
@@ -184,7 +185,7 @@ void MakeBottomBar(UIGame& game, engine::GameObject* root) {
     engine::GameObject* restartGroup = ui::MakeObject(bottom->gameObject(), "RestartGroup", ui::Box::Fill());
     auto* restart = RoundButton(restartGroup, "Restart", "blue", "icon_undo",
                                 ui::Box::Bottom(kRestartX, kBarButtonY, kRoundButton, kRoundButton));
-    ui::MakeText(restartGroup, "RestartCaption", "Restart", ui::Box::Bottom(kRestartX, 18, 130, 26), kButtonCaptionSize)
+    ui::MakeText(restartGroup, "RestartCaption", tr("Restart"), ui::Box::Bottom(kRestartX, 18, 130, 26), kButtonCaptionSize)
         ->shadow = true;
     restart->onClick.AddListener([ref = game.RefAs<UIGame>()] {
         if (UIGame* g = ref.get()) g->RestartLevel();

@@ -3,6 +3,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/tween/TweenScale.h"
+#include "engine/text/Catalogue.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -124,11 +125,13 @@ ScreenStyle::Popup ScreenStyle::MakePopup(engine::GameObject* root, const std::s
 std::pair<engine::Button*, engine::Button*> ScreenStyle::PopupButtons(engine::GameObject* panel, const std::string& leftColour,
                                                                       const std::string& left, const std::string& rightColour,
                                                                       const std::string& right) {
+    // Named by the English text, which scripts and the key focus find them by in any language.
     if (right.empty())
-        return {WideButton(panel, left, leftColour, ui::Box::Bottom(0, kPopupButtonY, kPopupButtonWidth, kButtonHeight), left), nullptr};
+        return {WideButton(panel, left, leftColour, ui::Box::Bottom(0, kPopupButtonY, kPopupButtonWidth, kButtonHeight), tr(left.c_str())),
+                nullptr};
     const float x = kPopupButtonWidth * 0.5f + kPopupButtonGap * 0.5f;
-    return {WideButton(panel, left, leftColour, ui::Box::Bottom(-x, kPopupButtonY, kPopupButtonWidth, kButtonHeight), left),
-            WideButton(panel, right, rightColour, ui::Box::Bottom(x, kPopupButtonY, kPopupButtonWidth, kButtonHeight), right)};
+    return {WideButton(panel, left, leftColour, ui::Box::Bottom(-x, kPopupButtonY, kPopupButtonWidth, kButtonHeight), tr(left.c_str())),
+            WideButton(panel, right, rightColour, ui::Box::Bottom(x, kPopupButtonY, kPopupButtonWidth, kButtonHeight), tr(right.c_str()))};
 }
 
 engine::Ref<engine::Tweener> ScreenStyle::PopupTween(engine::GameObject* panel) {

@@ -1,6 +1,6 @@
 #pragma once
 // The one way a text a player reads reaches the screen: the English source text in, the player's language
-// out. Log lines never go through here. xgettext keywords: tr, trn:1,2, trc:1c,2.
+// out. Log lines never go through here. xgettext keywords: tr, trn:1,2, trc:1c,2, trNoop, trcNoop:1c,2.
 // The catalogue is the game's own .mo file of the language (MoFile), found in the folders it is told of;
 // a text the catalogue lacks stays English. Main thread only.
 #include <filesystem>
@@ -17,6 +17,11 @@ std::string tr(const char* text);
 std::string trn(const char* singular, const char* plural, long n);
 // A text whose English is ambiguous, told apart by a context ("menu" / "Play").
 std::string trc(const char* context, const char* text);
+
+// Marks a text of a table for the template, unchanged; it is translated where it is shown, by tr(text) or
+// trc(context, text) with the same context.
+constexpr const char* trNoop(const char* text) { return text; }
+constexpr const char* trcNoop(const char*, const char* text) { return text; }
 
 // `pattern` with its %s and %d (or %1$s, %2$d... where a language reorders them) replaced by `args` in
 // turn, and %% by %. A placeholder with no argument stays as written; nothing is read from memory.
@@ -46,5 +51,7 @@ public:
 }  // namespace engine
 
 using engine::tr;
+using engine::trNoop;
+using engine::trcNoop;
 using engine::trc;
 using engine::trn;

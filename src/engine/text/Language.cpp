@@ -31,7 +31,8 @@ std::string WithDigits(std::string_view text, bool arabic) {
 
 const std::vector<Language::Info>& Language::Shipped() {
     static const std::vector<Info> kLanguages = {
-        {"en", "English"},
+        // English as the game always wrote it: no thousands separator.
+        {"en", "English", false, "Latn", ".", "", 4, "%d %%"},
         {"ar", "العربية", true, "Arab", "٫", "٬", 4, "%d٪", true},
         {"de", "Deutsch", false, "Latn", ",", ".", 4, "%d\u00a0%%"},
         {"es", "Español", false, "Latn", ",", ".", 5, "%d\u00a0%%"},

@@ -211,7 +211,7 @@ TEST(LanguageTest, TheDesktopsWishInOrder) {
 
 TEST_F(CatalogueTest, NumbersInEachLanguagesForm) {
     const std::map<std::string, std::pair<std::string, std::string>> cases = {
-        {"en", {"1,234,567", "45%"}},
+        {"en", {"1234567", "45 %"}},
         {"pl", {"1\u00a0234\u00a0567", "45%"}},
         {"ar", {"١٬٢٣٤٬٥٦٧", "٤٥٪"}},
     };
