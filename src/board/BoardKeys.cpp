@@ -11,6 +11,7 @@ constexpr unsigned kNone = engine::KeyMod::kNone, kCtrl = engine::KeyMod::kCtrl,
 
 const std::vector<BoardKeys::Row>& BoardKeys::Rows() {
     static const std::vector<Row> rows{
+        // TRANSLATORS: context "keys" is a key as printed on the keyboard; the other text is what it does.
         {trcNoop("keys", "Arrows"), trNoop("move between free tiles"), false,
          {{KeyCode::Left, kNone, A::FocusLeft},
           {KeyCode::Right, kNone, A::FocusRight},

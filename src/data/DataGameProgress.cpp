@@ -22,6 +22,8 @@ struct ModeInfo {
 };
 // The twenty modes in order; the mode number is the position + 1 (also its layout chapter).
 constexpr std::array<ModeInfo, 20> kModes{{
+    // TRANSLATORS: the twenty chapters, adjectives whose English initials run from A to T; a short
+    // adjective of your language in any order is fine.
     {trcNoop("chapter", "Adorable"), 0, false},     {trcNoop("chapter", "Beautiful"), 0, false},  {trcNoop("chapter", "Cute"), 0, false},       {trcNoop("chapter", "Delightful"), 50, true},
     {trcNoop("chapter", "Elegant"), 100, true},     {trcNoop("chapter", "Fashionable"), 150, true}, {trcNoop("chapter", "Gorgeous"), 200, true}, {trcNoop("chapter", "Harmonic"), 250, true},
     {trcNoop("chapter", "Immaculate"), 300, true},  {trcNoop("chapter", "Joyful"), 350, true},    {trcNoop("chapter", "Knowledgeable"), 400, true}, {trcNoop("chapter", "Lovely"), 450, true},

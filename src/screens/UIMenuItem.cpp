@@ -115,6 +115,7 @@ void UIMenuItem::ShowState() {
     const auto finished = std::count_if(mode->levels.begin(), mode->levels.end(), [](const DataGameLevelSave& level) {
         return level.levelState == Define::LevelState::isFinish;
     });
+    // TRANSLATORS: levels finished of the chapter's levels, "12/60".
     ScreenStyle::SetText(mTextNum, engine::Format(tr("%s/%s"), {engine::Language::Number(finished),
                                                                  engine::Language::Number(static_cast<long long>(mode->levels.size()))}));
     ScreenStyle::SetText(mTextToUnLock, engine::Format(tr("%s to unlock"), {engine::Language::Number(mode->gameToUnLock)}));
