@@ -26,6 +26,11 @@ foreach(input "-L;Desktop;packaging/${APP_ID}.desktop" "--its=${ITS};packaging/$
     message(FATAL_ERROR "xgettext failed on ${input}")
   endif()
 endforeach()
+# The texts are UTF-8 (the metadata's and the translations' are); xgettext leaves the charset open when
+# the sources' texts are all ASCII.
+file(READ ${target} pot)
+string(REPLACE "charset=CHARSET" "charset=UTF-8" pot "${pot}")
+file(WRITE ${target} "${pot}")
 if(CHECK)
   file(STRINGS ${OUT} committed REGEX "^[^\"]|^\"[^P]|^\"P[^O]")
   file(STRINGS ${CHECK} fresh REGEX "^[^\"]|^\"[^P]|^\"P[^O]")
