@@ -110,7 +110,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TILESTACK_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The texts' font: the game finds DejaVu Sans through fontconfig rather than shipping a copy of it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
-# Web addresses open through xdg-open; without it the game still runs.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
+# Web addresses open through xdg-open; without it the game still runs. The Japanese and Chinese texts'
+# font: without it those languages fall back to English, with a log line.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-noto-cjk")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

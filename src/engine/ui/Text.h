@@ -1,5 +1,7 @@
 #pragma once
-// A label in DejaVu Sans: font size in design units, colour, alignment inside the object's rectangle,
+// A label in DejaVu Sans (and, for letters it lacks, the font fontconfig offers for them), each line cut in
+// runs of one direction and script and shaped so (FontCache, BidiLine): font size in design units, colour,
+// alignment inside the object's rectangle (mirrored in a right-to-left language),
 // "\n" line breaks and, when `wrap` is on, word wrapping within the rectangle's width (a word wider
 // than the whole width is broken between letters). Texts do not catch presses unless asked to.
 // The picture of the text is made once and kept until the text, size, boldness, alignment, line
@@ -41,6 +43,13 @@ public:
     Vec2 PreferredSize(float width) const;
     // How many times the picture of the text has been made (tests).
     int renderCount() const { return renderCount_; }
+    // The alignment it is drawn with: Left and Right trade places in a right-to-left language.
+    HorizontalAlign ShownAlignment() const;
+    // What the last drawing measured: the picture's size and the box it was drawn in (design units), and
+    // the letters that none of the faces drawn with has (each drawn as a box).
+    Vec2 drawnSize() const { return drawnSize_; }
+    Rect drawnBox() const { return drawnBox_; }
+    const std::vector<char32_t>& missingGlyphs() const { return missing_; }
 
     void Draw(DrawList& list, const Placement& placement, float inheritedAlpha) override;
     // A text out of sight (its screen closed) gives its picture back; it is made again when shown.
@@ -62,6 +71,9 @@ private:
     Rendered cache_[2];   // two scales at once: the window and an offscreen screenshot
     std::uint64_t uses_ = 0;
     int renderCount_ = 0;
+    Vec2 drawnSize_{};
+    Rect drawnBox_{};
+    std::vector<char32_t> missing_;
 };
 
 }  // namespace engine
