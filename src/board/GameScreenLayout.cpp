@@ -61,6 +61,7 @@ void MakeBoardArea(UIGame& game, engine::GameObject* root) {
     // The board and the frame that carries matched tiles: 720 x 1100, scaled about their centre.
     ui::Box area = ui::Box::Center(0, BoardFit::kBoardCentreY, BoardFit::kFitWidth, BoardFit::kCentreHeight);
     engine::GameObject* board = ui::MakeObject(root, "Board", area);
+    board->transform.keepsDirection = true;   // the tiles stand as the layout has them in any language
     game.mBoard = engine::Ref<engine::GameObject>::FromRaw(board);
     game.EnsureLayers(UIGame::kLayers);
     // Above every layer, so a free tile's frame is never covered.

@@ -90,6 +90,7 @@ void UIGuide::Layout(UIGuide& guide) {
     Paragraph(rules, "Intro", tr("Clear the board: take two free tiles with the same face and they leave together."), kIntroY, 80);
     const float pictureWidth = (TileGeometry::kColumnStep * 10 + BoardFit::kLayerShift + TileGeometry::kWidth) * kPictureScale;
     engine::GameObject* picture = ui::MakeObject(rules, "Picture", {{0.5f, 1}, {0.5f, 1}, {0, kPictureY}, {pictureWidth, 0}, {0.5f, 1}});
+    picture->transform.keepsDirection = true;   // tiles as on a board
     // Drawn from the bottom layer up and, within a layer, from the right, as the board draws its tiles.
     for (int i : {3, 2, 1, 0, 4}) {
         const TilePos& at = kPicture[i];

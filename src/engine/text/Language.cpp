@@ -106,6 +106,16 @@ std::string Language::Choose(const std::vector<std::string>& wanted,
 
 const Language::Info& Language::Current() { return Of(Catalogue::Language()); }
 
+bool Language::RightToLeft() {
+    static int generation = -1;
+    static bool rightToLeft = false;
+    if (generation != Catalogue::Generation()) {
+        generation = Catalogue::Generation();
+        rightToLeft = Current().rightToLeft;
+    }
+    return rightToLeft;
+}
+
 std::string Language::Number(long long n) {
     const Info& info = Current();
     std::string digits = std::to_string(n < 0 ? -(n + 1) + 1ULL : static_cast<unsigned long long>(n));

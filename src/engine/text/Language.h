@@ -39,7 +39,8 @@ public:
 
     // The language of the texts now (the catalogue's), and how it writes numbers.
     static const Info& Current();
-    static bool RightToLeft() { return Current().rightToLeft; }
+    // Asked for every object placed each frame: kept until the catalogue changes language.
+    static bool RightToLeft();
     // 12345 as the current language writes it: "12,345", "12.345", "12 345", "١٢٬٣٤٥".
     static std::string Number(long long n);
     // A percentage of a whole number: "45%", "45 %", "%45", "٪٤٥".
