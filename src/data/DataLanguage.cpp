@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/io/Resources.h"
+#include "engine/render/FontCache.h"
 #include "engine/text/Catalogue.h"
 #include "engine/text/Language.h"
 
@@ -30,6 +31,7 @@ void DataLanguage::Awake() {
 
 std::string DataLanguage::SystemLanguage() {
     for (const std::string& code : engine::Language::Wanted([](const char* name) { return std::getenv(name); })) {
+        if (code == engine::Catalogue::kPseudo) return code;   // the lengthened English, for trying the screens
         if (code == "en" || code.rfind("en_", 0) == 0) return "en";
         const engine::Language::Info& info = engine::Language::Of(code);
         if (std::string(info.code) != "en") return info.code;
@@ -48,5 +50,14 @@ void DataLanguage::Apply() {
     const std::string language = save.language.empty() ? SystemLanguage() : save.language;
     engine::Log::Info("DataLanguage: " + (save.language.empty() ? "the system's language, " + language : language));
     // A missing or damaged catalogue leaves English, with its one line.
-    engine::Catalogue::Use(language);
+    if (!engine::Catalogue::Use(language)) return;
+    // So does a language whose letters no installed font has (Japanese without fonts-noto-cjk): its own
+    // name stands for its letters.
+    const engine::Language::Info& info = engine::Language::Of(language);
+    if (!engine::FontCache::Draws(info.name)) {
+        engine::Log::Error(std::string("DataLanguage: no installed font draws ") + info.name + " (" + language +
+                           "); the Chinese and Japanese texts need the Debian package " + engine::FontCache::kCjkPackage +
+                           "; texts stay English");
+        engine::Catalogue::Use("en");
+    }
 }

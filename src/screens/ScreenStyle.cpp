@@ -76,7 +76,8 @@ engine::Text* ScreenStyle::TopBar(engine::GameObject* root, const std::string& t
     engine::GameObject* b = bar->gameObject();
     engine::Image* ribbon = ui::MakePanel(b, "Ribbon", Sprite("ribbon_title"), ui::Box::Top(0, kRibbonY, kRibbonWidth, kRibbonHeight));
     ribbon->raycastTarget = false;
-    engine::Text* label = Label(ribbon->gameObject(), "Title", title, {{0, 0}, {1, 1}, {0, 10}, {-110, -30}}, kBarTitleSize, kLight, true);
+    // The title may reach onto the ribbon's folded ends, not past them; a longer one is drawn smaller.
+    engine::Text* label = Label(ribbon->gameObject(), "Title", title, {{0, 0}, {1, 1}, {0, 10}, {-50, -30}}, kBarTitleSize, kLight, true);
     label->wrap = false;
     if (starLabel) {
         engine::Image* panel = ui::MakePanel(b, "Stars", Sprite("panel_dark"),
@@ -102,7 +103,7 @@ engine::Text* ScreenStyle::PopupTitle(engine::GameObject* panel, const std::stri
     engine::Image* ribbon = ui::MakePanel(panel, "Ribbon", Sprite("ribbon_title"),
                                           ui::Box::Top(0, kPopupRibbonRise, kPopupRibbonWidth, kRibbonHeight));
     ribbon->raycastTarget = false;
-    engine::Text* text = Label(ribbon->gameObject(), "Title", title, {{0, 0}, {1, 1}, {0, 10}, {-150, -30}}, kHeadingSize, kLight, true);
+    engine::Text* text = Label(ribbon->gameObject(), "Title", title, {{0, 0}, {1, 1}, {0, 10}, {-60, -30}}, kHeadingSize, kLight, true);
     text->wrap = false;
     return text;
 }

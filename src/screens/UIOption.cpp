@@ -34,7 +34,7 @@ constexpr float kPreviewHeight = 238.f;
 constexpr float kShareY = 100.f;    // from the panel's bottom
 constexpr float kCloseButton = 84.f;
 constexpr float kLanguageRow = 130.f;   // the desktop's language row, below the pages' buttons
-constexpr float kLanguageButtonWidth = 280.f;
+constexpr float kLanguageButtonWidth = 260.f;
 constexpr float kLanguageLabelSize = 24.f;
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/text/BidiLine.h"
 #include "engine/text/Catalogue.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ struct FontState {
     // Faces 2 and on; the fontconfig that found them stays loaded while a language needs it.
     std::vector<Fallback> fallbacks;
     std::map<std::pair<bool, char32_t>, int> faceOf;
+    int faceOfGeneration = -1;   // Han letters take another font in another language
     std::map<std::pair<int, int>, TTF_Font*> shaped;
     FcConfig* fallbackConfig = nullptr;
     void CloseShaped() {
@@ -219,10 +221,20 @@ std::string Hex(char32_t cp) {
 }
 }  // namespace
 
-int FontCache::FaceFor(bool bold, char32_t cp) {
+bool FontCache::Draws(std::string_view text) {
+    for (char32_t cp : Utf8::Decode(text))
+        if (FaceFor(false, cp, false) < 0) return false;
+    return true;
+}
+
+int FontCache::FaceFor(bool bold, char32_t cp, bool report) {
     auto& s = State();
     const int own = bold ? 1 : 0;
     if (cp < 0x20) return own;
+    if (s.faceOfGeneration != Catalogue::Generation()) {
+        s.faceOf.clear();
+        s.faceOfGeneration = Catalogue::Generation();
+    }
     auto key = std::make_pair(bold, cp);
     if (auto it = s.faceOf.find(key); it != s.faceOf.end()) return it->second;
     int face = -1;
@@ -242,7 +254,7 @@ int FontCache::FaceFor(bool bold, char32_t cp) {
         } else {
             const char* script = BidiLine::ScriptOf(cp);
             const std::string what = script ? script : Hex(cp);
-            if (s.reported.insert("missing:" + what).second) {
+            if (report && s.reported.insert("missing:" + what).second) {
                 const bool cjk = CjkFamily(cp) != nullptr;
                 Log::Error("FontCache: no installed font draws " + Hex(cp) + (script ? std::string(" (") + script + ")" : "") +
                            (cjk ? "; the Chinese, Japanese and Korean texts need the Debian package fonts-noto-cjk" : "") +

@@ -6,6 +6,7 @@
 // numbered after the game's two.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -26,7 +27,9 @@ public:
     static TTF_Font* Get(bool bold, int pixelSize);
     // The face that draws `cp`: 0 (regular) or 1 (bold) when the game's own face has it, else a fallback's
     // number; -1, with one log line per script, when no installed font has it.
-    static int FaceFor(bool bold, char32_t cp);
+    static int FaceFor(bool bold, char32_t cp, bool report = true);
+    // Whether every letter of `text` has a font (nothing logged).
+    static bool Draws(std::string_view text);
     // An instance of a face for shaped runs, whose direction and script are set before each use (the plain
     // instances of Get keep SDL_ttf's defaults, so that texts without such runs draw as they always did).
     static TTF_Font* Shaped(int face, int pixelSize);

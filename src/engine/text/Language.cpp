@@ -72,6 +72,10 @@ bool Language::IsShipped(std::string_view code) {
 std::vector<std::string> Language::Wanted(const std::function<const char*(const char*)>& getenv) {
     std::vector<std::string> wanted;
     auto add = [&](std::string_view item) {
+        if (item == Catalogue::kPseudo) {
+            wanted.emplace_back(item);
+            return;
+        }
         std::string code = Base(item);
         if (code.empty()) return;
         if (code == "C" || code == "POSIX") code = "en";

@@ -11,7 +11,9 @@
 #include "engine/render/FontCache.h"
 #include "engine/core/Log.h"
 #include "engine/layout/Placement.h"
+#include "engine/core/Time.h"
 #include "engine/text/BidiLine.h"
+#include "engine/text/Catalogue.h"
 #include "engine/text/Language.h"
 #include "engine/text/Utf8.h"
 
@@ -55,12 +57,14 @@ std::vector<Piece> Pieces(const LineFont& f, const std::u32string& line) {
             int face = FontCache::FaceFor(f.bold, line[i]);
             // A letter no font has is left to the game's face, which draws its box.
             if (face < 0) face = own;
+            TTF_Font* faceFont = FontCache::Shaped(face, f.pixelSize);
             size_t j = i + 1;
             while (j < run.end) {
                 int next = FontCache::FaceFor(f.bold, line[j]);
                 if (next < 0) next = own;
-                // Spaces and punctuation stay with the face before them.
-                if (next != face && BidiLine::ScriptOf(line[j])) break;
+                // Spaces and punctuation stay with the face before them where it has them.
+                const bool neutral = !BidiLine::ScriptOf(line[j]);
+                if (next != face && !(neutral && faceFont && TTF_GlyphIsProvided32(faceFont, line[j]))) break;
                 ++j;
             }
             inRun.push_back({Utf8::Encode(std::u32string_view(line).substr(i, j - i)), FontCache::Shaped(face, f.pixelSize),
@@ -273,8 +277,39 @@ Vec2 Text::PreferredSize(float width) const {
     return {static_cast<float>(widest), lineStep * (lines.size() - 1) + TTF_FontHeight(font.font)};
 }
 
-const Text::Rendered* Text::Prepare(float pixelScale, float rectWidth) {
-    int pixelSize = PixelSize(fontSize, pixelScale);
+float Text::FittedSize(float boxWidth, float boxHeight) {
+    if (fit_.valid && fit_.text == text && fit_.boxWidth == boxWidth && fit_.boxHeight == boxHeight && fit_.fontSize == fontSize &&
+        fit_.bold == bold && fit_.wrap == wrap && fit_.lineSpacing == lineSpacing && fit_.generation == Catalogue::Generation())
+        return fit_.fitted;
+    fit_ = {true, text, boxWidth, boxHeight, fontSize, bold, wrap, lineSpacing, Catalogue::Generation(), fontSize, true};
+    // A text longer than its box (a longer language's) is drawn smaller until it fits, down to half its
+    // size; a text that fits is drawn as it is. One line is always allowed, however low the box.
+    constexpr int kSteps = 7;
+    constexpr float kStep = 0.9f;
+    float size = fontSize;
+    for (int step = 0; step <= kSteps; ++step) {
+        const LineFont f = FontOf(bold, PixelSize(size, 1.f));
+        if (!f.font || text.empty()) break;
+        const int wrapWidth = wrap && boxWidth > 0 ? static_cast<int>(std::floor(boxWidth)) : kNoWrap;
+        const auto lines = Layout(f, text, wrapWidth);
+        int widest = 0;
+        for (const auto& line : lines) widest = std::max(widest, TextWidth(f, line));
+        const float height = TTF_FontLineSkip(f.font) * lineSpacing * (lines.size() - 1) + TTF_FontHeight(f.font);
+        const bool fits = (boxWidth <= 0 || widest <= boxWidth + 1) &&
+                          (boxHeight <= 0 || height <= std::max(boxHeight, static_cast<float>(TTF_FontHeight(f.font))) + 1);
+        fit_.fitted = size;
+        fit_.fits = fits;
+
+        if (fits) break;
+        size *= kStep;
+    }
+    if (!fit_.fits) fit_.fitted = fontSize;
+    return fit_.fitted;
+}
+
+const Text::Rendered* Text::Prepare(float pixelScale, float rectWidth, float rectHeight) {
+    const float shownSize = FittedSize(rectWidth, rectHeight);
+    int pixelSize = PixelSize(shownSize, pixelScale);
     // Lines are broken once, at the design size, and drawn as they are at any output size: a window and a
     // screenshot show the same lines, and PreferredSize agrees with both. No width means no wrapping.
     int wrapWidth = wrap && rectWidth > 0 ? static_cast<int>(std::floor(rectWidth)) : kNoWrap;
@@ -287,7 +322,7 @@ const Text::Rendered* Text::Prepare(float pixelScale, float rectWidth) {
             return &r;
         }
     const LineFont font = FontOf(bold, pixelSize);
-    const LineFont designFont = FontOf(bold, PixelSize(fontSize, 1.f));
+    const LineFont designFont = FontOf(bold, PixelSize(shownSize, 1.f));
     if (!font.font || !designFont.font) return nullptr;
 
     std::vector<std::string> lines = Layout(designFont, text, wrapWidth);
@@ -333,7 +368,8 @@ void Text::Draw(DrawList& list, const Placement& placement, float inheritedAlpha
     float scale = list.pixelScale();
     if (scale <= 0) return;
     Rect rect = placement.LocalRect();
-    const Rendered* r = Prepare(scale, rect.w);
+    const Rendered* r = Prepare(scale, rect.w, rect.h);
+    drawnFrame_ = Time::frameCount();
     if (!r) return;
     float w = r->texture->width() / scale, h = r->texture->height() / scale;
     drawnSize_ = {w, h};

@@ -50,6 +50,12 @@ public:
     Vec2 drawnSize() const { return drawnSize_; }
     Rect drawnBox() const { return drawnBox_; }
     const std::vector<char32_t>& missingGlyphs() const { return missing_; }
+    // The frame it was last drawn in (Time::frameCount), and whether it fitted its box then: as wide as
+    // the box at most, and no taller unless it is one line (a text too long is drawn smaller first).
+    std::uint64_t drawnFrame() const { return drawnFrame_; }
+    bool fitsBox() const { return fit_.fits; }
+    // The size it is drawn at in a box of this size: fontSize, or less for a text too long for it.
+    float FittedSize(float boxWidth, float boxHeight);
 
     void Draw(DrawList& list, const Placement& placement, float inheritedAlpha) override;
     // A text out of sight (its screen closed) gives its picture back; it is made again when shown.
@@ -66,7 +72,19 @@ private:
         std::shared_ptr<Texture> texture;
         std::uint64_t lastUse = 0;
     };
-    const Rendered* Prepare(float pixelScale, float rectWidth);
+    const Rendered* Prepare(float pixelScale, float rectWidth, float rectHeight);
+    struct Fit {
+        bool valid = false;
+        std::string text;
+        float boxWidth = 0, boxHeight = 0, fontSize = 0;
+        bool bold = false, wrap = false;
+        float lineSpacing = 1.f;
+        int generation = 0;
+        float fitted = 0;
+        bool fits = true;
+    };
+    Fit fit_;
+    std::uint64_t drawnFrame_ = 0;
 
     Rendered cache_[2];   // two scales at once: the window and an offscreen screenshot
     std::uint64_t uses_ = 0;
