@@ -103,7 +103,32 @@ int TextWidth(const LineFont& f, const std::string& s) {
 
 // The line's picture, white; null with a log line when SDL_ttf cannot draw it. Letters no face drawn with
 // has are added to `missing`.
-SDL_Surface* RenderLine(const LineFont& f, const std::string& s, std::vector<char32_t>& missing) {
+// How far a shaped piece reaches above the top of its face's line: SDL_ttf makes its picture that much
+// taller at the top for marks stacked above the letters (Arabic harakat). Measured as the piece without
+// the marks that hang below.
+int RisesAbove(TTF_Font* font, const std::string& text) {
+    std::u32string above;
+    bool marks = false;
+    for (char32_t c : Utf8::Decode(text)) {
+        const bool mark = (c >= 0x610 && c <= 0x61A) || (c >= 0x64B && c <= 0x65F) || c == 0x670 || (c >= 0x6D6 && c <= 0x6ED);
+        marks = marks || mark;
+        const bool below = c == 0x64D || c == 0x650 || c == 0x655 || c == 0x656 || c == 0x65C || c == 0x65F || c == 0x6E3 || c == 0x6ED;
+        if (!below) above += c;
+    }
+    if (!marks) return 0;
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, Utf8::Encode(above).c_str(), &w, &h);
+    return std::max(0, h - TTF_FontHeight(font));
+}
+
+// A line's picture and how far it reaches above and below its face's line height.
+struct DrawnLine {
+    SDL_Surface* surface = nullptr;
+    int above = 0, below = 0;
+};
+
+SDL_Surface* RenderLine(const LineFont& f, const std::string& s, std::vector<char32_t>& missing, int* aboveOut = nullptr,
+                        int* belowOut = nullptr) {
     const std::u32string line = Utf8::Decode(s);
     const SDL_Color white{255, 255, 255, 255};
     if (Plain(f, line)) {
@@ -111,8 +136,14 @@ SDL_Surface* RenderLine(const LineFont& f, const std::string& s, std::vector<cha
             if (c >= 0x20 && !TTF_GlyphIsProvided32(f.font, c)) missing.push_back(c);
         return TTF_RenderUTF8_Blended(f.font, s.c_str(), white);
     }
-    std::vector<std::pair<SDL_Surface*, int>> drawn;   // a piece and its ascent
-    int width = 0;
+    struct Drawn {
+        SDL_Surface* surface;
+        int y;   // from the top of the line
+    };
+    std::vector<Drawn> drawn;
+    const int ascent = TTF_FontAscent(f.font);
+    const int height = TTF_FontHeight(f.font);
+    int width = 0, above = 0, below = 0;
     for (const Piece& p : Pieces(f, line)) {
         if (!p.font) continue;
         for (char32_t c : Utf8::Decode(p.text))
@@ -120,23 +151,27 @@ SDL_Surface* RenderLine(const LineFont& f, const std::string& s, std::vector<cha
         Prepare(p);
         SDL_Surface* piece = TTF_RenderUTF8_Blended(p.font, p.text.c_str(), white);
         if (!piece) continue;
-        drawn.push_back({piece, TTF_FontAscent(p.font)});
+        // The pieces stand on the game's face's baseline.
+        const int y = ascent - TTF_FontAscent(p.font) - RisesAbove(p.font, p.text);
+        above = std::max(above, -y);
+        below = std::max(below, y + piece->h - height);
+        drawn.push_back({piece, y});
         width += piece->w;
     }
-    // The pieces stand on the game's face's baseline, in its line height.
-    const int ascent = TTF_FontAscent(f.font);
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), TTF_FontHeight(f.font), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), height + above + below, 32, SDL_PIXELFORMAT_ARGB8888);
     if (out) SDL_FillRect(out, nullptr, 0x00FFFFFF);
     int x = 0;
-    for (auto& [piece, pieceAscent] : drawn) {
+    for (const Drawn& d : drawn) {
         if (out) {
-            SDL_Rect at{x, ascent - pieceAscent, piece->w, piece->h};
-            SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
-            SDL_BlitSurface(piece, nullptr, out, &at);
+            SDL_Rect at{x, d.y + above, d.surface->w, d.surface->h};
+            SDL_SetSurfaceBlendMode(d.surface, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(d.surface, nullptr, out, &at);
         }
-        x += piece->w;
-        SDL_FreeSurface(piece);
+        x += d.surface->w;
+        SDL_FreeSurface(d.surface);
     }
+    if (aboveOut) *aboveOut = above;
+    if (belowOut) *belowOut = below;
     return out;
 }
 
@@ -330,29 +365,38 @@ const Text::Rendered* Text::Prepare(float pixelScale, float rectWidth, float rec
     for (auto& line : lines) widest = std::max(widest, TextWidth(font, line));
     float lineStep = TTF_FontLineSkip(font.font) * lineSpacing;
     int height = std::max(1, static_cast<int>(std::ceil(lineStep * (lines.size() - 1) + TTF_FontHeight(font.font))));
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, widest, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return nullptr;
-    SDL_FillRect(surface, nullptr, 0x00FFFFFF);
+    // White glyphs; the colour is applied when drawing. Marks above the first line or below the last get
+    // room of their own, outside the text's nominal height.
     missing_.clear();
+    std::vector<DrawnLine> drawn(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
-        // White glyphs; the colour is applied when drawing.
-        SDL_Surface* line = RenderLine(font, lines[i], missing_);
-        if (!line) {
-            Log::Warning(std::string("Text: cannot draw a line of text: ") + TTF_GetError());
-            continue;
-        }
+        drawn[i].surface = RenderLine(font, lines[i], missing_, &drawn[i].above, &drawn[i].below);
+        if (!drawn[i].surface) Log::Warning(std::string("Text: cannot draw a line of text: ") + TTF_GetError());
+    }
+    const int padTop = drawn.empty() ? 0 : drawn.front().above;
+    const int padBottom = drawn.empty() ? 0 : drawn.back().below;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, widest, height + padTop + padBottom, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface) SDL_FillRect(surface, nullptr, 0x00FFFFFF);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SDL_Surface* line = drawn[i].surface;
+        if (!line) continue;
         int x = 0;
         if (shown == HorizontalAlign::Center) x = (widest - line->w) / 2;
         if (shown == HorizontalAlign::Right) x = widest - line->w;
-        SDL_Rect at{x, static_cast<int>(std::lround(i * lineStep)), line->w, line->h};
-        SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(line, nullptr, surface, &at);
+        if (surface) {
+            SDL_Rect at{x, padTop + static_cast<int>(std::lround(i * lineStep)) - drawn[i].above, line->w, line->h};
+            // A line whose marks reach into the line above is laid over it, not in its place.
+            const bool reaches = drawn[i].above > 0 || (i > 0 && drawn[i - 1].below > 0);
+            SDL_SetSurfaceBlendMode(line, reaches ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(line, nullptr, surface, &at);
+        }
         SDL_FreeSurface(line);
     }
+    if (!surface) return nullptr;
     Rendered& slot = cache_[0].lastUse <= cache_[1].lastUse ? cache_[0] : cache_[1];
     slot = {text, pixelSize, wrapWidth, bold, shown, lineSpacing,
-            Texture::FromSurface(surface, "text:" + text.substr(0, 24)), uses_};
+            Texture::FromSurface(surface, "text:" + text.substr(0, 24)), uses_, padTop, padBottom};
     ++renderCount_;
     return slot.texture ? &slot : nullptr;
 }
@@ -371,7 +415,9 @@ void Text::Draw(DrawList& list, const Placement& placement, float inheritedAlpha
     const Rendered* r = Prepare(scale, rect.w, rect.h);
     drawnFrame_ = Time::frameCount();
     if (!r) return;
-    float w = r->texture->width() / scale, h = r->texture->height() / scale;
+    // The marks' room above and below stays out of the alignment: the lines stand where they would without it.
+    const float padTop = r->padTop / scale, padBottom = r->padBottom / scale;
+    float w = r->texture->width() / scale, h = r->texture->height() / scale - padTop - padBottom;
     drawnSize_ = {w, h};
     drawnBox_ = rect;
     float x = rect.x, y = rect.y;
@@ -381,12 +427,14 @@ void Text::Draw(DrawList& list, const Placement& placement, float inheritedAlpha
     if (verticalAlignment == VerticalAlign::Top) y += rect.h - h;
     if (verticalAlignment == VerticalAlign::Middle) y += (rect.h - h) * 0.5f;
     Rect src{0, 0, static_cast<float>(r->texture->width()), static_cast<float>(r->texture->height())};
+    // y is up: the room below starts under the lines' bottom.
+    const Rect quad{x, y - padBottom, w, h + padTop + padBottom};
     if (shadow) {
         Color sc = shadowColor;
         sc.a *= c.a;
-        list.AddQuad(placement.toCanvas, {x + shadowOffset.x, y + shadowOffset.y, w, h}, r->texture, src, sc, 0);
+        list.AddQuad(placement.toCanvas, {quad.x + shadowOffset.x, quad.y + shadowOffset.y, quad.w, quad.h}, r->texture, src, sc, 0);
     }
-    list.AddQuad(placement.toCanvas, {x, y, w, h}, r->texture, src, c, 0);
+    list.AddQuad(placement.toCanvas, quad, r->texture, src, c, 0);
 }
 
 }  // namespace engine

@@ -71,6 +71,7 @@ private:
         float lineSpacing = 1.f;
         std::shared_ptr<Texture> texture;
         std::uint64_t lastUse = 0;
+        int padTop = 0, padBottom = 0;   // pixels of marks above the first line and below the last
     };
     const Rendered* Prepare(float pixelScale, float rectWidth, float rectHeight);
     struct Fit {
