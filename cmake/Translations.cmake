@@ -51,18 +51,18 @@ add_custom_target(pot
   COMMAND ${CMAKE_COMMAND} -DOUT=${TILESTACK_POT} ${TILESTACK_POT_ARGS}
   COMMENT "Refreshing po/tilestack.pot from the sources" VERBATIM)
 
-set(desktop ${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.desktop)
-set(metainfo ${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.metainfo.xml)
-add_custom_command(OUTPUT ${desktop}
+set(TILESTACK_DESKTOP_OUT ${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.desktop)
+set(TILESTACK_METAINFO_OUT ${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.metainfo.xml)
+add_custom_command(OUTPUT ${TILESTACK_DESKTOP_OUT}
   COMMAND ${TILESTACK_MSGFMT} --desktop --template=${TILESTACK_PACKAGING_OUT}/untranslated/${TILESTACK_APP_ID}.desktop
-    -d ${TILESTACK_PO_BUILD} -o ${desktop}
+    -d ${TILESTACK_PO_BUILD} -o ${TILESTACK_DESKTOP_OUT}
   DEPENDS ${TILESTACK_PACKAGING_OUT}/untranslated/${TILESTACK_APP_ID}.desktop ${TILESTACK_PO_COPIES}
     ${TILESTACK_PO_BUILD}/LINGUAS
   COMMENT "Translating the menu entry" VERBATIM)
-add_custom_command(OUTPUT ${metainfo}
+add_custom_command(OUTPUT ${TILESTACK_METAINFO_OUT}
   COMMAND ${TILESTACK_MSGFMT} --xml --template=${TILESTACK_PACKAGING_OUT}/untranslated/${TILESTACK_APP_ID}.metainfo.xml
-    -d ${TILESTACK_PO_BUILD} -o ${metainfo}
+    -d ${TILESTACK_PO_BUILD} -o ${TILESTACK_METAINFO_OUT}
   DEPENDS ${TILESTACK_PACKAGING_OUT}/untranslated/${TILESTACK_APP_ID}.metainfo.xml ${TILESTACK_PO_COPIES}
     ${TILESTACK_PO_BUILD}/LINGUAS
   COMMENT "Translating the AppStream metadata" VERBATIM)
-add_custom_target(tilestack_desktop_metadata ALL DEPENDS ${desktop} ${metainfo})
+add_custom_target(tilestack_desktop_metadata ALL DEPENDS ${TILESTACK_DESKTOP_OUT} ${TILESTACK_METAINFO_OUT})
