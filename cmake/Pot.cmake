@@ -7,7 +7,7 @@ set(target ${OUT})
 # Every call names the package: a joining call writes the header afresh.
 set(header --add-location=file --package-name=tilestack --package-version=${VERSION}
   --msgid-bugs-address=developers@tilestack.org "--copyright-holder=The Tilestack developers")
-if(CHECK)
+if(NOT "${CHECK}" STREQUAL "")
   set(target ${CHECK})
 endif()
 execute_process(
@@ -31,7 +31,7 @@ endforeach()
 file(READ ${target} pot)
 string(REPLACE "charset=CHARSET" "charset=UTF-8" pot "${pot}")
 file(WRITE ${target} "${pot}")
-if(CHECK)
+if(NOT "${CHECK}" STREQUAL "")
   file(STRINGS ${OUT} committed REGEX "^[^\"]|^\"[^P]|^\"P[^O]")
   file(STRINGS ${CHECK} fresh REGEX "^[^\"]|^\"[^P]|^\"P[^O]")
   if(NOT committed STREQUAL fresh)
