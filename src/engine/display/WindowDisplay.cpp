@@ -416,6 +416,15 @@ Vec2 WindowDisplay::NormalizedToDesign(float x, float y) const {
 
 void WindowDisplay::UpdatePause() { Application::SetPaused(hidden_ || !focused_); }
 
+void WindowDisplay::TakeFocusBack() {
+    if (focused_) return;
+    // Without a window manager nothing gives a window that lost the focus its focus back: the player's
+    // click or key on it says they are back. Under one the manager's own focus change follows.
+    focused_ = true;
+    SDL_SetWindowInputFocus(window_);
+    UpdatePause();
+}
+
 void WindowDisplay::ReadPlace() {
     if (fullscreen_) return;   // the windowed size and place are kept while full screen
     SDL_GetWindowPosition(window_, &state_.x, &state_.y);
@@ -522,6 +531,7 @@ void WindowDisplay::PumpEvents() {
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID) TakeFocusBack();
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                     finger_ = -1;   // the mouse takes the pointer over from a finger
                     EventSystem::PointerDown(WindowToDesign(e.button.x, e.button.y));
@@ -542,6 +552,7 @@ void WindowDisplay::PumpEvents() {
                 }
                 break;
             case SDL_FINGERDOWN:
+                TakeFocusBack();
                 if (finger_ < 0 || !EventSystem::isPressed()) {
                     finger_ = e.tfinger.fingerId;
                     EventSystem::PointerDown(NormalizedToDesign(e.tfinger.x, e.tfinger.y));
@@ -558,6 +569,7 @@ void WindowDisplay::PumpEvents() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
+                if (e.type == SDL_KEYDOWN) TakeFocusBack();
                 KeyCode key;
                 if (e.key.repeat || !MapKey(e.key.keysym.sym, key)) break;
                 if (e.type == SDL_KEYUP) {
@@ -660,7 +672,7 @@ double WindowDisplay::EndFrame() {
         if (hidden_) {
             if (wait > sleepStart) SDL_Delay(static_cast<Uint32>(std::ceil((wait - sleepStart) * 1000)));
         } else {
-            rest_.Woke(WaitForEvent(wait, elapsed));
+            rest_.Woke(WaitForEvent(wait, elapsed), Application::DueIsAskedFrame());
         }
         sleptSeconds_ = std::max(0.0, elapsed() - std::max(sleepStart, 1.0 / fps));
     }
