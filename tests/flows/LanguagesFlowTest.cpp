@@ -142,6 +142,36 @@ TEST(LanguagesFlowTest, TheChosenLanguageIsKeptAcrossARelaunch) {
     EXPECT_EQ(engine::Catalogue::Language(), "en");
 }
 
+TEST(LanguagesFlowTest, TheOptionsLanguageButtonStepsThroughTheLanguagesAndRebuildsTheScreens) {
+    const auto shipped = ShippedWithCatalogue();
+    if (std::find(shipped.begin(), shipped.end(), "ar") == shipped.end()) GTEST_SKIP() << "no Arabic catalogue built";
+    ScopedEnv env("LANGUAGE", "en");
+    GameHarness h;
+    ASSERT_TRUE(ScreenAutomation::Show("UIOption").empty());
+    h.Advance(1);
+    engine::GameObject* label = h.Find("Canvas/UIOption/Panel/Language/Text");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetComponent<engine::Text>()->text, "System (English)");
+    // The system's, then English, then the first other language of the list: Arabic.
+    h.Tap("Canvas/UIOption/Panel/Language");
+    EXPECT_EQ(DataLanguage::Instance()->Chosen(), "en");
+    // The tap started the scenes again; the new options button is tapped once they are up.
+    auto homeText = [&]() -> std::string {
+        engine::GameObject* play = h.Find("Canvas/UIHome/Content/Play/Text");
+        return play && play->activeInHierarchy() ? play->GetComponent<engine::Text>()->text : std::string();
+    };
+    for (int frame = 0; frame < 3000 && homeText().empty(); ++frame) h.Step();
+    ASSERT_EQ(homeText(), "Play");
+    ASSERT_TRUE(ScreenAutomation::Show("UIOption").empty());
+    h.Advance(1);
+    h.Tap("Canvas/UIOption/Panel/Language");
+    EXPECT_EQ(DataLanguage::Instance()->Chosen(), "ar");
+    EXPECT_EQ(engine::Catalogue::Language(), "ar");
+    for (int frame = 0; frame < 3000 && homeText() != "العب"; ++frame) h.Step();
+    EXPECT_EQ(homeText(), "العب");
+    DataLanguage::Instance()->Choose("");
+}
+
 TEST(LanguagesFlowTest, LanguageIsFollowedWithoutItsLocaleGenerated) {
     const auto shipped = ShippedWithCatalogue();
     if (std::find(shipped.begin(), shipped.end(), "de") == shipped.end()) GTEST_SKIP() << "no German catalogue built";
