@@ -253,7 +253,8 @@ int FontCache::FaceFor(bool bold, char32_t cp, bool report) {
             }
         } else {
             const char* script = BidiLine::ScriptOf(cp);
-            const std::string what = script ? script : Hex(cp);
+            // One line per script; letters of no script known here share one.
+            const std::string what = script ? script : "other";
             if (report && s.reported.insert("missing:" + what).second) {
                 const bool cjk = CjkFamily(cp) != nullptr;
                 Log::Error("FontCache: no installed font draws " + Hex(cp) + (script ? std::string(" (") + script + ")" : "") +
