@@ -170,6 +170,11 @@ bool MapKey(SDL_Keycode key, KeyCode& out) {
         case SDLK_z: out = KeyCode::Z; return true;
         case SDLK_F1: out = KeyCode::F1; return true;
         case SDLK_F11: out = KeyCode::F11; return true;
+        case SDLK_DELETE: out = KeyCode::Delete; return true;
+        case SDLK_PAGEUP: out = KeyCode::PageUp; return true;
+        case SDLK_PAGEDOWN: out = KeyCode::PageDown; return true;
+        case SDLK_g: out = KeyCode::G; return true;
+        case SDLK_t: out = KeyCode::T; return true;
         default: return false;
     }
 }
