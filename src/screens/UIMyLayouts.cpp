@@ -281,8 +281,8 @@ bool UIMyLayouts::Edit(int index) {
     if (index < 0 || index >= static_cast<int>(entries.size())) return false;
     std::optional<LayoutLibrary::Entry> found = LayoutLibrary::Load(entries[index]);
     if (!found) {
-        OpenNotice(tr("Cannot open"), "\"" + entries[index].Name() + "\" " + tr("could not be read from") + "\n" +
-                                          entries[index].source.filename().string() + ".");
+        OpenNotice(tr("Cannot open"), engine::Format(tr("\"%s\" could not be read from\n%s."),
+                                                     {entries[index].Name(), entries[index].source.filename().string()}));
         return false;
     }
     return OpenEditor(&*found, false);
@@ -292,7 +292,7 @@ bool UIMyLayouts::EditClassic(int index) {
     if (NoticeShown() || index < 0 || index >= static_cast<int>(classics_.size())) return false;
     std::optional<LayoutLibrary::Entry> found = ClassicLayouts::Load(classics_[index].id);
     if (!found) {
-        OpenNotice(tr("Cannot open"), "\"" + classics_[index].Name() + "\" " + tr("could not be read."));
+        OpenNotice(tr("Cannot open"), engine::Format(tr("\"%s\" could not be read."), {ClassicLayouts::ShownName(classics_[index].Name())}));
         return false;
     }
     return OpenEditor(&*found, true);
