@@ -568,7 +568,7 @@ void UIGame::CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record
     }
     if (!MakeTileViews(BoardRules::BuildTiles(mjlist))) return;
     if (resume && ApplyRecord(*resume, mjlist)) {
-        ShowBoard();
+        ShowBoard(true);
     } else {
         // The model matches the faces the tiles show: as many as the theme has.
         const Board::DealReport report = play_.Deal(mjlist, ViewFaceCount());
@@ -632,10 +632,13 @@ void UIGame::StopShowSlides() {
     slidesPending_ = 0;
 }
 
-void UIGame::ShowBoard() {
+void UIGame::ShowBoard(bool kept) {
     StopShowSlides();
     layersOut_ = false;
-    float t = kFirstLayerDelay;
+    // A player coming back to a board in a window is at it within a slide: no pause before the first
+    // layer, and every layer slides in at once (in the next frame, once the board is fitted).
+    const bool together = kept && DesktopAdditions();
+    float t = together ? 0.f : kFirstLayerDelay;
     for (int i = 0; i < mTotalLayers && i < static_cast<int>(mBoardLayer.size()); ++i) {
         engine::TweenPosition* slide = Slide(mBoardLayer[i]);
         if (!slide) continue;
@@ -649,7 +652,7 @@ void UIGame::ShowBoard() {
             s->to = LayerRest(i);
             s->PlayForward();
         }));
-        t += slide->duration;
+        if (!together) t += slide->duration;
     }
 }
 

@@ -160,7 +160,8 @@ public:
     // Where the board is fitted, in canvas units: 720 x 1000 about the middle of a portrait canvas, the
     // whole canvas less the bars (and a margin) on a landscape one.
     static engine::Rect BoardArea();
-    void ShowBoard();
+    // `kept`: a board continued from the store; in a window its layers come back at once, together.
+    void ShowBoard(bool kept = false);
     void HideBoard(std::function<void()> cb);
     void RecycleAllMj();
 
