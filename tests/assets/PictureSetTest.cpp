@@ -22,8 +22,7 @@ struct Size {
     int h;
 };
 
-Size pngSize(const fs::path& file) {
-    cairo_surface_t* s = AssetsFolder::loadPng(file);
+Size pictureSize(cairo_surface_t* s) {
     if (s == nullptr) {
         return {0, 0};
     }
@@ -31,6 +30,8 @@ Size pngSize(const fs::path& file) {
     cairo_surface_destroy(s);
     return size;
 }
+Size pngSize(const fs::path& file) { return pictureSize(AssetsFolder::loadPng(file)); }
+Size pictureSize(const fs::path& folder, const std::string& name) { return pictureSize(AssetsFolder::loadPicture(folder, name)); }
 
 unsigned alphaAt(cairo_surface_t* s, int x, int y) {
     cairo_surface_flush(s);
@@ -49,7 +50,8 @@ TEST_P(PictureSetTest, IndexListsFacesThenTheBlankTileAndEveryPictureHasTileSize
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << "duplicate names";
     for (const std::string& name : names) {
         ASSERT_FALSE(name.empty());
-        const Size size = pngSize(dir / (name + ".png"));
+        EXPECT_FALSE(fs::exists(dir / (name + ".png")) && fs::exists(dir / (name + ".webp"))) << name << ": stored twice";
+        const Size size = pictureSize(dir, name);
         EXPECT_EQ(size.w, kTileWidth) << name;
         EXPECT_EQ(size.h, kTileHeight) << name;
     }
@@ -58,7 +60,7 @@ TEST_P(PictureSetTest, IndexListsFacesThenTheBlankTileAndEveryPictureHasTileSize
 TEST_P(PictureSetTest, TileIsTransparentOutsideItsShapeAndOpaqueOnItsFace) {
     const fs::path dir = AssetsFolder::root() / "Resources" / GetParam();
     for (const std::string& name : AssetsFolder::readLines(dir / "index.txt")) {
-        cairo_surface_t* s = AssetsFolder::loadPng(dir / (name + ".png"));
+        cairo_surface_t* s = AssetsFolder::loadPicture(dir, name);
         ASSERT_NE(s, nullptr) << name;
         // The face sits at the upper right, the thickness below and to the left: the two
         // corners away from the body are empty.
@@ -84,7 +86,7 @@ TEST(PictureSets, AllThemesHaveTheSameNumberOfFaces) {
 TEST(ScreenPictures, BackgroundsPreviewsAndIconHaveTheirSizes) {
     const fs::path res = AssetsFolder::root() / "Resources";
     for (int theme = 1; theme <= 3; ++theme) {
-        const Size bg = pngSize(res / "Background" / ("bg_" + std::to_string(theme) + ".png"));
+        const Size bg = pictureSize(res / "Background", "bg_" + std::to_string(theme));
         EXPECT_EQ(bg.w, 720);
         EXPECT_EQ(bg.h, 1280);
         const Size preview = pngSize(res / "UI" / ("theme_preview_" + std::to_string(theme) + ".png"));

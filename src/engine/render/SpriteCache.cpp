@@ -15,7 +15,9 @@
 namespace engine {
 
 namespace {
-constexpr const char* kPictureExtension = ".png";
+// A picture is stored as PNG or as lossless WebP (smaller for the large tile pictures); the name leaves
+// out which.
+constexpr std::string_view kPictureExtensions[] = {".png", ".webp"};
 constexpr const char* kBorderFile = "ninepatch.json";
 constexpr double kMaxBorder = 16384;   // the largest texture side SDL's renderers take
 constexpr const char* kSetIndexFile = "index.txt";
@@ -44,7 +46,8 @@ void CheckRoot(CacheState& s) {
 
 std::string Normalize(std::string_view path) {
     std::string p(path);
-    if (p.size() > 4 && p.compare(p.size() - 4, 4, kPictureExtension) == 0) p.resize(p.size() - 4);
+    for (std::string_view ext : kPictureExtensions)
+        if (p.size() > ext.size() && p.compare(p.size() - ext.size(), ext.size(), ext) == 0) p.resize(p.size() - ext.size());
     return p;
 }
 
@@ -108,10 +111,15 @@ std::shared_ptr<Sprite> Load(CacheState& s, const std::string& path, bool logMis
         root = s.root;
     }
     std::shared_ptr<Texture> texture;
-    std::filesystem::path file = root / "Resources" / (path + kPictureExtension);
+    std::filesystem::path file;
+    std::error_code ec;
+    for (std::string_view ext : kPictureExtensions) {
+        file = root / "Resources" / (path + std::string(ext));
+        if (std::filesystem::is_regular_file(file, ec)) break;
+    }
     if (path.empty() || path.find("..") != std::string::npos) {
         Log::Error("SpriteCache: bad picture path '" + path + "'");
-    } else if (std::error_code ec; !std::filesystem::is_regular_file(file, ec)) {
+    } else if (!std::filesystem::is_regular_file(file, ec)) {
         if (logMissing) Log::Error("SpriteCache: no picture at '" + path + "' (" + file.string() + ")");
     } else {
         texture = Texture::Load(file);

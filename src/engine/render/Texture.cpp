@@ -81,6 +81,48 @@ bool ReadPngHeader(const std::filesystem::path& file, PngHeader& header) {
     return true;
 }
 
+std::uint32_t LittleEndian(const unsigned char* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// The same of a WebP file (RIFF "WEBP"): a lossless picture ("VP8L") carries its size and whether
+// alpha is used in its first bytes, an extended one ("VP8X") its canvas and an alpha flag, a lossy
+// one ("VP8 ") its frame size and no alpha. False when the file is no WebP picture.
+bool ReadWebpHeader(const std::filesystem::path& file, PngHeader& header) {
+    std::ifstream in(file, std::ios::binary);
+    std::array<unsigned char, 30> start{};
+    if (!in.read(reinterpret_cast<char*>(start.data()), start.size())) return false;
+    if (std::string(reinterpret_cast<const char*>(&start[0]), 4) != "RIFF" ||
+        std::string(reinterpret_cast<const char*>(&start[8]), 4) != "WEBP")
+        return false;
+    const std::string chunk(reinterpret_cast<const char*>(&start[12]), 4);
+    std::uint32_t w = 0, h = 0;
+    if (chunk == "VP8L") {
+        if (start[20] != 0x2F) return false;
+        const std::uint32_t bits = LittleEndian(&start[21], 4);
+        w = (bits & 0x3FFF) + 1;
+        h = ((bits >> 14) & 0x3FFF) + 1;
+        header.withoutAlpha = ((bits >> 28) & 1) == 0;
+    } else if (chunk == "VP8X") {
+        w = LittleEndian(&start[24], 3) + 1;
+        h = LittleEndian(&start[27], 3) + 1;
+        header.withoutAlpha = (start[20] & 0x10) == 0;
+    } else if (chunk == "VP8 ") {
+        if (start[23] != 0x9D || start[24] != 0x01 || start[25] != 0x2A) return false;
+        w = LittleEndian(&start[26], 2) & 0x3FFF;
+        h = LittleEndian(&start[28], 2) & 0x3FFF;
+        header.withoutAlpha = true;
+    } else {
+        return false;
+    }
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+    header.width = static_cast<int>(w);
+    header.height = static_cast<int>(h);
+    return true;
+}
+
 SDL_Surface* ToArgb(SDL_Surface* surface) {
     if (!surface || surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -90,7 +132,7 @@ SDL_Surface* ToArgb(SDL_Surface* surface) {
 
 void InitImageOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG); });
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP); });
 }
 
 // Halves a 32-bit surface; colour is averaged by alpha so transparent pixels do not darken the edges.
@@ -159,7 +201,7 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file) {
     InitImageOnce();
     PngHeader header;
-    if (ReadPngHeader(file, header)) {
+    if (ReadPngHeader(file, header) || ReadWebpHeader(file, header)) {
         auto texture = std::shared_ptr<Texture>(
             new Texture(file, header.width, header.height, header.withoutAlpha ? 1 : -1, file.stem().string()));
         std::lock_guard lock(Files().mutex);

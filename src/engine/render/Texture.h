@@ -2,7 +2,7 @@
 // A picture for drawing (32-bit ARGB), with smaller copies made on demand for drawing it much smaller
 // than its size. Renderers upload it or resample it themselves and key what they make by `id()`, which
 // is unique for the life of the program; a picture's pixels never change after it is made.
-// A picture loaded from a PNG file is decoded only when its pixels are first asked for, and its pixels
+// A picture loaded from a PNG or WebP file is decoded only when its pixels are first asked for, and its pixels
 // (the decoded source and its halved copies) may be dropped again once the renderers hold what they
 // need (ReleaseSources); asking for them later decodes the file again. Pictures made in memory
 // keep their pixels.
@@ -24,7 +24,7 @@ public:
 
     // Takes ownership of the surface and converts it to ARGB8888; null for a null or unusable surface.
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name);
-    // A picture file. A PNG is checked by its header now and decoded on first use; any other file is
+    // A picture file. A PNG or WebP is checked by its header now and decoded on first use; any other file is
     // decoded now through SDL_image. Null with a log line naming the file when it cannot be read.
     static std::shared_ptr<Texture> Load(const std::filesystem::path& file);
     // A picture of one colour (tests, stand-ins for missing art). Colour as 0xAARRGGBB.
