@@ -30,7 +30,6 @@ Size pictureSize(cairo_surface_t* s) {
     cairo_surface_destroy(s);
     return size;
 }
-Size pngSize(const fs::path& file) { return pictureSize(AssetsFolder::loadPng(file)); }
 Size pictureSize(const fs::path& folder, const std::string& name) { return pictureSize(AssetsFolder::loadPicture(folder, name)); }
 
 unsigned alphaAt(cairo_surface_t* s, int x, int y) {
@@ -89,11 +88,11 @@ TEST(ScreenPictures, BackgroundsPreviewsAndIconHaveTheirSizes) {
         const Size bg = pictureSize(res / "Background", "bg_" + std::to_string(theme));
         EXPECT_EQ(bg.w, 720);
         EXPECT_EQ(bg.h, 1280);
-        const Size preview = pngSize(res / "UI" / ("theme_preview_" + std::to_string(theme) + ".png"));
+        const Size preview = pictureSize(res / "UI", "theme_preview_" + std::to_string(theme));
         EXPECT_EQ(preview.w, 200);
         EXPECT_EQ(preview.h, 280);
     }
-    const Size icon = pngSize(res / "UI" / "app_icon.png");
+    const Size icon = pictureSize(res / "UI", "app_icon");
     EXPECT_EQ(icon.w, 256);
     EXPECT_EQ(icon.h, 256);
 }
@@ -107,7 +106,7 @@ TEST(ScreenPictures, NinePatchBordersNameExistingPicturesAndFitInside) {
     ASSERT_TRUE(borders.is_object());
     EXPECT_GE(borders.size(), 5u);
     for (const auto& [name, b] : borders.items()) {
-        const Size size = pngSize(ui / (name + ".png"));
+        const Size size = pictureSize(ui, name);
         ASSERT_GT(size.w, 0) << name << " is listed but missing";
         ASSERT_TRUE(b.is_array() && b.size() == 4) << name;
         for (const auto& v : b) {

@@ -29,7 +29,7 @@ bool AssetWriter::writeAll() const {
     bool ok = writePictureSets();
     ok = Backgrounds::writeAll(root_ / "Resources") && ok;
     ok = UiArt::writeAll(root_ / "Resources" / "UI") && ok;
-    ok = storeLargePicturesAsWebp() && ok;
+    ok = storePicturesAsWebp() && ok;
     ok = sound.get() && ok;
     if (!ok) {
         std::fprintf(stderr, "assetgen: some assets could not be written into %s\n", root_.c_str());
@@ -66,9 +66,9 @@ bool AssetWriter::writePictureSets() const {
     return ok;
 }
 
-bool AssetWriter::storeLargePicturesAsWebp() const {
+bool AssetWriter::storePicturesAsWebp() const {
     std::vector<std::filesystem::path> pictures;
-    std::vector<std::filesystem::path> folders{root_ / "Resources" / "Background"};
+    std::vector<std::filesystem::path> folders{root_ / "Resources" / "Background", root_ / "Resources" / "UI"};
     for (const Theme& theme : ThemeCatalog::all()) folders.push_back(root_ / "Resources" / theme.resource);
     for (const auto& folder : folders) {
         std::error_code ec;

@@ -10,8 +10,8 @@ public:
 
 private:
     bool writePictureSets() const;
-    // The tile pictures and the backgrounds, the largest pictures, stored as lossless WebP where that is
-    // smaller (WebpWriter); the interface's pictures stay PNG (other readers than the game take some).
-    bool storeLargePicturesAsWebp() const;
+    // The tile pictures, the backgrounds and the interface's pictures stored as lossless WebP where that
+    // is smaller (WebpWriter).
+    bool storePicturesAsWebp() const;
     std::filesystem::path root_;
 };
