@@ -42,6 +42,8 @@ bool Application::Configure(const AppConfig& config) {
     fixedAccumulator_ = 0;
     quitting_ = false;
     exitCode_ = 0;
+    frameRequestedBy_ = std::numeric_limits<double>::infinity();   // asked for by the scene that is gone
+    frameRateRequested_ = 0;
     Log::SetEchoToStderr(config.logToStderr);
     std::string why;
     if (!DataFile::MakeFolder(config.dataDir, &why)) {
@@ -121,14 +123,16 @@ void Application::RunFrame() {
 }
 
 double Application::SecondsUntilDue() {
+    dueIsAskedFrame_ = false;
     double due = std::numeric_limits<double>::infinity();
     if (drivenBetweenFrames_) return 0;   // a script counts frames and game time: it never waits for input
     if (std::optional<double> at = Routines::NextDueTime()) due = std::max(0.0, *at - Time::time());
-    due = std::min(due, std::max(0.0, frameRequestedBy_ - Time::time()));
     if (std::optional<double> at = Audio::NextRestCheck()) due = std::min(due, std::max(0.0, *at - Time::time()));
+    const double asked = std::max(0.0, frameRequestedBy_ - Time::time());
     if (due > 0 && Tweener::AnyPlaying()) due = 0;
     if (WebRequest::PendingCount() > 0 || SceneManager::HasPendingLoads()) due = std::min(due, kBackgroundPollSeconds);
-    return due;
+    dueIsAskedFrame_ = asked < due;
+    return std::min(due, asked);
 }
 
 void Application::RequestFrameBy(double time) { frameRequestedBy_ = std::min(frameRequestedBy_, time); }

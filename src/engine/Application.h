@@ -89,6 +89,9 @@ public:
     // for input).
     static constexpr double kBackgroundPollSeconds = 0.05;
     static double SecondsUntilDue();
+    // Whether what the last SecondsUntilDue found due first is a frame asked for by RequestFrameBy and
+    // nothing else: that frame draws its change and asks anew, so the loop may sleep straight after it.
+    static bool DueIsAskedFrame() { return dueIsAskedFrame_; }
 
 private:
     static inline AppConfig config_{};
@@ -103,6 +106,7 @@ private:
     static inline bool drivenBetweenFrames_ = false;
     static inline double frameRequestedBy_ = std::numeric_limits<double>::infinity();
     static inline int frameRateRequested_ = 0;   // 0: none asked for
+    static inline bool dueIsAskedFrame_ = false;
 };
 
 }  // namespace engine

@@ -32,7 +32,7 @@ public:
         if (!rest_.AfterFrame(presented_)) return 1.0 / 60;
         ++sleeps;
         slept_ = std::clamp(engine::Application::SecondsUntilDue(), 1.0 / 60, 10.0);
-        rest_.Woke(false);
+        rest_.Woke(false, engine::Application::DueIsAskedFrame());
         return slept_;
     }
     double lastSleepSeconds() const override { return slept_; }
@@ -74,6 +74,6 @@ TEST(StillClockFlow, AStillBoardsClockChangesEverySecondForAboutOneWakeUpASecond
     EXPECT_LE(longestStill, 1.05) << "game seconds without a change of the status line";
     EXPECT_LE(window->sleeps - sleeps, 22) << "wake-ups in 20 s";
     EXPECT_GE(window->sleeps - sleeps, 18) << "wake-ups in 20 s";
-    EXPECT_LE(window->frames - frames, 3 * 22) << "frames in 20 s: each second's change is followed by one still frame";
+    EXPECT_LE(window->frames - frames, 22) << "frames in 20 s: each second's change is one frame, no still one after it";
     engine::Application::SetDisplay(nullptr);
 }

@@ -235,6 +235,8 @@ void Audio::RestWhenQuiet() {
     }
     if (Time::time() - s.quietSince < kQuietBeforeRest) return;
     Sweep();
+    // Nothing plays: the effects' samples go until they are played again (their files stay in memory).
+    AudioClip::ReleaseDecoded();
     Mix_CloseAudio();
     if (s.ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.ownsSubsystem = false;
@@ -263,6 +265,7 @@ void Audio::Close() {
     State& s = S();
     for (auto& [id, p] : s.playing) Halt(id, p);
     s.playing.clear();
+    AudioClip::ReleaseDecoded();   // a device opened later may mix in another format
     if (s.mixer) {
         if (!s.resting) Mix_CloseAudio();
         Mix_Quit();

@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -83,26 +85,64 @@ bool Loadable(const std::filesystem::path& file) {
 }
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
-    if (!Loadable(file)) return nullptr;
-    // The file is opened and closed here: the mixer does not close it when decoding fails.
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+namespace {
+// The effect clips whose samples are in memory now.
+std::vector<const AudioClip*>& DecodedClips() {
+    static std::vector<const AudioClip*> clips;
+    return clips;
+}
+}  // namespace
+
+Mix_Chunk* AudioClip::Decode(const std::vector<unsigned char>& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
     if (rw) SDL_RWclose(rw);
+    return chunk;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& file) {
+    if (!Loadable(file)) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Decoded once here, to know it plays and how long it is; its samples are made again when played.
+    Mix_Chunk* chunk = in.bad() ? nullptr : Decode(bytes);
     if (!chunk) {
         Log::Warning("AudioClip: cannot decode " + file.string() + ": " + Mix_GetError());
         return nullptr;
     }
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = file.stem().string();
-    clip->chunk_ = chunk;
+    clip->file_ = std::move(bytes);
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&frequency, &format, &channels) && frequency > 0 && channels > 0) {
         const double bytesPerSecond = double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
         clip->length_ = chunk->alen / bytesPerSecond;
     }
+    Mix_FreeChunk(chunk);
     return clip;
+}
+
+Mix_Chunk* AudioClip::chunk() const {
+    if (chunk_ || file_.empty()) return chunk_;
+    chunk_ = Decode(file_);
+    if (!chunk_) {
+        Log::Warning("AudioClip: cannot decode " + name_ + " again: " + Mix_GetError());
+        return nullptr;
+    }
+    DecodedClips().push_back(this);
+    return chunk_;
+}
+
+std::size_t AudioClip::ReleaseDecoded() {
+    std::size_t freed = 0;
+    for (const AudioClip* clip : DecodedClips()) {
+        freed += clip->chunk_->alen;
+        Mix_FreeChunk(clip->chunk_);
+        clip->chunk_ = nullptr;
+    }
+    DecodedClips().clear();
+    return freed;
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadStreamed(const std::filesystem::path& file) {
@@ -130,7 +170,11 @@ std::string AudioClip::CheckFormat(const std::filesystem::path& file) {
 }
 
 AudioClip::~AudioClip() {
-    if (chunk_) Mix_FreeChunk(chunk_);
+    if (chunk_) {
+        Mix_FreeChunk(chunk_);
+        auto& decoded = DecodedClips();
+        decoded.erase(std::remove(decoded.begin(), decoded.end(), this), decoded.end());
+    }
     if (music_) Mix_FreeMusic(music_);
 }
 

@@ -660,7 +660,7 @@ double WindowDisplay::EndFrame() {
         if (hidden_) {
             if (wait > sleepStart) SDL_Delay(static_cast<Uint32>(std::ceil((wait - sleepStart) * 1000)));
         } else {
-            rest_.Woke(WaitForEvent(wait, elapsed));
+            rest_.Woke(WaitForEvent(wait, elapsed), Application::DueIsAskedFrame());
         }
         sleptSeconds_ = std::max(0.0, elapsed() - std::max(sleepStart, 1.0 / fps));
     }

@@ -240,32 +240,45 @@ SDL_Surface* PictureCache::TintSource(Entry& base, const std::shared_ptr<Texture
     return base.plain;
 }
 
-PictureCache::Entry* PictureCache::Untinted(const std::shared_ptr<Texture>& texture, const Key& key) {
-    if (auto it = entries_.find(key); it != entries_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second;
-    }
-    SDL_Surface* plain = Resample(texture, key);
-    if (!plain) return nullptr;
-    Entry entry;
-    entry.owner = texture;
-    entry.opaque = texture->opaque() || AllOpaque(plain);
-    entry.solid = entry.opaque ? PixelRect{0, 0, key.width, key.height} : SolidRect(plain);
+PictureCache::Entry* PictureCache::Untinted(const std::shared_ptr<Texture>& texture, const Key& key, bool drawn) {
     const std::size_t pictureBytes = static_cast<std::size_t>(key.width) * key.height * 4;
-    if (entry.opaque && plainRgb32_) {
-        // Its drawn copy holds the same colours: tints are made from that, no second copy is kept.
-        MakeDrawn(entry, plain, true);
-        entry.drawnIsSource = entry.drawn != nullptr;
-        entry.bytes = pictureBytes;
+    Entry* entry = nullptr;
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        entry = &it->second;
+        entry->lastUsed = frame_;
     } else {
-        entry.plain = plain;
-        MakeDrawn(entry, SDL_DuplicateSurface(plain), entry.opaque);
-        entry.bytes = 2 * pictureBytes;
+        SDL_Surface* plain = Resample(texture, key);
+        if (!plain) return nullptr;
+        Entry made;
+        made.owner = texture;
+        made.opaque = texture->opaque() || AllOpaque(plain);
+        made.solid = made.opaque ? PixelRect{0, 0, key.width, key.height} : SolidRect(plain);
+        if (made.opaque && plainRgb32_) {
+            // Its drawn copy holds the same colours: tints are made from that, no second copy is kept.
+            MakeDrawn(made, plain, true);
+            made.drawnIsSource = made.drawn != nullptr;
+            made.bytes = made.drawn ? pictureBytes : 0;
+        } else {
+            made.plain = plain;
+            made.bytes = pictureBytes;
+        }
+        made.lastUsed = frame_;
+        bytes_ += made.bytes;
+        ++made_;
+        entry = &entries_.emplace(key, made).first->second;
     }
-    entry.lastUsed = frame_;
-    bytes_ += entry.bytes;
-    ++made_;
-    return &entries_.emplace(key, entry).first->second;
+    if (drawn && !entry->drawn) {
+        // Drawn untinted for the first time: a picture only ever drawn tinted (a board's greyed tiles)
+        // keeps no untinted copy beside its tinted one.
+        SDL_Surface* source = TintSource(*entry, texture, key);
+        if (!source) return nullptr;
+        MakeDrawn(*entry, SDL_DuplicateSurface(source), entry->opaque);
+        if (entry->drawn) {
+            entry->bytes += pictureBytes;
+            bytes_ += pictureBytes;
+        }
+    }
+    return entry;
 }
 
 PictureCache::Entry* PictureCache::Tinted(const Entry& base, SDL_Surface* source, const Key& key,
@@ -300,7 +313,7 @@ PictureCache::Picture PictureCache::Get(const std::shared_ptr<Texture>& texture,
     }
     Key plainKey = key;
     plainKey.tint = kNoTint;
-    Entry* base = Untinted(texture, plainKey);
+    Entry* base = Untinted(texture, plainKey, tint == kNoTint);
     if (!base) return {};
     if (tint == kNoTint) return Drawn(*base);
     SDL_Surface* source = TintSource(*base, texture, plainKey);

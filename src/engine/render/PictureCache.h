@@ -8,7 +8,8 @@
 // The colours come out as SDL's scaled and tinted copies give them (its linear stretch, its modulation).
 // Entries live until their texture is gone, the target's size or format changes (Clear), the byte
 // budget is exceeded (least recently used first), or a Sweep finds them not on screen. An opaque
-// picture is kept only as it is drawn (in the target's format); tinted copies are made from that.
+// picture is kept only as it is drawn (in the target's format); tinted copies are made from that. A
+// picture drawn only tinted has one drawn copy, the tinted one.
 // Main thread only.
 #include <cstddef>
 #include <cstdint>
@@ -104,7 +105,8 @@ private:
     struct Entry {
         std::weak_ptr<Texture> owner;
         SDL_Surface* plain = nullptr;    // untinted ARGB, the source of tinted copies (untinted entries only)
-        SDL_Surface* drawn = nullptr;    // what is copied onto the target (the first band of `bands`)
+        SDL_Surface* drawn = nullptr;    // what is copied onto the target (the first band of `bands`); an
+                                         // untinted entry has one only once drawn untinted
         std::vector<SDL_Surface*> bands;  // with alpha: the picture in bands of kBandRows rows
         bool drawnIsSource = false;      // opaque, in a target format with ARGB's channels: tinted from `drawn`
         PixelRect solid;                 // fully opaque there (untinted; tints keep it when opaque)
@@ -114,7 +116,8 @@ private:
         std::size_t bytes = 0;
     };
 
-    Entry* Untinted(const std::shared_ptr<Texture>& texture, const Key& key);
+    // The untinted entry; with `drawn`, its copy to draw too (made on first need).
+    Entry* Untinted(const std::shared_ptr<Texture>& texture, const Key& key, bool drawn);
     Entry* Tinted(const Entry& base, SDL_Surface* source, const Key& key, const std::shared_ptr<Texture>& texture);
     SDL_Surface* Resample(const std::shared_ptr<Texture>& texture, const Key& key);
     SDL_Surface* TintSource(Entry& base, const std::shared_ptr<Texture>& texture, const Key& key);

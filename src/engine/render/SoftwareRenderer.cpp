@@ -214,7 +214,9 @@ void SoftwareRenderer::SweepPictures(const DrawList& list, bool still) {
     }
     std::size_t freed = pictures_.Sweep(still) + Texture::ReleaseSources(!still);
 #if defined(__GLIBC__)
-    if (freed >= kTrimBytes) malloc_trim(0);
+    // At rest everything freed since the last rest goes back, whoever freed it (a closed screen's
+    // texts and objects too); while moving, only when pictures made room.
+    if (still || freed >= kTrimBytes) malloc_trim(0);
 #endif
 }
 

@@ -4,6 +4,7 @@ namespace engine {
 
 void Selectable::SetTargetGraphic(Graphic* graphic) {
     if (Graphic* old = targetGraphic()) old->stateTint = Color::White();
+    applied_ = false;
     target_ = Ref<Graphic>::FromRaw(graphic);
     targetSet_ = true;
     ApplyTint();
@@ -27,18 +28,26 @@ void Selectable::OnPointerUp(const PointerEventData&) {
 
 void Selectable::OnDisable() {
     pressed_ = false;
+    applied_ = false;
     if (Graphic* g = targetGraphic()) g->stateTint = Color::White();
+}
+
+Color Selectable::WantedTint() const {
+    if (!interactable) return disabledTint;
+    return pressed_ ? pressedTint : Color::White();
+}
+
+void Selectable::LateUpdate() {
+    if (applied_ && WantedTint() == appliedTint_) return;
+    ApplyTint();
 }
 
 void Selectable::ApplyTint() {
     Graphic* g = targetGraphic();
+    applied_ = g != nullptr;
     if (!g) return;
-    if (!interactable)
-        g->stateTint = disabledTint;
-    else if (pressed_)
-        g->stateTint = pressedTint;
-    else
-        g->stateTint = Color::White();
+    appliedTint_ = WantedTint();
+    g->stateTint = appliedTint_;
 }
 
 }  // namespace engine

@@ -22,16 +22,20 @@ public:
 
     void OnPointerDown(const PointerEventData& data) override;
     void OnPointerUp(const PointerEventData& data) override;
-    void LateUpdate() override { ApplyTint(); }
+    // Picks up a change of `interactable` or of the tints; the target is looked up only then.
+    void LateUpdate() override;
     void OnDisable() override;
 
 protected:
     void ApplyTint();
+    Color WantedTint() const;
 
 private:
     Ref<Graphic> target_;
     bool targetSet_ = false;
     bool pressed_ = false;
+    bool applied_ = false;   // `appliedTint_` is what the target was last given
+    Color appliedTint_;
 };
 
 }  // namespace engine

@@ -236,6 +236,7 @@ TEST_F(AudioTest, ASilentDeviceClosesAndTheNextEffectOpensItAndIsHeardWhole) {
     if (engine::Audio::IsNullDevice()) GTEST_SKIP() << "SDL's disk audio driver does not open here";
     auto clip = engine::AudioClip::Load(env.dataDir() / "tone.wav");
     ASSERT_TRUE(clip);
+    EXPECT_FALSE(clip->isDecoded()) << "an effect's samples are made when it plays, not kept from the load";
     // Frames of game time until the device rests; the mixer plays in real time, so the loop sleeps a little.
     auto untilResting = [&] {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -266,7 +267,9 @@ TEST_F(AudioTest, ASilentDeviceClosesAndTheNextEffectOpensItAndIsHeardWhole) {
     ASSERT_NE(id, 0u);
     EXPECT_FALSE(engine::Audio::IsResting());
     EXPECT_TRUE(engine::Audio::IsPlaying(id));
+    EXPECT_TRUE(clip->isDecoded());
     ASSERT_TRUE(untilResting());   // closing writes out the last buffer
+    EXPECT_FALSE(clip->isDecoded()) << "at rest the effect's samples are given back";
     std::vector<std::int16_t> frames;   // the left channel of the 16-bit stereo output
     {
         std::ifstream raw(heard, std::ios::binary);

@@ -78,6 +78,38 @@ TEST_F(IdleWaitTest, APlayingTweenIsWorkForTheNextFrame) {
     EXPECT_EQ(Application::SecondsUntilDue(), kInf);
 }
 
+// A clock asks, each frame, for the frame of its next change: when that frame is all that is due, the
+// loop may sleep again right after it; a routine or tween due first is other work.
+TEST_F(IdleWaitTest, AFrameAskedForByTimeIsKnownFromOtherDueWork) {
+    struct Asker : Component {
+        double in = 1.0;
+        void Update() override { Application::RequestFrameBy(Time::time() + in); }
+    };
+    holder->AddComponent<Asker>();
+    env.StepFrames(1);
+    EXPECT_NEAR(Application::SecondsUntilDue(), 1.0, 1e-9);
+    EXPECT_TRUE(Application::DueIsAskedFrame());
+
+    bool done = false;
+    Routines::Start(holder, DoWaitFor(0.5, [&] { done = true; }));
+    env.StepFrames(1);
+    EXPECT_LE(Application::SecondsUntilDue(), 0.5);
+    EXPECT_FALSE(Application::DueIsAskedFrame()) << "a routine is due first";
+    env.AdvanceSeconds(0.6);
+    ASSERT_TRUE(done);
+    Routines::Start(holder, DoWaitFor(2.0, [] {}));
+    env.StepFrames(1);
+    EXPECT_NEAR(Application::SecondsUntilDue(), 1.0, 1e-9);
+    EXPECT_TRUE(Application::DueIsAskedFrame()) << "the routine is due after the asked frame";
+
+    auto* tween = holder->AddComponent<TweenPosition>();
+    tween->to = {10, 0, 0};
+    tween->duration = 0.5f;
+    tween->PlayForward();
+    EXPECT_EQ(Application::SecondsUntilDue(), 0);
+    EXPECT_FALSE(Application::DueIsAskedFrame()) << "a tween plays";
+}
+
 TEST_F(IdleWaitTest, WorkOnOtherThreadsIsLookedForShortly) {
     // A fetch in flight.
     HttpTestServer server({{"/slow", {200, "x", {}, true}}});
@@ -143,23 +175,30 @@ TEST(WindowIdleWaitTest, NeverUnderAFrameAndShortWhileHidden) {
 TEST(FrameRestTest, HalfASecondOfStillFramesButOneAfterWakingForSomethingDue) {
     struct Case {
         const char* name;
-        std::string frames;   // after a first rest
+        std::string frames;   // after a first rest; 'E': an event came in that frame
         bool event;           // an event ended the sleep
+        bool asked;           // what was due was only a frame asked for by time
         int restsAt;          // index of the first frame after which the loop sleeps again
     };
     const std::string still30(FrameRest::kStillFrames, '.');
-    for (const Case& c : {Case{"woken for due work, one change", "P.", false, 1},
-                          Case{"woken for due work, nothing new", ".", false, 0},
-                          Case{"woken by input", "P" + still30, true, FrameRest::kStillFrames},
-                          Case{"an animation after due work", "PP" + still30, false, FrameRest::kStillFrames + 1}}) {
+    for (const Case& c : {Case{"woken for due work, one change", "P.", false, false, 1},
+                          Case{"woken for due work, nothing new", ".", false, false, 0},
+                          Case{"woken by input", "P" + still30, true, false, FrameRest::kStillFrames},
+                          Case{"an animation after due work", "PP" + still30, false, false, FrameRest::kStillFrames + 1},
+                          Case{"woken for an asked frame, its change", "P.", false, true, 0},
+                          Case{"woken for an asked frame, nothing new", ".", false, true, 0},
+                          Case{"an asked frame that input came in", "E" + still30, false, true, FrameRest::kStillFrames},
+                          Case{"input ended the sleep before the asked frame", "P" + still30, true, true, FrameRest::kStillFrames}}) {
         FrameRest rest;
         for (int i = 0; i < FrameRest::kStillFrames - 1; ++i) ASSERT_FALSE(rest.AfterFrame(false)) << c.name;
         ASSERT_TRUE(rest.AfterFrame(false)) << c.name;
         if (c.event) rest.EventCame();
-        rest.Woke(c.event);
+        rest.Woke(c.event, c.asked);
         int restsAt = -1;
-        for (int i = 0; i < static_cast<int>(c.frames.size()) && restsAt < 0; ++i)
-            if (rest.AfterFrame(c.frames[i] == 'P')) restsAt = i;
+        for (int i = 0; i < static_cast<int>(c.frames.size()) && restsAt < 0; ++i) {
+            if (c.frames[i] == 'E') rest.EventCame();
+            if (rest.AfterFrame(c.frames[i] != '.')) restsAt = i;
+        }
         EXPECT_EQ(restsAt, c.restsAt) << c.name;
     }
 }

@@ -342,6 +342,38 @@ TEST(PictureCacheTest, ASweepKeepsWhatIsMarkedAndTintSourcesComeBack) {
     EXPECT_EQ(cache.entryCount(), 0u);
 }
 
+// A board greys most of its tiles: a picture drawn only tinted keeps its tinted copy alone once at
+// rest, and its untinted copy is made when it is first drawn so, looking as before.
+TEST(PictureCacheTest, APictureDrawnOnlyTintedKeepsOneDrawnCopy) {
+    auto half = Texture::Solid(40, 60, 0x80FF8040, "half");
+    PictureCache cache;
+    cache.SetTargetFormat(SDL_PIXELFORMAT_RGB888);
+    const PixelRect src{0, 0, 40, 60};
+    const Tint grey = PackTint(135, 135, 135, 255);
+    const std::size_t picture = 20u * 30 * 4;
+    for (int frame = 0; frame < 2; ++frame) {
+        cache.BeginFrame();
+        cache.Get(half, 0, src, 20, 30, grey);
+        cache.EndFrame();
+    }
+    EXPECT_EQ(cache.bytes(), 2 * picture);   // the tinted copy and the source it was tinted from
+    cache.Keep(half, 0, src, 20, 30, grey);
+    cache.Sweep(true);
+    EXPECT_EQ(cache.bytes(), picture) << "at rest only the tinted copy is left";
+
+    cache.BeginFrame();
+    auto plain = cache.Get(half, 0, src, 20, 30, kNoTint);
+    cache.EndFrame();
+    ASSERT_NE(plain.surface, nullptr);
+    ASSERT_FALSE(plain.tintAtDraw);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, 20, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(out, nullptr, 0xFF000000u);
+    SDL_Rect at{0, 0, 20, 30};
+    SDL_BlitSurface(plain.surface, nullptr, out, &at);
+    EXPECT_NEAR(static_cast<int>((At(out, 5, 5) >> 16) & 0xFF), 0x80, 1);   // 0xFF at half alpha over black
+    SDL_FreeSurface(out);
+}
+
 TEST_F(SoftwareRendererTest, WhatOpaquePicturesCoverIsSkippedAndTheFrameIsTheSame) {
     for (auto [w, h] : {std::pair{518, 921}, std::pair{1080, 1920}}) {
         SDL_Surface* culled = NewSurface(w, h);
