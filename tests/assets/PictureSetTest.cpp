@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -53,6 +54,20 @@ TEST_P(PictureSetTest, IndexListsFacesThenTheBlankTileAndEveryPictureHasTileSize
         const Size size = pictureSize(dir, name);
         EXPECT_EQ(size.w, kTileWidth) << name;
         EXPECT_EQ(size.h, kTileHeight) << name;
+    }
+}
+
+// The faces are stored as the rectangles that differ from the blank tile, over it.
+TEST_P(PictureSetTest, EveryFaceIsStoredAsAPieceOverTheBlankTile) {
+    const fs::path dir = AssetsFolder::root() / "Resources" / GetParam();
+    std::ifstream in(dir / "pieces.json");
+    const nlohmann::json pieces = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(pieces.is_object());
+    const std::vector<std::string> names = AssetsFolder::readLines(dir / "index.txt");
+    EXPECT_EQ(pieces.size(), names.size() - 1) << "every face, not the blank tile";
+    for (const auto& [name, piece] : pieces.items()) {
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+        EXPECT_EQ(piece[0], kBlank) << name;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Backgrounds.h"
 #include "Canvas.h"
 #include "MusicLoop.h"
+#include "PieceCutter.h"
 #include "SoundEffects.h"
 #include "ThemeCatalog.h"
 #include "UiArt.h"
@@ -44,6 +45,7 @@ bool AssetWriter::writePictureSets() const {
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         std::ofstream index(dir / "index.txt");
+        std::vector<std::string> faces;
         for (int i = -1; i < theme.faces->count(); ++i) {
             // The blank tile is written first but listed last, after the faces.
             const std::string name = i < 0 ? ThemeCatalog::kBlankName : theme.faces->name(i);
@@ -55,9 +57,11 @@ bool AssetWriter::writePictureSets() const {
             ok = canvas.savePng(dir / (name + ".png")) && ok;
             if (i >= 0) {
                 index << name << '\n';
+                faces.push_back(name);
             }
         }
         index << ThemeCatalog::kBlankName << '\n';
+        ok = PieceCutter::cutFaces(dir, ThemeCatalog::kBlankName, faces) && ok;
         if (!index.good()) {
             std::fprintf(stderr, "assetgen: cannot write %s\n", (dir / "index.txt").c_str());
             ok = false;

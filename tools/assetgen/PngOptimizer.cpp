@@ -113,7 +113,7 @@ bool Encode(FILE* out, const Encoding& e, std::vector<png_bytep>& pointers) {
     return true;
 }
 
-bool Write(const std::filesystem::path& file, const Pixels& pixels) {
+bool WriteFile(const std::filesystem::path& file, const Pixels& pixels) {
     Encoding e = Plan(pixels);
     std::vector<png_bytep> pointers;
     for (auto& row : e.rows) pointers.push_back(row.data());
@@ -135,7 +135,7 @@ bool Shrink(const std::filesystem::path& file) {
     candidate += ".small";
     Pixels again;
     std::error_code ec;
-    if (Write(candidate, original) && Read(candidate, again) && again.width == original.width &&
+    if (WriteFile(candidate, original) && Read(candidate, again) && again.width == original.width &&
         again.height == original.height && again.rgba == original.rgba &&
         std::filesystem::file_size(candidate, ec) < std::filesystem::file_size(file, ec) && !ec) {
         std::filesystem::rename(candidate, file, ec);
@@ -144,4 +144,6 @@ bool Shrink(const std::filesystem::path& file) {
     std::filesystem::remove(candidate, ec);
     return true;
 }
+
+bool Write(const std::filesystem::path& file, const Pixels& pixels) { return WriteFile(file, pixels); }
 }  // namespace PngOptimizer

@@ -14,6 +14,8 @@ struct Pixels {
 };
 // A PNG's pixels; false when the file cannot be read as one.
 bool Read(const std::filesystem::path& file, Pixels& out);
+// Writes pixels as a PNG at the strongest compression (as Shrink would); false when it cannot.
+bool Write(const std::filesystem::path& file, const Pixels& pixels);
 
 // False, with a message on standard error, when the file cannot be read; the file is then unchanged.
 bool Shrink(const std::filesystem::path& file);

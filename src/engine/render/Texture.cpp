@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -216,6 +217,40 @@ std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file) {
     return FromSurface(surface, file.stem().string());
 }
 
+std::shared_ptr<Texture> Texture::LoadOver(std::shared_ptr<Texture> base, const std::filesystem::path& piece, int x, int y) {
+    InitImageOnce();
+    PngHeader header;
+    if (!base || !(ReadPngHeader(piece, header) || ReadWebpHeader(piece, header))) {
+        Log::Error("Texture: cannot load picture " + piece.string() + (base ? ": not a PNG or WebP picture" : ": no picture under it"));
+        return nullptr;
+    }
+    if (x < 0 || y < 0 || x + header.width > base->width() || y + header.height > base->height()) {
+        Log::Error("Texture: the piece " + piece.string() + " (" + std::to_string(header.width) + " x " +
+                   std::to_string(header.height) + " at " + std::to_string(x) + ", " + std::to_string(y) +
+                   ") does not fit inside " + base->name() + "; not loaded");
+        return nullptr;
+    }
+    auto texture = std::shared_ptr<Texture>(new Texture(piece, base->width(), base->height(), -1, piece.stem().string()));
+    texture->base_ = std::move(base);
+    texture->atX_ = x;
+    texture->atY_ = y;
+    texture->pieceWidth_ = header.width;
+    texture->pieceHeight_ = header.height;
+    std::lock_guard lock(Files().mutex);
+    Files().textures.push_back(texture);
+    return texture;
+}
+
+bool Texture::CopyInto(SDL_Surface* target) const {
+    std::lock_guard lock(mutex_);
+    if (!DecodeLocked() || target->w != width_ || target->h != height_) return false;
+    const SDL_Surface* source = levels_.front();
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(target->pixels) + y * target->pitch,
+                    static_cast<const std::uint8_t*>(source->pixels) + y * source->pitch, static_cast<std::size_t>(width_) * 4);
+    return true;
+}
+
 std::shared_ptr<Texture> Texture::Solid(int width, int height, std::uint32_t argb, std::string name) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
                                                     SDL_PIXELFORMAT_ARGB8888);
@@ -228,12 +263,29 @@ bool Texture::DecodeLocked() const {
     if (!levels_.empty()) return true;
     if (failed_ || file_.empty()) return false;
     SDL_Surface* surface = ToArgb(IMG_Load(file_.string().c_str()));
-    if (!surface || surface->w != width_ || surface->h != height_) {
+    const int w = base_ ? pieceWidth_ : width_, h = base_ ? pieceHeight_ : height_;
+    if (!surface || surface->w != w || surface->h != h) {
         Log::Error("Texture: cannot decode picture " + file_.string() + ": " +
                    (surface ? std::string("its size changed") : std::string(IMG_GetError())));
         if (surface) SDL_FreeSurface(surface);
         failed_ = true;
         return false;
+    }
+    if (base_) {
+        // The base's pixels, and the piece's rows over them: exactly the whole picture's pixels.
+        SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!whole || !base_->CopyInto(whole)) {
+            Log::Error("Texture: cannot decode picture " + file_.string() + ": the picture under it cannot be read");
+            if (whole) SDL_FreeSurface(whole);
+            SDL_FreeSurface(surface);
+            failed_ = true;
+            return false;
+        }
+        for (int y = 0; y < h; ++y)
+            std::memcpy(static_cast<std::uint8_t*>(whole->pixels) + (atY_ + y) * whole->pitch + atX_ * 4,
+                        static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch, static_cast<std::size_t>(w) * 4);
+        SDL_FreeSurface(surface);
+        surface = whole;
     }
     if (opaque_ < 0) opaque_ = AllOpaque(surface) ? 1 : 0;
     levels_.push_back(surface);
