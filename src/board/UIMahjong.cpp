@@ -8,6 +8,7 @@
 #include "engine/io/Resources.h"
 #include "engine/layout/Placement.h"
 #include "engine/render/SpriteCache.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
 #include "platform/Device.h"
 
@@ -62,8 +63,9 @@ engine::GameObject* BuildTile(engine::GameObject* parent) {
     shake->duration = kShakeSeconds;
 
     ui::Box faceBox{{0, 1}, {0, 1}, {kFaceLeft, -kFaceTop}, {kFaceWidth, kFaceHeight}, {0, 1}};
-    // The face is the tap target; the click reaches the tile (UIMahjong::OnPointerClick).
-    ui::MakeImage(body, "Face", nullptr, faceBox, engine::Color{1, 1, 1, 0});
+    auto* face = ui::MakeImage(body, "Face", nullptr, faceBox, engine::Color{1, 1, 1, 0});
+    auto* button = face->gameObject()->AddComponent<engine::Button>();
+    button->pressedTint = engine::Color::White();
 
     ui::Box centre{{0, 1}, {0, 1}, {kFaceLeft + kFaceWidth * 0.5f, -kFaceTop - kFaceHeight * 0.5f},
                    {kTrailSize, kTrailSize}};
@@ -90,6 +92,9 @@ engine::GameObject* BuildTile(engine::GameObject* parent) {
     mj->mParticalFollow = engine::Ref<engine::GameObject>::FromRaw(trail->gameObject());
     mj->mParticalSpark = engine::Ref<engine::GameObject>::FromRaw(spark->gameObject());
     mj->mImage = image->RefAs<engine::Image>();
+    button->onClick.AddListener([ref = mj->RefAs<UIMahjong>()] {
+        if (UIMahjong* m = ref.get()) m->Onclick();
+    });
     tile->SetActive(true);
     return tile;
 }

@@ -2,8 +2,7 @@
 // One tile: its place on the board (layer, row, column, coordinate), its face in the present theme, the
 // colour that tells free, blocked, selected and hinted tiles apart, the tiles that block it, the wobble
 // of a blocked tile and the flight of a matched one. The tile object's pivot is its top-left corner;
-// the picture, the wobble and the tap target (the face) sit on its "Body" child. The tile takes the
-// pointer's click on its face itself and hands it to the board.
+// the picture, the wobble and the tap target sit on its "Body" child.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -17,10 +16,9 @@
 #include "engine/tween/TweenPosition.h"
 #include "engine/tween/TweenRotation.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/PointerEvents.h"
 
 // The measures (kWidth, kFaceLeft, kColumnStep, ...) are TileGeometry's.
-class UIMahjong : public engine::Component, public TileGeometry, public engine::IPointerClickHandler {
+class UIMahjong : public engine::Component, public TileGeometry {
 public:
     static constexpr const char* kTemplatePath = "Prefabs/UIMahjong";
     static constexpr const char* kPickupSound = "pickup";   // every tap the board takes
@@ -69,7 +67,6 @@ public:
 
     // The tile's tap: handed to the board (`callback`), which decides what it does.
     void Onclick();
-    void OnPointerClick(const engine::PointerEventData&) override { Onclick(); }
     // A blocked tile's answer to a tap: its blockers (and itself) wobble.
     void WobblePartners();
 
