@@ -18,8 +18,8 @@ set(web_prefix ${TILESTACK_WEB_PREFIX})
 set(web_dir ${CMAKE_SOURCE_DIR}/src/platform/web)
 
 # No threads (no COOP/COEP headers needed to host the page), C++ exceptions caught as on the desktop.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # A routine that awaits another hands over to it in a tail call (wasm's tail calls: Chromium 112,
 # Firefox 121, Safari 18.2 and later).
 add_compile_options(-mtail-call)
