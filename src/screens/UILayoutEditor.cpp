@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/AdSdk.h"
 #include "board/BoardRules.h"
 #include "board/Navigator.h"
 #include "data/DataBestTimes.h"
@@ -57,6 +58,9 @@ constexpr LabelRows kLabelRows[] = {
 };
 constexpr float kNoticeWidth = 640.f;
 constexpr float kNoticeHeight = 420.f;
+// The buttons of a question: two as every pop-up has them, or three narrower ones.
+constexpr float kAskTwoWidth = 230.f, kAskTwoGap = 30.f;
+constexpr float kAskThirdWidth = 176.f, kAskThirdGap = 12.f;
 constexpr double kCheckPoll = 0.05;   // seconds between frames while the check runs
 
 constexpr engine::Color kCanColour = engine::Color::Rgb255(40, 120, 52);
@@ -174,7 +178,21 @@ void UILayoutEditor::Layout(UILayoutEditor& screen) {
     no->onClick.AddListener([self] {
         if (UILayoutEditor* s = self.get()) s->Answer(false);
     });
+    // The quit question's third answer, between the two.
+    engine::Button* other = S::WideButton(popup.panel, "Discard", "red", ui::Box::Bottom(0, S::kPopupButtonY, kAskThirdWidth, S::kButtonHeight),
+                                          tr("Discard"));
+    other->onClick.AddListener([self] {
+        if (UILayoutEditor* s = self.get()) s->AnswerOther();
+    });
+    screen.mAskYesButton = engine::Ref<engine::GameObject>::FromRaw(yes->gameObject());
+    screen.mAskNoButton = engine::Ref<engine::GameObject>::FromRaw(no->gameObject());
+    screen.mAskOther = engine::Ref<engine::GameObject>::FromRaw(other->gameObject());
     ask->SetActive(false);
+    // Closing the window or Ctrl+Q with unsaved edits asks here first.
+    engine::Application::SetQuitGuard([self] {
+        UILayoutEditor* s = self.get();
+        return s && s->HoldQuit();
+    });
     screen.mAsk = engine::Ref<engine::GameObject>::FromRaw(ask);
     screen.mAskTitle = popup.title->RefAs<engine::Text>();
     screen.mAskText = popup.message->RefAs<engine::Text>();
@@ -453,7 +471,7 @@ void UILayoutEditor::PlayNow() {
     });
 }
 
-void UILayoutEditor::Save(bool replace) {
+void UILayoutEditor::Save(bool replace, bool thenQuit) {
     if (layout_.Count() == 0) {
         Say(tr("Nothing to save yet: place some tiles first"));
         return;
@@ -462,7 +480,7 @@ void UILayoutEditor::Save(bool replace) {
     if (!replace && !ours_ && std::filesystem::exists(target_, ec)) {
         Ask(tr("Replace?"),
             Replace(tr("Your layouts folder already has {file}. Replace it with this layout?"), "{file}", target_.filename().string()),
-            tr("Replace"), [this] { Save(true); });
+            tr("Replace"), [this, thenQuit] { Save(true, thenQuit); });
         return;
     }
     std::string why;
@@ -479,6 +497,7 @@ void UILayoutEditor::Save(bool replace) {
     std::string said = Replace(tr("Saved as {file}"), "{file}", target_.filename().string());
     if (verdict.state == LayoutVerdict::State::CannotBeWon) said += tr(", though it ") + verdict.Text();
     Say(said);
+    if (thenQuit) QuitGame();
 }
 
 bool UILayoutEditor::Rename(const std::string& name) {
@@ -491,11 +510,22 @@ bool UILayoutEditor::Rename(const std::string& name) {
     return true;
 }
 
-void UILayoutEditor::Ask(const std::string& title, const std::string& text, const std::string& yes, std::function<void()> onYes) {
+void UILayoutEditor::Ask(const std::string& title, const std::string& text, const std::string& yes, std::function<void()> onYes,
+                         const std::string& other, std::function<void()> onOther) {
     onYes_ = std::move(onYes);
+    onOther_ = std::move(onOther);
     S::SetText(mAskTitle, title);
     S::SetText(mAskText, text);
     S::SetText(mAskYes, yes);
+    const bool three = onOther_ != nullptr;
+    if (engine::GameObject* o = mAskOther.get()) {
+        o->SetActive(three);
+        S::SetText(o->GetComponentInChildren<engine::Text>(), other);
+    }
+    const float width = three ? kAskThirdWidth : kAskTwoWidth;
+    const float x = three ? kAskThirdWidth + kAskThirdGap : (kAskTwoWidth + kAskTwoGap) * 0.5f;
+    if (engine::GameObject* y = mAskYesButton.get()) ui::Box::Bottom(-x, S::kPopupButtonY, width, S::kButtonHeight).ApplyTo(y->transform);
+    if (engine::GameObject* n = mAskNoButton.get()) ui::Box::Bottom(x, S::kPopupButtonY, width, S::kButtonHeight).ApplyTo(n->transform);
     if (engine::GameObject* ask = mAsk.get()) ask->SetActive(true);
 }
 
@@ -509,8 +539,33 @@ void UILayoutEditor::Answer(bool yes) {
     if (engine::GameObject* ask = mAsk.get()) ask->SetActive(false);
     std::function<void()> then = std::move(onYes_);
     onYes_ = nullptr;
+    onOther_ = nullptr;
     if (yes && then) then();
     dirtyView_ = true;
+}
+
+void UILayoutEditor::AnswerOther() {
+    if (!Asking() || !onOther_) return;
+    std::function<void()> then = std::move(onOther_);
+    Answer(false);
+    then();
+}
+
+bool UILayoutEditor::HoldQuit() {
+    if (!IsShow() || !layout_.Unsaved() || layout_.Count() == 0) return false;
+    if (AskingQuit()) return true;   // already asked: the answer decides
+    engine::Log::Info("UILayoutEditor: asked to quit with unsaved edits");
+    Ask(tr("Quit the game?"), tr("This layout has edits since the last save.\nEnter saves them, D discards them, Escape stays."),
+        tr("Save"), [this] { Save(false, true); }, tr("Discard"), [] { QuitGame(); });
+    return true;
+}
+
+void UILayoutEditor::QuitGame() {
+    engine::Log::Info("UILayoutEditor: quitting the game");
+    if (AdSdk* ads = ScreenRules::Ads())
+        ads->SentToBack();
+    else
+        engine::Application::Quit(0);
 }
 
 void UILayoutEditor::ShowResult(const LevelPlay::Result& result) {
@@ -539,6 +594,7 @@ void UILayoutEditor::Keys() {
     if (Asking()) {
         if (Input::GetKeyDown(KeyCode::Return)) Answer(true);
         else if (Input::GetKeyDown(KeyCode::Escape)) Answer(false);
+        else if (Input::GetKeyDown(KeyCode::D, Mod::kNone)) AnswerOther();
         return;
     }
     if (Input::GetKeyDown(KeyCode::Escape)) {

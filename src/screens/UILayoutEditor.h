@@ -46,6 +46,7 @@ public:
     engine::Ref<engine::Text> mAskTitle;
     engine::Ref<engine::Text> mAskText;
     engine::Ref<engine::Text> mAskYes;
+    engine::Ref<engine::GameObject> mAskYesButton, mAskNoButton, mAskOther;   // Other: the third answer, when there is one
 
     static void RegisterTemplate() { DialogTemplate::Register<UILayoutEditor>(Layout); }
 
@@ -84,12 +85,18 @@ public:
     void MoveSelection(int dx, int dy, int dz);
     void PlayNow();
     // Saves, asking first when another file of that name is there. `replace` answers the question.
-    void Save(bool replace = false);
+    void Save(bool replace = false, bool thenQuit = false);
     // A new name (and so a new file); false for one that is not fit to show.
     bool Rename(const std::string& name);
     // The question shown, and its answers.
     bool Asking() const;
     void Answer(bool yes);
+    // The game is about to end (Ctrl+Q, the window closed): with unsaved edits on the open editor it asks
+    // Save / Discard / Cancel (Enter, D, Escape) and answers true; the game then ends only from the answer.
+    bool HoldQuit();
+    bool AskingQuit() const { return Asking() && onOther_ != nullptr; }
+    // The question's third answer (Discard), where it has one.
+    void AnswerOther();
     // A win of the layout played from here: said in the message line.
     void ShowResult(const LevelPlay::Result& result);
 
@@ -107,7 +114,9 @@ private:
     void Arrange(bool wide);
     void Keys();
     void Say(const std::string& message);
-    void Ask(const std::string& title, const std::string& text, const std::string& yes, std::function<void()> onYes);
+    void Ask(const std::string& title, const std::string& text, const std::string& yes, std::function<void()> onYes,
+             const std::string& other = {}, std::function<void()> onOther = nullptr);
+    static void QuitGame();
     static std::filesystem::path Folder();
     // A free file for a name in the layouts folder: "stem.layout", else "stem-2.layout" and so on.
     static std::filesystem::path FreeFile(const std::string& name);
@@ -123,6 +132,7 @@ private:
     std::string message_;
     std::optional<engine::Rect> band_;
     std::function<void()> onYes_;
+    std::function<void()> onOther_;
     bool pendingLeave_ = false;
     std::optional<bool> arrangedWide_;
 };

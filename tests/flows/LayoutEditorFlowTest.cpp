@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -54,6 +55,12 @@ struct LayoutEditorFlow : ::testing::Test {
         fs::remove_all(root, ec);
     }
     fs::path Data() const { return root / "data"; }
+    std::string Log() const {
+        std::ifstream in(Data() / "tilestack.log");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
     GameProcess::Result Run(const std::string& script, std::vector<std::string> extra = {}) {
         std::vector<std::string> args = {"--headless", "--seed", "1", "--date", "2026-12-23", "--data-dir", Data().string(),
                                          "--script", "-"};
@@ -232,6 +239,54 @@ expect active Canvas/UIMyLayouts
     ASSERT_TRUE(replaced.has_value());
     EXPECT_EQ(replaced->TileCount(), 4) << "replaced once asked, and the last edit left unsaved";
     EXPECT_FALSE(fs::exists(Data() / "layouts" / "my-layout-2.layout"));
+}
+
+// Ctrl+Q and closing the window with unsaved edits ask Save / Discard / Cancel: Escape and the Cancel
+// button stay, D (or Discard) ends the game with nothing written, Enter saves and then ends it.
+TEST_F(LayoutEditorFlow, QuittingWithUnsavedEditsAsksFirst) {
+    const std::string edits = kToChooser + R"S(
+tap Canvas/UIMyLayouts/Content/New
+wait 1
+editor click 0 0
+editor click 2 0
+)S";
+    const GameProcess::Result discarded = Run(edits + R"S(key ctrl+q
+wait 0.5
+expect json /editor/asking true
+expect log UILayoutEditor: asked to quit with unsaved edits
+expect inactive Canvas/UIQuitWindow
+key escape
+expect json /editor/asking false
+expect json /editor/shown true
+close
+wait 0.5
+expect json /editor/asking true
+tap Canvas/UILayoutEditor/Content/Ask/Panel/Cancel
+expect json /editor/asking false
+close
+wait 0.5
+expect json /editor/asking true
+key d
+wait 5
+)S");
+    // The game goes before the script's last line.
+    EXPECT_NE(discarded.err.find("the script was cut short"), std::string::npos) << discarded.err;
+    EXPECT_NE(Log().find("UILayoutEditor: quitting the game"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Data() / "layouts" / "my-layout-1.layout")) << "discarded";
+    fs::remove_all(Data());   // each run from a first start
+
+    const GameProcess::Result saved = Run(edits + "editor click 4 0\nclose\nwait 0.5\nexpect json /editor/asking true\nkey enter\nwait 5\n");
+    EXPECT_NE(Log().find("UILayoutEditor: quitting the game"), std::string::npos);
+    const auto file = KMahjonggLayoutReader::ReadFile(Data() / "layouts" / "my-layout-1.layout");
+    ASSERT_TRUE(file.has_value()) << saved.err;
+    EXPECT_EQ(file->TileCount(), 3);
+    fs::remove_all(Data());
+
+    // Nothing unsaved: the window closes at once, and Ctrl+Q shows the game's usual prompt.
+    const GameProcess::Result clean = Run(kToChooser + "tap Canvas/UIMyLayouts/Content/New\nwait 1\nkey ctrl+q\nwait 0.5\n"
+                                                       "expect active Canvas/UIQuitWindow\nexpect json /editor/asking false\n"
+                                                       "back\nwait 0.5\nclose\nexpect json /editor/shown true\n");
+    EXPECT_NE(clean.err.find("the window was closed"), std::string::npos) << clean.err;
 }
 
 TEST_F(LayoutEditorFlow, AChapterLevelIsEditedAsACopy) {

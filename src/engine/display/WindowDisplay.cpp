@@ -175,6 +175,7 @@ bool MapKey(SDL_Keycode key, KeyCode& out) {
         case SDLK_PAGEDOWN: out = KeyCode::PageDown; return true;
         case SDLK_g: out = KeyCode::G; return true;
         case SDLK_t: out = KeyCode::T; return true;
+        case SDLK_d: out = KeyCode::D; return true;
         default: return false;
     }
 }
@@ -491,6 +492,21 @@ void WindowDisplay::Place(int x, int y, int width, int height) {
     state_.height = std::max(height, MinimumHeight());
     stateDirty_ = true;
     forceRedraw_ = true;
+}
+
+void WindowDisplay::RequestClose() {
+    // Through the event queue, as the window manager's close arrives.
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = SDL_GetWindowID(window_);
+    SDL_PushEvent(&event);
+}
+
+bool WindowDisplay::QuitCanWait() const { return !g_quitSignal; }
+
+void WindowDisplay::DropQuitRequest() {
+    if (!g_quitSignal) quit_ = false;
 }
 
 void WindowDisplay::PumpEvents() {

@@ -60,6 +60,9 @@ public:
     double EndFrame() override;
     double lastSleepSeconds() const override { return sleptSeconds_; }
     bool QuitRequested() const override { return quit_; }
+    void RequestClose() override;
+    bool QuitCanWait() const override;
+    void DropQuitRequest() override;
     bool SaveScreenshot(const std::filesystem::path& file) override;
     bool IsHeadless() const override { return false; }
 
