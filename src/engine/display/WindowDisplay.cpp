@@ -336,6 +336,8 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
                {"height", s.height}, {"fullscreen", s.fullscreen}};
         return doc;
     });
+    // SDL starts with the system's text input on; it is on only while a text field has the focus.
+    SDL_StopTextInput();
     CatchQuitSignals();
     CatchDisplayLoss();
     {
@@ -511,6 +513,13 @@ void WindowDisplay::DropQuitRequest() {
 
 void WindowDisplay::PumpEvents() {
     if (g_quitSignal) quit_ = true;
+    if (Input::TextInputWanted() != textInput_) {
+        textInput_ = Input::TextInputWanted();
+        if (textInput_)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         rest_.EventCame();
@@ -600,6 +609,8 @@ void WindowDisplay::PumpEvents() {
                 Input::QueueKeyDown(key, MapMods(e.key.keysym.mod));
                 break;
             }
+            case SDL_TEXTINPUT: Input::QueueText(e.text.text); break;
+            case SDL_TEXTEDITING: Input::QueueComposition(e.edit.text); break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 if (renderer_) renderer_->ForgetTextures();

@@ -127,6 +127,7 @@ private:
     bool forceRedraw_ = true;
     bool presented_ = false;
     bool fullscreen_ = false;
+    bool textInput_ = false;   // the system's text input is on
     bool fullscreenGranted_ = false;   // the window has the size SDL reports for full screen
     bool drawReal_ = false;            // full screen not (yet) granted: frames are drawn for the real size
     int realWidth_ = 0, realHeight_ = 0;

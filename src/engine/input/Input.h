@@ -1,6 +1,9 @@
 #pragma once
 // Keyboard state for the frame. The display (window or headless) feeds key presses in the input phase;
 // scripts and tests inject them. Pointer input is routed by the event system instead.
+// Typed text (whole UTF-8 characters, as the system's input method commits them) comes only while a text
+// field has asked for it (StartTextInput): the window turns the system's text input on for that time, so
+// that letters elsewhere stay keys and no input method pops up over the board.
 // A press carries the modifiers held with it (Ctrl, Shift, Alt): GetKeyDown(key) answers for any of
 // them (the back key works with Shift held), GetKeyDown(key, mods) only for exactly those.
 #include <cctype>
@@ -45,8 +48,35 @@ public:
         for (auto k : queuedUp_) held_.erase(k);
         queuedDown_.clear();
         queuedUp_.clear();
+        typed_.swap(queuedText_);
+        queuedText_.clear();
+        // Committed text ends the composition it came from, unless a new one started after it.
+        if (queuedComposing_) composing_ = *queuedComposing_;
+        else if (!typed_.empty()) composing_.clear();
+        queuedComposing_.reset();
     }
-    static void Reset() { down_.clear(); held_.clear(); queuedDown_.clear(); queuedUp_.clear(); }
+    static void Reset() {
+        down_.clear(); held_.clear(); queuedDown_.clear(); queuedUp_.clear();
+        StopTextInput();
+    }
+
+    // A text field takes the focus, or lets it go (what was typed and not yet read is dropped).
+    static void StartTextInput() { textWanted_ = true; }
+    static void StopTextInput() {
+        textWanted_ = false;
+        typed_.clear(), queuedText_.clear(), composing_.clear(), queuedComposing_.reset();
+    }
+    static bool TextInputWanted() { return textWanted_; }
+    // What was typed during this frame, and what an input method is still composing (not yet typed).
+    static const std::string& TextTyped() { return typed_; }
+    static const std::string& TextComposing() { return composing_; }
+    // Display and scripts: text for the next frame; nothing while no field has the focus.
+    static void QueueText(const std::string& text) {
+        if (textWanted_) queuedText_ += text;
+    }
+    static void QueueComposition(const std::string& text) {
+        if (textWanted_) queuedComposing_ = text;
+    }
 
     // "ctrl+z", "shift+left", "h", "enter": modifiers (ctrl, shift, alt) joined by "+", then one key
     // name (escape, enter or return, space, backspace, tab, left, right, up, down, f11, pause, or a letter h u s
@@ -87,6 +117,9 @@ public:
 private:
     static inline std::map<KeyCode, unsigned> down_, queuedDown_;
     static inline std::set<KeyCode> held_, queuedUp_;
+    static inline bool textWanted_ = false;
+    static inline std::string typed_, queuedText_, composing_;
+    static inline std::optional<std::string> queuedComposing_;
 };
 
 }  // namespace engine
