@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
 #include "layoutfiles/KMahjonggLayoutWriter.h"
+#include "layoutfiles/PeerLayout.h"
 #include "layoutfiles/PeerLayoutBuilder.h"
 #include "screens/EditorCanvas.h"
 #include "screens/ScreenRules.h"
@@ -178,6 +179,11 @@ void UILayoutEditor::Layout(UILayoutEditor& screen) {
     no->onClick.AddListener([self] {
         if (UILayoutEditor* s = self.get()) s->Answer(false);
     });
+    // The name field of the save's question, with what it will be saved as under it.
+    engine::Text* field = S::Label(popup.panel, "Field", "", ui::Box::Center(0, 46, kNoticeWidth - 120, 64), S::kHeadingSize, S::kInk, true);
+    field->wrap = false;
+    field->gameObject()->SetActive(false);
+    screen.mAskField = field->RefAs<engine::Text>();
     // The quit question's third answer, between the two.
     engine::Button* other = S::WideButton(popup.panel, "Discard", "red", ui::Box::Bottom(0, S::kPopupButtonY, kAskThirdWidth, S::kButtonHeight),
                                           tr("Discard"));
@@ -304,6 +310,8 @@ void UILayoutEditor::Begin(EditorLayout layout, std::string name, std::filesyste
     band_.reset();
     message_.clear();
     pendingLeave_ = false;
+    nameChosen_ = false;
+    nameEdit_.End();
     onYes_ = nullptr;
     if (!check_) check_ = std::make_unique<LayoutCheck>();
     checked_ = -1;
@@ -476,6 +484,10 @@ void UILayoutEditor::Save(bool replace, bool thenQuit) {
         Say(tr("Nothing to save yet: place some tiles first"));
         return;
     }
+    if (!ours_ && !nameChosen_) {
+        AskName(thenQuit);
+        return;
+    }
     std::error_code ec;
     if (!replace && !ours_ && std::filesystem::exists(target_, ec)) {
         Ask(tr("Replace?"),
@@ -506,8 +518,42 @@ bool UILayoutEditor::Rename(const std::string& name) {
     if (file != target_) ours_ = false;
     name_ = name;
     target_ = file;
+    nameChosen_ = true;
     dirtyView_ = true;
     return true;
+}
+
+void UILayoutEditor::AskName(bool thenQuit) {
+    quitAfterName_ = thenQuit;
+    Ask(tr("Save as"), "", tr("Save"), [this] { ConfirmName(); });
+    nameEdit_.Begin(name_);
+    if (engine::GameObject* field = mAskField.get() ? mAskField->gameObject() : nullptr) field->SetActive(true);
+    ShowNameField();
+}
+
+void UILayoutEditor::ShowNameField() {
+    if (!nameEdit_.Active()) return;
+    S::SetText(mAskField, nameEdit_.Text() + nameEdit_.Composing() + "|");
+    const std::string name = nameEdit_.Text();
+    S::SetText(mAskText, "\n\n\n" + (PeerLayout::CheckName(name).empty()
+                                         ? Replace(tr("Enter saves it as {file}, Escape cancels."), "{file}",
+                                                   KMahjonggLayoutWriter::StemFor(name) + ".layout")
+                                         : name.empty() ? tr("Type a name for the layout.")
+                                                        : tr("A name cannot hold a backslash.")));
+}
+
+void UILayoutEditor::ConfirmName() {
+    const std::string name = nameEdit_.Text();
+    if (!PeerLayout::CheckName(name).empty()) {
+        // The question stays open (Answer closed it: open it again with what was typed).
+        const bool thenQuit = quitAfterName_;
+        AskName(thenQuit);
+        nameEdit_.Begin(name);
+        ShowNameField();
+        return;
+    }
+    Rename(name);
+    Save(false, quitAfterName_);
 }
 
 void UILayoutEditor::Ask(const std::string& title, const std::string& text, const std::string& yes, std::function<void()> onYes,
@@ -537,6 +583,8 @@ bool UILayoutEditor::Asking() const {
 void UILayoutEditor::Answer(bool yes) {
     if (!Asking()) return;
     if (engine::GameObject* ask = mAsk.get()) ask->SetActive(false);
+    nameEdit_.End();
+    if (engine::GameObject* field = mAskField.get() ? mAskField->gameObject() : nullptr) field->SetActive(false);
     std::function<void()> then = std::move(onYes_);
     onYes_ = nullptr;
     onOther_ = nullptr;
@@ -591,6 +639,14 @@ void UILayoutEditor::DoClose() {
 }
 
 void UILayoutEditor::Keys() {
+    if (nameEdit_.Active()) {
+        // Letters are the name's while the field has the focus, not the editor's keys.
+        const engine::TextEdit::Outcome outcome = nameEdit_.Update();
+        if (outcome == engine::TextEdit::Outcome::Confirmed) Answer(true);
+        else if (outcome == engine::TextEdit::Outcome::Cancelled) Answer(false);
+        else ShowNameField();
+        return;
+    }
     if (Asking()) {
         if (Input::GetKeyDown(KeyCode::Return)) Answer(true);
         else if (Input::GetKeyDown(KeyCode::Escape)) Answer(false);

@@ -26,6 +26,7 @@
 #include "editor/EditorLayout.h"
 #include "editor/LayoutCheck.h"
 #include "engine/core/Ref.h"
+#include "engine/input/TextEdit.h"
 #include "engine/ui/Text.h"
 #include "layoutfiles/LayoutLibrary.h"
 
@@ -47,6 +48,8 @@ public:
     engine::Ref<engine::Text> mAskText;
     engine::Ref<engine::Text> mAskYes;
     engine::Ref<engine::GameObject> mAskYesButton, mAskNoButton, mAskOther;   // Other: the third answer, when there is one
+    engine::Ref<engine::Text> mAskField;   // the name being typed, in the question asking for it
+    static constexpr std::size_t kNameChars = 40;   // what the panel's name line shows whole
 
     static void RegisterTemplate() { DialogTemplate::Register<UILayoutEditor>(Layout); }
 
@@ -84,8 +87,12 @@ public:
     void ChangeLayer(int delta);
     void MoveSelection(int dx, int dy, int dz);
     void PlayNow();
-    // Saves, asking first when another file of that name is there. `replace` answers the question.
+    // Saves. A layout saved for the first time asks its name first (the proposed one filled in); a file
+    // of that name that this editor did not write asks before it is replaced (`replace` answers it).
+    // `thenQuit`: the game ends once the save is done.
     void Save(bool replace = false, bool thenQuit = false);
+    // The name being typed while the save asks for it; null while it does not.
+    const engine::TextEdit* NameField() const { return nameEdit_.Active() ? &nameEdit_ : nullptr; }
     // A new name (and so a new file); false for one that is not fit to show.
     bool Rename(const std::string& name);
     // The question shown, and its answers.
@@ -117,6 +124,9 @@ private:
     void Ask(const std::string& title, const std::string& text, const std::string& yes, std::function<void()> onYes,
              const std::string& other = {}, std::function<void()> onOther = nullptr);
     static void QuitGame();
+    void AskName(bool thenQuit);
+    void ShowNameField();
+    void ConfirmName();
     static std::filesystem::path Folder();
     // A free file for a name in the layouts folder: "stem.layout", else "stem-2.layout" and so on.
     static std::filesystem::path FreeFile(const std::string& name);
@@ -134,5 +144,8 @@ private:
     std::function<void()> onYes_;
     std::function<void()> onOther_;
     bool pendingLeave_ = false;
+    bool nameChosen_ = false;   // the player gave the name (typed, or the automation's) since it was opened
+    bool quitAfterName_ = false;
+    engine::TextEdit nameEdit_{kNameChars};
     std::optional<bool> arrangedWide_;
 };
