@@ -145,9 +145,32 @@ wait 4
 expect json /editor/shown true
 expect json /board/shown false
 expect json /editor/counts/tiles 6
+# the first save asks the name, the proposed one filled in; letters are the name's, not the editor's keys
 key ctrl+s
 wait 0.5
+expect json /editor/asking true
+expect json /editor/nameField "My layout 1"
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+expect json /editor/nameField ""
+key m
+expect json /editor/symmetry "left-right"
+type Café/Tower
+expect json /editor/nameField "Café/Tower"
+key enter
+wait 0.5
+expect json /editor/nameField null
 expect log UILayoutEditor: saved 6 tiles
+expect json /editor/name "Café/Tower"
 expect json /editor/unsaved false
 # back in the chooser, the layout is listed; opened again, edited, saved again
 back
@@ -159,7 +182,7 @@ expect active Canvas/UIMyLayouts/Content/Pager/Strip/Page1/Row1/Visual
 tap Canvas/UIMyLayouts/Content/Pager/Strip/Page1/Row1/Visual/Card/Edit
 wait 1
 expect json /editor/shown true
-expect json /editor/name "My layout 1"
+expect json /editor/name "Café/Tower"
 expect json /editor/counts/tiles 6
 expect json /editor/unsaved false
 editor click 0 0
@@ -179,11 +202,12 @@ dump
     EXPECT_EQ(run.err.find("names no layout"), std::string::npos) << run.err;
     const nlohmann::json editor = LastEditor(run.out);
     ASSERT_TRUE(editor.is_object());
-    const fs::path file = Data() / "layouts" / "my-layout-1.layout";
+    // The name as typed, in a file name that stays in the folder.
+    const fs::path file = Data() / "layouts" / "caf\xC3\xA9-tower.layout";
     EXPECT_EQ(editor["file"], file.string());
     const auto back = KMahjonggLayoutReader::ReadFile(file);
     ASSERT_TRUE(back.has_value());
-    EXPECT_EQ(back->name, "My layout 1");
+    EXPECT_EQ(back->name, "Caf\xC3\xA9/Tower");
     EXPECT_EQ(back->tiles, Normalised(editor["tiles"]));
 }
 
@@ -194,6 +218,9 @@ wait 1
 editor click 0 0
 editor click 2 0
 key ctrl+s
+wait 0.5
+expect json /editor/nameField "My layout 1"
+tap Canvas/UILayoutEditor/Content/Ask/Panel/Yes
 wait 0.5
 expect log UILayoutEditor: saved 2 tiles
 back
@@ -275,7 +302,8 @@ wait 5
     EXPECT_FALSE(fs::exists(Data() / "layouts" / "my-layout-1.layout")) << "discarded";
     fs::remove_all(Data());   // each run from a first start
 
-    const GameProcess::Result saved = Run(edits + "editor click 4 0\nclose\nwait 0.5\nexpect json /editor/asking true\nkey enter\nwait 5\n");
+    const GameProcess::Result saved = Run(edits + "editor click 4 0\nclose\nwait 0.5\nexpect json /editor/asking true\nkey enter\n"
+                                                "expect json /editor/nameField \"My layout 1\"\nkey enter\nwait 5\n");
     EXPECT_NE(Log().find("UILayoutEditor: quitting the game"), std::string::npos);
     const auto file = KMahjonggLayoutReader::ReadFile(Data() / "layouts" / "my-layout-1.layout");
     ASSERT_TRUE(file.has_value()) << saved.err;
@@ -299,6 +327,9 @@ expect json /editor/name "Gorgeous 12 copy"
 editor wait
 expect json /editor/status/text "can be won"
 key ctrl+s
+wait 0.5
+expect json /editor/nameField "Gorgeous 12 copy"
+key enter
 wait 0.5
 expect json /editor/unsaved false
 dump
