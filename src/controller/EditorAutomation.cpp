@@ -72,6 +72,7 @@ nlohmann::ordered_json EditorAutomation::Dump() {
     doc["canRedo"] = layout.CanRedo();
     doc["unsaved"] = layout.Unsaved();
     doc["asking"] = editor->Asking();
+    doc["answers"] = editor->Answers();
     const engine::TextEdit* field = editor->NameField();
     doc["nameField"] = field ? nlohmann::ordered_json(field->Text()) : nlohmann::ordered_json();
     doc["message"] = editor->Message();

@@ -62,6 +62,7 @@ constexpr float kNoticeHeight = 420.f;
 // The buttons of a question: two as every pop-up has them, or three narrower ones.
 constexpr float kAskTwoWidth = 230.f, kAskTwoGap = 30.f;
 constexpr float kAskThirdWidth = 176.f, kAskThirdGap = 12.f;
+constexpr float kFieldY = 72.f, kHintY = -12.f;   // the name field and its hint, from the question's middle
 constexpr double kCheckPoll = 0.05;   // seconds between frames while the check runs
 
 constexpr engine::Color kCanColour = engine::Color::Rgb255(40, 120, 52);
@@ -179,11 +180,15 @@ void UILayoutEditor::Layout(UILayoutEditor& screen) {
     no->onClick.AddListener([self] {
         if (UILayoutEditor* s = self.get()) s->Answer(false);
     });
-    // The name field of the save's question, with what it will be saved as under it.
-    engine::Text* field = S::Label(popup.panel, "Field", "", ui::Box::Center(0, 46, kNoticeWidth - 120, 64), S::kHeadingSize, S::kInk, true);
+    // The name field of the save's question on a light strip, with what it will be saved as under it.
+    engine::GameObject* naming = ui::MakeObject(popup.panel, "Naming", ui::Box::Fill());
+    ui::MakeImage(naming, "Strip", S::Sprite("card_menu"), ui::Box::Center(0, kFieldY, kNoticeWidth - 110, 74))->raycastTarget = false;
+    engine::Text* field = S::Label(naming, "Field", "", ui::Box::Center(0, kFieldY, kNoticeWidth - 140, 64), S::kHeadingSize, S::kInk, true);
     field->wrap = false;
-    field->gameObject()->SetActive(false);
     screen.mAskField = field->RefAs<engine::Text>();
+    screen.mAskHint = S::Label(naming, "Hint", "", ui::Box::Center(0, kHintY, kNoticeWidth - 120, 76), S::kSmallSize, S::kInkSoft)
+                          ->RefAs<engine::Text>();
+    naming->SetActive(false);
     // The quit question's third answer, between the two.
     engine::Button* other = S::WideButton(popup.panel, "Discard", "red", ui::Box::Bottom(0, S::kPopupButtonY, kAskThirdWidth, S::kButtonHeight),
                                           tr("Discard"));
@@ -193,6 +198,8 @@ void UILayoutEditor::Layout(UILayoutEditor& screen) {
     screen.mAskYesButton = engine::Ref<engine::GameObject>::FromRaw(yes->gameObject());
     screen.mAskNoButton = engine::Ref<engine::GameObject>::FromRaw(no->gameObject());
     screen.mAskOther = engine::Ref<engine::GameObject>::FromRaw(other->gameObject());
+    if (engine::Text* yesLabel = yes->gameObject()->GetComponentInChildren<engine::Text>(true))
+        screen.mAskYes = yesLabel->RefAs<engine::Text>();
     ask->SetActive(false);
     // Closing the window or Ctrl+Q with unsaved edits asks here first.
     engine::Application::SetQuitGuard([self] {
@@ -202,8 +209,6 @@ void UILayoutEditor::Layout(UILayoutEditor& screen) {
     screen.mAsk = engine::Ref<engine::GameObject>::FromRaw(ask);
     screen.mAskTitle = popup.title->RefAs<engine::Text>();
     screen.mAskText = popup.message->RefAs<engine::Text>();
-    if (engine::Text* yesLabel = yes->gameObject()->GetComponentInChildren<engine::Text>())
-        screen.mAskYes = yesLabel->RefAs<engine::Text>();
     screen.aniDialog = std::vector<engine::Ref<engine::Tweener>>{S::ScreenTween(content)};
 }
 
@@ -527,7 +532,7 @@ void UILayoutEditor::AskName(bool thenQuit) {
     quitAfterName_ = thenQuit;
     Ask(tr("Save as"), "", tr("Save"), [this] { ConfirmName(); });
     nameEdit_.Begin(name_);
-    if (engine::GameObject* field = mAskField.get() ? mAskField->gameObject() : nullptr) field->SetActive(true);
+    if (engine::GameObject* field = mAskField.get() ? mAskField->gameObject() : nullptr) field->parent()->SetActive(true);
     ShowNameField();
 }
 
@@ -535,8 +540,8 @@ void UILayoutEditor::ShowNameField() {
     if (!nameEdit_.Active()) return;
     S::SetText(mAskField, nameEdit_.Text() + nameEdit_.Composing() + "|");
     const std::string name = nameEdit_.Text();
-    S::SetText(mAskText, "\n\n\n" + (PeerLayout::CheckName(name).empty()
-                                         ? Replace(tr("Enter saves it as {file}, Escape cancels."), "{file}",
+    S::SetText(mAskHint, (PeerLayout::CheckName(name).empty()
+                                         ? Replace(tr("Saved as {file}\nEnter saves, Escape cancels"), "{file}",
                                                    KMahjonggLayoutWriter::StemFor(name) + ".layout")
                                          : name.empty() ? tr("Type a name for the layout.")
                                                         : tr("A name cannot hold a backslash.")));
@@ -575,6 +580,15 @@ void UILayoutEditor::Ask(const std::string& title, const std::string& text, cons
     if (engine::GameObject* ask = mAsk.get()) ask->SetActive(true);
 }
 
+std::vector<std::string> UILayoutEditor::Answers() const {
+    std::vector<std::string> labels;
+    if (!Asking()) return labels;
+    for (const engine::GameObject* button : {mAskYesButton.get(), mAskOther.get(), mAskNoButton.get()})
+        if (button && button->activeSelf())
+            if (const engine::Text* label = button->GetComponentInChildren<engine::Text>(true)) labels.push_back(label->text);
+    return labels;
+}
+
 bool UILayoutEditor::Asking() const {
     const engine::GameObject* ask = mAsk.get();
     return ask && ask->activeSelf();
@@ -584,7 +598,7 @@ void UILayoutEditor::Answer(bool yes) {
     if (!Asking()) return;
     if (engine::GameObject* ask = mAsk.get()) ask->SetActive(false);
     nameEdit_.End();
-    if (engine::GameObject* field = mAskField.get() ? mAskField->gameObject() : nullptr) field->SetActive(false);
+    if (engine::GameObject* field = mAskField.get() ? mAskField->gameObject() : nullptr) field->parent()->SetActive(false);
     std::function<void()> then = std::move(onYes_);
     onYes_ = nullptr;
     onOther_ = nullptr;

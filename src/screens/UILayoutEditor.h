@@ -48,7 +48,7 @@ public:
     engine::Ref<engine::Text> mAskText;
     engine::Ref<engine::Text> mAskYes;
     engine::Ref<engine::GameObject> mAskYesButton, mAskNoButton, mAskOther;   // Other: the third answer, when there is one
-    engine::Ref<engine::Text> mAskField;   // the name being typed, in the question asking for it
+    engine::Ref<engine::Text> mAskField, mAskHint;   // the name being typed, in the question asking for it
     static constexpr std::size_t kNameChars = 40;   // what the panel's name line shows whole
 
     static void RegisterTemplate() { DialogTemplate::Register<UILayoutEditor>(Layout); }
@@ -97,6 +97,8 @@ public:
     bool Rename(const std::string& name);
     // The question shown, and its answers.
     bool Asking() const;
+    // The labels of the question's buttons, left to right; none while nothing is asked.
+    std::vector<std::string> Answers() const;
     void Answer(bool yes);
     // The game is about to end (Ctrl+Q, the window closed): with unsaved edits on the open editor it asks
     // Save / Discard / Cancel (Enter, D, Escape) and answers true; the game then ends only from the answer.

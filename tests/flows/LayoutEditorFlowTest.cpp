@@ -220,6 +220,7 @@ editor click 2 0
 key ctrl+s
 wait 0.5
 expect json /editor/nameField "My layout 1"
+expect json /editor/answers ["Save","Cancel"]
 tap Canvas/UILayoutEditor/Content/Ask/Panel/Yes
 wait 0.5
 expect log UILayoutEditor: saved 2 tiles
@@ -236,6 +237,7 @@ editor name My layout 1
 key ctrl+s
 wait 0.5
 expect json /editor/asking true
+expect json /editor/answers ["Replace","Cancel"]
 expect active Canvas/UILayoutEditor/Content/Ask
 key escape
 expect json /editor/asking false
@@ -251,6 +253,7 @@ editor click 8 0
 back
 wait 0.5
 expect json /editor/asking true
+expect json /editor/answers ["Leave","Cancel"]
 key escape
 expect json /editor/shown true
 back
@@ -280,6 +283,7 @@ editor click 2 0
     const GameProcess::Result discarded = Run(edits + R"S(key ctrl+q
 wait 0.5
 expect json /editor/asking true
+expect json /editor/answers ["Save","Discard","Cancel"]
 expect log UILayoutEditor: asked to quit with unsaved edits
 expect inactive Canvas/UIQuitWindow
 key escape
