@@ -7,6 +7,8 @@
 #include "board/BoardRules.h"
 #include "board/Navigator.h"
 #include "data/DataBestTimes.h"
+#include "data/DataGameModeSave.h"
+#include "data/DataLevelCsv.h"
 #include "engine/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -19,6 +21,7 @@
 #include "layoutfiles/KMahjonggLayoutWriter.h"
 #include "layoutfiles/PeerLayout.h"
 #include "layoutfiles/PeerLayoutBuilder.h"
+#include "platform/Device.h"
 #include "screens/EditorCanvas.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
@@ -304,6 +307,20 @@ void UILayoutEditor::OpenLevel(const std::vector<std::vector<int>>& grid, const 
     const std::string name = Replace(tr("{name} copy"), "{name}", title);
     Begin(EditorLayout::FromLayout(builder.Finish(name, "", {})), name, FreeFile(name), false);
     engine::Log::Info("UILayoutEditor: editing the level \"" + title + "\" as a copy");
+}
+
+std::string UILayoutEditor::EditChapterLevel(const DataGameModeSave& mode, int level, UIDialog* backTo) {
+    if (platform::Device::Current().IsPhone()) return "the simulated phone has no layout editor";
+    Navigator* control = ScreenRules::Control();
+    auto* editor = control ? dynamic_cast<UILayoutEditor*>(control->Find(Navigator::Screen::LayoutEditor)) : nullptr;
+    if (!editor) return "the layout editor is not built";
+    const DataLevelCsv* levels = DataLevelCsv::Instance();
+    const auto grid = levels && level >= 1 && level <= 60 ? levels->GetLevelData("normal", mode.id, level)
+                                                          : std::vector<std::vector<int>>{};
+    if (grid.empty()) return "no level " + std::to_string(level) + " of mode " + std::to_string(mode.id);
+    editor->OpenLevel(grid, mode.gameModeName + " " + std::to_string(level));
+    control->Show(Navigator::Screen::LayoutEditor, true, backTo, nullptr);
+    return "";
 }
 
 void UILayoutEditor::Begin(EditorLayout layout, std::string name, std::filesystem::path target, bool ours) {

@@ -31,6 +31,7 @@
 #include "layoutfiles/LayoutLibrary.h"
 
 class EditorCanvas;
+struct DataGameModeSave;
 
 class UILayoutEditor : public UIDialog {
 public:
@@ -60,6 +61,9 @@ public:
     void OpenEntry(const LayoutLibrary::Entry& entry, bool classic);
     // A chapter's level (its grid, as the level data gives it), always as a copy named after `title`.
     void OpenLevel(const std::vector<std::vector<int>>& grid, const std::string& title);
+    // Shows the editor on a copy of level `level` of `mode` ("MODE-NAME LEVEL copy"); back leads to
+    // `backTo`. Empty, or why it cannot (the simulated phone, no such level).
+    static std::string EditChapterLevel(const DataGameModeSave& mode, int level, UIDialog* backTo);
 
     const EditorLayout& Model() const { return layout_; }
     EditorLayout& Model() { return layout_; }

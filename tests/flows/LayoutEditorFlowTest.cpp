@@ -350,6 +350,34 @@ expect active Canvas/UIMyLayouts
     EXPECT_EQ(saved->tiles, Normalised(editor["tiles"]));
 }
 
+// From the level select: a long press on a level that can be played edits a copy of it, back returns to
+// the level select; a short press still plays; E on the focused level edits too.
+TEST_F(LayoutEditorFlow, ALongPressOrEOnAChapterLevelEditsACopy) {
+    const std::string levels = R"S(window 0 0 1280 800
+step 20
+wait 0.6
+tap Canvas/UITipDailyLogin/Panel/OK
+wait 1
+tap Canvas/UIHome/Content/Play
+wait 0.6
+tap Canvas/UIMenu/Content/Pager/Strip/Page1/Mode1
+wait 0.6
+expect json /screens/level/title "Adorable"
+)S";
+    const std::string page = "Canvas/UILevel/Content/Pager/Strip/Page1/";
+    const GameProcess::Result run = Run(levels + "hold " + page + "Level1 1\nwait 1\n"
+                                        "expect json /editor/shown true\nexpect json /editor/name \"Adorable 1 copy\"\n"
+                                        "expect json /board/shown false\nexpect log UILayoutEditor: editing the level \"Adorable 1\" as a copy\n"
+                                        "editor wait\nexpect json /editor/status/text \"can be won\"\n"
+                                        "back\nwait 1\nexpect json /editor/shown false\nexpect active Canvas/UILevel\n"
+                                        "key tab\nkey right\nexpect json /keyFocus \"" + page + "Level1\"\n"
+                                        "key right\nexpect json /keyFocus \"" + page + "Level2\"\n"
+                                        "key e\nwait 1\nexpect json /editor/name \"Adorable 2 copy\"\n"
+                                        "back\nwait 1\nexpect active Canvas/UILevel\n"
+                                        "hold " + page + "Level1 0.2\nwait 1\nexpect json /board/shown true\nexpect json /editor/shown false\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+}
+
 TEST_F(LayoutEditorFlow, TheSimulatedPhoneHasNoEditor) {
     const GameProcess::Result run = Run("step 30\neditor wait\n", {"--device", "android-sim"});
     EXPECT_EQ(run.code, 2);   // as a command the device cannot do

@@ -176,6 +176,7 @@ bool MapKey(SDL_Keycode key, KeyCode& out) {
         case SDLK_g: out = KeyCode::G; return true;
         case SDLK_t: out = KeyCode::T; return true;
         case SDLK_d: out = KeyCode::D; return true;
+        case SDLK_e: out = KeyCode::E; return true;
         default: return false;
     }
 }

@@ -15,7 +15,7 @@
 namespace engine {
 
 enum class KeyCode { Escape, Return, Space, Backspace, Tab, Left, Right, Up, Down, H, U, S, M, N, Q, R, Y, Z, F1, F11, P, Pause,
-                     Delete, PageUp, PageDown, G, T, D };
+                     Delete, PageUp, PageDown, G, T, D, E };
 
 namespace KeyMod {
 constexpr unsigned kNone = 0, kCtrl = 1, kShift = 2, kAlt = 4;
@@ -80,7 +80,7 @@ public:
 
     // "ctrl+z", "shift+left", "h", "enter": modifiers (ctrl, shift, alt) joined by "+", then one key
     // name (escape, enter or return, space, backspace, tab, left, right, up, down, f11, pause, or a letter h u s
-    // m n p q r y z g t d), in any case. Nothing for an unknown name.
+    // m n p q r y z g t d e), in any case. Nothing for an unknown name.
     static std::optional<KeyChord> ParseChord(const std::string& text) {
         std::string s;
         for (char c : text) s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -107,7 +107,7 @@ public:
             {"s", KeyCode::S},           {"m", KeyCode::M},            {"n", KeyCode::N},            {"q", KeyCode::Q},            {"r", KeyCode::R},            {"y", KeyCode::Y},
             {"z", KeyCode::Z},           {"f1", KeyCode::F1},         {"f11", KeyCode::F11}, {"p", KeyCode::P}, {"pause", KeyCode::Pause},
             {"delete", KeyCode::Delete}, {"pageup", KeyCode::PageUp}, {"pagedown", KeyCode::PageDown}, {"g", KeyCode::G},
-            {"t", KeyCode::T}, {"d", KeyCode::D}};
+            {"t", KeyCode::T}, {"d", KeyCode::D}, {"e", KeyCode::E}};
         auto it = kNames.find(s);
         if (it == kNames.end()) return std::nullopt;
         chord.key = it->second;
