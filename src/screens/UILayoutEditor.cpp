@@ -37,9 +37,13 @@ namespace Mod = engine::KeyMod;
 constexpr float kPad = 32.f;
 constexpr float kStatusSize = 29.f;   // three lines of a reason fit under the name
 constexpr float kButtonWidth = (UILayoutEditor::kPanelWidth - 2 * kPad - 20.f) / 2;
-constexpr float kButtonHeight = 78.f;
-constexpr float kButtonsTop = 436.f;
-constexpr float kButtonStep = 92.f;
+// The buttons leave the keys' reminder under them room for five lines of a size that reads.
+constexpr float kButtonHeight = 70.f;
+constexpr float kButtonsTop = 428.f;
+constexpr float kButtonStep = 82.f;
+constexpr float kKeysHeight = 170.f;
+constexpr float kKeysSize = S::kSmallSize * 0.92f;
+constexpr float kWideButtonLabel = 31.f;   // a label with air above and below in a button of that height
 // A window taller than wide: the panel runs along the bottom, its buttons four to a row, and the board
 // takes what is left above it.
 constexpr float kTallPanelHeight = 590.f;
@@ -162,8 +166,8 @@ void UILayoutEditor::Layout(UILayoutEditor& screen) {
     }
     S::Label(p, "Keys",
              tr("Arrows move the cursor by half a tile, Enter places, Delete removes, Page Up and Page Down change the "
-                "layer; Ctrl+Z undo, Ctrl+Y redo, T and Shift+T the target, Ctrl+S save."),
-             {{0, 0}, {1, 0}, {0, kPad}, {-2 * kPad, 120}, {0.5f, 0}}, S::kSmallSize * 0.85f, S::kInkSoft, false,
+                "layer; Ctrl+Z undo, Ctrl+Y redo, T and Shift+T the target, Ctrl+S save, Escape back."),
+             {{0, 0}, {1, 0}, {0, kPad * 0.75f}, {-2 * kPad, kKeysHeight}, {0.5f, 0}}, kKeysSize, S::kInkSoft, false,
              engine::HorizontalAlign::Left);
 
     S::TopBar(content, tr("Layout editor"), nullptr);
@@ -251,7 +255,7 @@ void UILayoutEditor::Arrange(bool wide) {
         const float y = -((wide ? kButtonsTop : kTallButtonsTop) + line * (wide ? kButtonStep : kTallButtonStep)) - height * 0.5f;
         ui::Box{{0, 1}, {0, 1}, {x, y}, {width, height}}.ApplyTo(button->transform);
         if (engine::Text* text = button->GetComponentInChildren<engine::Text>())
-            text->fontSize = wide ? S::kButtonSize : kTallButtonLabel;
+            text->fontSize = wide ? kWideButtonLabel : kTallButtonLabel;
     }
     // The keys' reminder fits the side panel only.
     if (engine::GameObject* keys = panel->Find("Keys")) keys->SetActive(wide);
@@ -582,6 +586,9 @@ void UILayoutEditor::Ask(const std::string& title, const std::string& text, cons
                          const std::string& other, std::function<void()> onOther) {
     onYes_ = std::move(onYes);
     onOther_ = std::move(onOther);
+    // A question put over the name field (the quit's) takes the keys from it; AskName opens it again.
+    nameEdit_.End();
+    if (engine::GameObject* field = mAskField.get() ? mAskField->gameObject() : nullptr) field->parent()->SetActive(false);
     S::SetText(mAskTitle, title);
     S::SetText(mAskText, text);
     S::SetText(mAskYes, yes);

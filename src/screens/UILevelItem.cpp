@@ -7,7 +7,7 @@
 #include "data/DataGameProgress.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/LongPress.h"
+#include "engine/input/LongPress.h"
 #include "engine/ui/Widgets.h"
 #include "platform/Device.h"
 #include "screens/UILevel.h"

@@ -306,7 +306,10 @@ wait 5
     EXPECT_FALSE(fs::exists(Data() / "layouts" / "my-layout-1.layout")) << "discarded";
     fs::remove_all(Data());   // each run from a first start
 
-    const GameProcess::Result saved = Run(edits + "editor click 4 0\nclose\nwait 0.5\nexpect json /editor/asking true\nkey enter\n"
+    // Closing the window while the name is being typed: the quit's question takes the keys.
+    const GameProcess::Result saved = Run(edits + "editor click 4 0\nkey ctrl+s\nwait 0.5\nexpect json /editor/nameField \"My layout 1\"\n"
+                                                "close\nwait 0.5\nexpect json /editor/nameField null\n"
+                                                "expect json /editor/answers [\"Save\",\"Discard\",\"Cancel\"]\nkey enter\n"
                                                 "expect json /editor/nameField \"My layout 1\"\nkey enter\nwait 5\n");
     EXPECT_NE(Log().find("UILayoutEditor: quitting the game"), std::string::npos);
     const auto file = KMahjonggLayoutReader::ReadFile(Data() / "layouts" / "my-layout-1.layout");
