@@ -167,9 +167,3 @@ void UIMore::OnApplicationPause(bool /*paused*/) {
     for (auto& row : moreItemList)
         if (UIMoreListItem* item = row.get(); item && item->mRewardsave) item->ShowState(item->mRewardsave);
 }
-
-bool UIMore::IsOpen() {
-    Navigator* control = Navigator::Current();
-    auto* more = static_cast<UIMore*>(control ? control->Find(Navigator::Screen::More) : nullptr);
-    return more && more->IsShow();
-}

@@ -8,17 +8,11 @@ bool BoardClock::Runs(const Play& play) {
     return play.desktop && play.shown && play.dealt && !play.won && !play.paused && !play.layersOut && !play.dialogOver;
 }
 
-void BoardClock::Start(const SavedBoard::Record* continued) {
-    elapsed_ = continued ? SavedBoard::ReadElapsed(*continued).value_or(0.0) : 0.0;
-}
-
 void BoardClock::Tick(double seconds, const Play& play) {
     if (Runs(play)) elapsed_ += seconds;
 }
 
 int BoardClock::WinSeconds() const { return std::max(1, static_cast<int>(elapsed_)); }
-
-void BoardClock::Keep(const SavedBoard::Record& record) const { SavedBoard::WriteElapsed(record, elapsed_); }
 
 std::string BoardClock::StatusText(double elapsed, int freePairs, int tilesLeft, bool shuffleUsed) {
     const std::string clock = DataBestTimes::FormatTime(static_cast<int>(elapsed));

@@ -5,6 +5,7 @@
 #include "ads/SelfAdQuitDialog.h"
 #include "ads/UIMore.h"
 #include "controller/LevelAnalytics.h"
+#include "controller/BoardDialogs.h"
 #include "controller/LevelEndFlow.h"
 #include "controller/UIControl.h"
 #include "base/UIDialog.h"
@@ -84,11 +85,18 @@ void BuildMainScene() {
     control->uiMyLayouts = Place<UIMyLayouts>(canvas);
     control->uiLayoutEditor = Place<UILayoutEditor>(canvas);
     control->uigame = Place<UIGame>(canvas);
-    // The controller runs the level end's dialogs once the game screen says the level is won.
-    // ... and reports what happens to the level in play to the analytics and the ads.
+    // The controller runs the level end's dialogs once the game screen says the level is won, reports
+    // what happens to the level in play to the analytics and the ads, and opens the dialogs the board
+    // asks for.
     if (UIGame* game = control->uigame.get()) {
         game->onLevelWon = [](UIGame& won) { LevelEndFlow::Run(won); };
-        game->onPlayEvent = LevelAnalytics::On;
+        game->onPlayEvent = [](UIGame::PlayEvent event, const LevelRequest& playing, bool won) {
+            LevelAnalytics::On(event, playing, won);
+            // A new player's first board in a window opens with how to play.
+            if (event == UIGame::PlayEvent::Shown) BoardDialogs::Shown();
+        };
+        game->onRestartAsked = BoardDialogs::AskRestart;
+        game->onNoFreePair = BoardDialogs::OfferWayOut;
     }
     control->uioption = Place<UIOption>(canvas);
     control->uiTipTheme = Place<UITipTheme>(canvas);

@@ -16,8 +16,6 @@
 #include "screens/UIGiftIcon.h"
 #include "screens/UITipContinue.h"
 #include "screens/UITipDailyLogin.h"
-#include "screens/UITipVideoOpen.h"
-#include "screens/UITipVideoUnavailable.h"
 #include "services/Speaker.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
 #include "screens/UIMenuItem.h"
-#include "screens/UIMyLayouts.h"
 #include "screens/UIScrollRectController.h"
 #include "services/Speaker.h"
 

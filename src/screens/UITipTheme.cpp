@@ -5,7 +5,6 @@
 #include "engine/ui/Widgets.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
-#include "screens/UIOption.h"
 
 namespace {
 namespace ui = engine::ui;

@@ -5,8 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/render/SpriteCache.h"
 #include "screens/TipPanel.h"
-#include "screens/UITipVideoOpen.h"
-#include "screens/UITipVideoUnavailable.h"
 #include "services/Speaker.h"
 
 namespace {

@@ -1,7 +1,9 @@
 #include "engine/render/FontCache.h"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <map>
@@ -41,6 +43,13 @@ bool InitTtf() {
     return ok;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page has no fontconfig: the build packs both faces of DejaVu Sans at one place (docs/web.md).
+void FindFaces(FontState& s) {
+    s.files[0] = std::filesystem::path("/fonts/DejaVuSans.ttf");
+    s.files[1] = std::filesystem::path("/fonts/DejaVuSans-Bold.ttf");
+}
+#else
 bool HasFamily(FcPattern* font, const char* family) {
     FcChar8* value = nullptr;
     for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &value) == FcResultMatch; ++i)
@@ -97,6 +106,7 @@ void FindFaces(FontState& s) {
     for (bool bold : {false, true}) s.files[bold ? 1 : 0] = FindFace(config, bold);
     FcConfigDestroy(config);
 }
+#endif
 }  // namespace
 
 const std::filesystem::path& FontCache::File(bool bold) {
