@@ -4,6 +4,7 @@
 // name that is taken asks before replacing, leaving with unsaved edits asks; a chapter's level is edited
 // as a copy; the simulated phone has no editor.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -322,6 +323,33 @@ wait 5
                                                        "expect active Canvas/UIQuitWindow\nexpect json /editor/asking false\n"
                                                        "back\nwait 0.5\nclose\nexpect json /editor/shown true\n");
     EXPECT_NE(clean.err.find("the window was closed"), std::string::npos) << clean.err;
+}
+
+// The same through a real window in a virtual X server: the close arrives as the window manager's
+// event, and the question holds it.
+TEST_F(LayoutEditorFlow, ClosingARealWindowWithUnsavedEditsAsksFirst) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed: the window's close is not tried with a display";
+    const fs::path script = root / "close.script";
+    std::ofstream(script) << kToChooser << "tap Canvas/UIMyLayouts/Content/New\nwait 1\neditor click 0 0\neditor click 2 0\n"
+                                           "close\nwait 0.5\nexpect json /editor/asking true\nkey escape\n"
+                                           "expect json /editor/asking false\nexpect json /editor/shown true\n"
+                                           "close\nwait 0.5\nkey d\nwait 5\n";
+    const std::string command = "xvfb-run -a -s '-screen 0 1600x1200x24' '" + std::string(TILESTACK_BINARY) + "' --seed 1 --data-dir '" +
+                                Data().string() + "' --script '" + script.string() + "' >'" + (root / "out").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(root / "out");
+    std::stringstream out;
+    out << in.rdbuf();
+    ASSERT_TRUE(WIFEXITED(status)) << out.str();
+    // The game goes at the answer, before the script's last line (a failed expectation would end it
+    // earlier, with no line cut short).
+    EXPECT_NE(out.str().find("the script was cut short"), std::string::npos) << out.str();
+    const std::string log = Log();
+    const std::size_t first = log.find("UILayoutEditor: asked to quit with unsaved edits");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find("UILayoutEditor: asked to quit with unsaved edits", first + 1), std::string::npos) << "asked twice";
+    EXPECT_NE(log.find("UILayoutEditor: quitting the game"), std::string::npos);
 }
 
 TEST_F(LayoutEditorFlow, AChapterLevelIsEditedAsACopy) {
