@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test install package sanitize soak-sanitize fuzz-smoke web web-test bench-web clean
+.PHONY: deps configure build run test pot install package sanitize soak-sanitize fuzz-smoke web web-test bench-web clean
 
 deps:
 	@scripts/install-deps
@@ -23,6 +23,10 @@ run: configure
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# The texts' template, po/tilestack.pot, made again from the sources (docs/languages.md).
+pot: configure
+	@cmake --build $(BUILD) --target pot
 
 # DESTDIR, when set, is put before PREFIX (staged installs).
 install: build

@@ -5,6 +5,8 @@
 #include "board/BoardFit.h"
 #include "board/LevelPlay.h"
 #include "engine/render/Canvas.h"
+#include "engine/text/Catalogue.h"
+#include "engine/text/Language.h"
 
 bool GameBars::Pinned() { return engine::Canvas::IsLandscape(); }
 
@@ -61,12 +63,14 @@ void GameBars::RaiseTop() {
 }
 
 void GameBars::ShowHints(int hints, bool desktop) {
-    if (engine::Text* label = parts_.hintCount.get()) label->text = std::to_string(hints);
+    if (engine::Text* label = parts_.hintCount.get()) label->text = engine::Language::Number(hints);
     if (engine::GameObject* number = parts_.hintNumber.get()) number->SetActive(hints > 0);
     if (engine::GameObject* add = parts_.hintAdd.get()) add->SetActive(hints <= 0);
     // In a window an empty stock costs time, not a video.
     if (engine::Text* plus = parts_.hintAddText.get()) {
-        plus->text = desktop ? "+" + std::to_string(static_cast<int>(LevelPlay::kHintSeconds)) + "s" : "+";
+        // TRANSLATORS: seconds added to the clock for a hint when none is left, "+30s".
+        plus->text = desktop ? engine::Format(tr("+%ss"), {engine::Language::Number(static_cast<int>(LevelPlay::kHintSeconds))})
+                             : "+";
         plus->fontSize = desktop ? kTimeHintBadgeSize : kPlusSize;
     }
 }

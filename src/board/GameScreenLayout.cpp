@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "engine/text/Catalogue.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -79,6 +80,7 @@ void MakeBoardArea(UIGame& game, engine::GameObject* root) {
     // The board and the frame that carries matched tiles: 720 x 1100, scaled about their centre.
     ui::Box area = ui::Box::Center(0, BoardFit::kBoardCentreY, BoardFit::kFitWidth, BoardFit::kCentreHeight);
     engine::GameObject* board = ui::MakeObject(root, "Board", area);
+    board->transform.keepsDirection = true;   // the tiles stand as the layout has them in any language
     game.mBoard = engine::Ref<engine::GameObject>::FromRaw(board);
     game.EnsureLayers(UIGame::kLayers);
     // Above every layer, so a free tile's frame is never covered.
@@ -151,7 +153,7 @@ void MakeBottomBar(UIGame& game, engine::GameObject* root) {
     bottomTween->to = {0, 0, 0};
     bottomTween->SetEnabled(false);
     game.mBottomAnim = bottomTween->RefAs<engine::TweenPosition>();
-    auto barButton = [&](const char* objectName, const char* colour, const char* icon, const char* caption, int slot) {
+    auto barButton = [&](const char* objectName, const char* colour, const char* icon, const std::string& caption, int slot) {
         auto* button = RoundButton(bottom->gameObject(), objectName, colour, icon,
                                    ui::Box::Bottom(kBarButtonX[slot], kBarButtonY, kRoundButton, kRoundButton));
         auto* label = ui::MakeText(bottom->gameObject(), std::string(objectName) + "Caption", caption,
@@ -159,7 +161,7 @@ void MakeBottomBar(UIGame& game, engine::GameObject* root) {
         label->shadow = true;
         return button;
     };
-    auto* hint = barButton("Hint", "orange", "icon_hint", "Hint", 0);
+    auto* hint = barButton("Hint", "orange", "icon_hint", tr("Hint"), 0);
     hint->onClick.AddListener(game.Calls(&UIGame::HitTip));
     ui::Box badgeBox{{1, 1}, {1, 1}, {-6, -6}, {kBadgeSize, kBadgeSize}};
     auto* number = ui::MakeImage(hint->gameObject(), "TipNumber", SpriteCache::Get("UI/badge"), badgeBox);
@@ -176,7 +178,7 @@ void MakeBottomBar(UIGame& game, engine::GameObject* root) {
     game.mTipAdd = engine::Ref<engine::GameObject>::FromRaw(add->gameObject());
     add->gameObject()->SetActive(false);
 
-    auto* shuffle = barButton("Shuffle", "blue", "icon_shuffle", "Shuffle", 1);
+    auto* shuffle = barButton("Shuffle", "blue", "icon_shuffle", tr("Shuffle"), 1);
     shuffle->onClick.AddListener(game.Calls(&UIGame::Shuffle));
     // The cover takes the taps of a used shuffle button.
     auto* mask = ui::MakeImage(shuffle->gameObject(), "Mask", SpriteCache::Get("UI/btn_round_grey"), ui::Box::Fill(),
@@ -186,13 +188,13 @@ void MakeBottomBar(UIGame& game, engine::GameObject* root) {
     game.mShuffleBtnMask = engine::Ref<engine::GameObject>::FromRaw(mask->gameObject());
     mask->gameObject()->SetActive(false);
 
-    auto* undo = barButton("Undo", "green", "icon_undo", "Undo", 2);
+    auto* undo = barButton("Undo", "green", "icon_undo", tr("Undo"), 2);
     undo->onClick.AddListener(game.Calls(&UIGame::BackStep));
     // The restart, with its caption, under one object that a phone never shows.
     engine::GameObject* restartGroup = ui::MakeObject(bottom->gameObject(), "RestartGroup", ui::Box::Fill());
     auto* restart = RoundButton(restartGroup, "Restart", "blue", "icon_undo",
                                 ui::Box::Bottom(kRestartX, kBarButtonY, kRoundButton, kRoundButton));
-    ui::MakeText(restartGroup, "RestartCaption", "Restart", ui::Box::Bottom(kRestartX, 18, 130, 26), kButtonCaptionSize)
+    ui::MakeText(restartGroup, "RestartCaption", tr("Restart"), ui::Box::Bottom(kRestartX, 18, 130, 26), kButtonCaptionSize)
         ->shadow = true;
     restart->onClick.AddListener(game.Calls(&UIGame::RestartLevel));
     restartGroup->SetActive(false);

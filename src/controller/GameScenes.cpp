@@ -29,6 +29,7 @@
 #include "screens/UILevel.h"
 #include "screens/UILogin.h"
 #include "screens/UIMenu.h"
+#include "data/DataLanguage.h"
 #include "screens/UILayoutEditor.h"
 #include "screens/UIMyLayouts.h"
 #include "screens/UIOption.h"
@@ -54,6 +55,8 @@
 
 namespace {
 void BuildLoadingScene() {
+    // The player's language is in use before the first text is made.
+    DataLanguage::Instance();
     engine::GameObject* root = engine::GameObject::Create("LoadingScene");
     UILoadingScene::Build(root);
 }
@@ -174,6 +177,8 @@ void GameScenes::Register() {
         if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
     };
     RegisterTemplates();
+    // A new language: the game starts its scenes again, as at a launch, so that every text is made anew.
+    UIOption::onLanguageChanged = [] { engine::SceneManager::LoadScene(kLoadingScene); };
     engine::SceneManager::Register(kLoadingScene, {BuildLoadingScene, {}});
     engine::SceneManager::Register(kMainScene, {BuildMainScene, {}});
     RegisterDumpSections();

@@ -5,18 +5,19 @@
 #include "engine/ui/Widgets.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
+#include "engine/text/Catalogue.h"
 
 namespace {
 using S = ScreenStyle;
 constexpr float kPanelWidth = 600.f;
 constexpr float kPanelHeight = 520.f;
-constexpr const char* kMessage = "You left a game unfinished:";
+constexpr const char* kMessage = trNoop("You left a game unfinished:");
 }  // namespace
 
 void UITipContinue::Layout(UITipContinue& dialog) {
-    auto popup = S::MakePopup(dialog.gameObject(), "Continue?", kMessage, kPanelWidth, kPanelHeight);
+    auto popup = S::MakePopup(dialog.gameObject(), tr("Continue?"), tr(kMessage), kPanelWidth, kPanelHeight);
     dialog.mMessage = popup.message->RefAs<engine::Text>();
-    auto [go, fresh] = S::PopupButtons(popup.panel, "green", "Continue", "blue", "New game");
+    auto [go, fresh] = S::PopupButtons(popup.panel, "green", trNoop("Continue"), "blue", trNoop("New game"));
     go->gameObject()->name = "Continue";
     fresh->gameObject()->name = "NewGame";
     auto self = dialog.RefAs<UITipContinue>();
@@ -43,7 +44,7 @@ UIDialog* UITipContinue::TopDialog() {
 }
 
 void UITipContinue::Offer(const std::string& levelName, std::function<void()> onContinue, std::function<void()> onNewGame) {
-    S::SetText(mMessage, std::string(kMessage) + "\n" + levelName);
+    S::SetText(mMessage, tr(kMessage) + "\n" + levelName);
     onContinue_ = std::move(onContinue);
     onNewGame_ = std::move(onNewGame);
     answered_ = false;
