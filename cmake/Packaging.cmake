@@ -7,8 +7,9 @@
 #   share/metainfo/org.tilestack.mahjong.metainfo.xml
 #   share/mime/packages/org.tilestack.mahjong.xml  the type of KMahjongg's .layout files, which it opens
 #   share/man/man6/tilestack.6.gz
-#   share/doc/tilestack/                            README.md, the automation guide, copyright (DEP-5) and
-#                                                   changelog.gz (from the metainfo's release notes)
+#   share/doc/tilestack/                            README.md.gz, the automation guide (automation.md.gz),
+#                                                   copyright (DEP-5) and changelog.gz (from the metainfo's
+#                                                   release notes)
 # `cpack -G DEB` (the `package` target) makes a Debian package of the same tree under /usr.
 # The project is GPL-3.0-or-later (COPYING); the metadata is CC0-1.0. The package carries no copy of the
 # licence text: its copyright file points to Debian's /usr/share/common-licenses.
@@ -67,6 +68,19 @@ add_custom_command(OUTPUT ${TILESTACK_PACKAGING_OUT}/changelog.gz
   COMMENT "Writing the Debian changelog from the metainfo's releases" VERBATIM)
 add_custom_target(tilestack_changelog ALL DEPENDS ${TILESTACK_PACKAGING_OUT}/changelog.gz)
 
+# The README and the automation guide go into the documentation folder compressed, as Debian keeps
+# documents over 4 KiB there.
+set(TILESTACK_DOCS_GZ)
+foreach(doc ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/automation.md)
+  get_filename_component(name ${doc} NAME)
+  add_custom_command(OUTPUT ${TILESTACK_PACKAGING_OUT}/${name}.gz
+    COMMAND ${TILESTACK_GZIP} -9n -c ${doc} > ${TILESTACK_PACKAGING_OUT}/${name}.gz
+    DEPENDS ${doc}
+    COMMENT "Compressing ${name} for the documentation folder")
+  list(APPEND TILESTACK_DOCS_GZ ${TILESTACK_PACKAGING_OUT}/${name}.gz)
+endforeach()
+add_custom_target(tilestack_docs ALL DEPENDS ${TILESTACK_DOCS_GZ})
+
 
 install(TARGETS tilestack RUNTIME DESTINATION games)
 # A stripped install also drops the compilers' version notes (.comment), as Debian's own dh_strip does.
@@ -86,7 +100,7 @@ install(FILES ${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.metainfo.xml DESTIN
 install(FILES ${TILESTACK_PACKAGING_SRC}/${TILESTACK_APP_ID}.mime.xml DESTINATION share/mime/packages
   RENAME ${TILESTACK_APP_ID}.xml PERMISSIONS ${TILESTACK_FILE_MODE})
 install(FILES ${TILESTACK_PACKAGING_OUT}/tilestack.6.gz DESTINATION share/man/man6 PERMISSIONS ${TILESTACK_FILE_MODE})
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/automation.md
+install(FILES ${TILESTACK_DOCS_GZ}
   ${TILESTACK_PACKAGING_OUT}/copyright ${TILESTACK_PACKAGING_OUT}/changelog.gz
   DESTINATION share/doc/tilestack PERMISSIONS ${TILESTACK_FILE_MODE})
 

@@ -63,10 +63,10 @@ void LayerSlides::Reset() {
         }
 }
 
-void LayerSlides::Show() {
+void LayerSlides::Show(bool together) {
     StopShows();
     out_ = false;
-    float t = kFirstLayerDelay;
+    float t = together ? 0.f : kFirstLayerDelay;
     for (int i = 0; i < used_ && i < static_cast<int>(layers_.size()); ++i) {
         engine::TweenPosition* slide = Slide(layers_[i]);
         if (!slide) continue;
@@ -80,7 +80,7 @@ void LayerSlides::Show() {
             s->to = LayerRest(i);
             s->PlayForward();
         }));
-        t += slide->duration;
+        if (!together) t += slide->duration;
     }
 }
 

@@ -31,8 +31,9 @@ public:
 
     // Every layer out of sight, ready to slide in.
     void Reset();
-    // The used layers slide in, one after another.
-    void Show();
+    // The used layers slide in, one after another; `together`, all at once from the next frame, with no
+    // pause first (a player coming back to a board in a window is at it within one slide).
+    void Show(bool together = false);
     // The slide-ins asked for and not started yet are dropped.
     void StopShows();
     // The used layers slide out; the seconds that takes.

@@ -385,7 +385,7 @@ void UIGame::CreatBoard(const BoardRules::Grid& mjlist, const SavedBoard::Record
     }
     if (!MakeTileViews(BoardRules::BuildTiles(mjlist))) return;
     if (resume && ApplyRecord(*resume, mjlist)) {
-        ShowBoard();
+        ShowBoard(true);
     } else {
         // The model matches the faces the tiles show: as many as the theme has.
         const Board::DealReport report = play_.Deal(mjlist, ViewFaceCount());

@@ -153,7 +153,8 @@ public:
     void AutoScale(int beginrow, int endrow, int begincolumn, int endcolumn, int endrowlayerindex, int endcollayerindex);
     // Where the board is fitted, in canvas units (BoardFit::Area for the present canvas).
     static engine::Rect BoardArea();
-    void ShowBoard() { slides_.Show(); }
+    // `kept`: a board continued from the store, whose layers come back together at once in a window.
+    void ShowBoard(bool kept = false) { slides_.Show(kept && DesktopAdditions()); }
     // The layers go out after a short pause; then `cb`. A hide asked for while one is pending replaces
     // it, but every callback given still runs once the layers are out.
     void HideBoard(std::function<void()> cb);

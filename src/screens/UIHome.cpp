@@ -295,7 +295,8 @@ void UIHome::ContinueBoard(const SavedBoard::Record& record) {
     }
     control->ContinueBoard(record);
     engine::Ref<UIDialog> from = engine::Ref<UIDialog>::FromRaw(previous);
-    Close(true, false, [from] {
+    // In a window the way back to a kept board takes no closing animation (the phone keeps its own).
+    Close(platform::Device::Current().IsPhone(), false, [from] {
         if (Navigator* c = ScreenRules::Control()) c->PlayChosen(from.get());
     });
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Widgets.h"
+#include "platform/Device.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
 #include "engine/text/Catalogue.h"
@@ -51,15 +52,16 @@ void UITipContinue::Offer(const std::string& levelName, std::function<void()> on
     Show(true, nullptr, nullptr);
 }
 
-void UITipContinue::Continue() { Answer(onContinue_); }
+// In a window the kept board is wanted at once: the prompt goes without its closing animation.
+void UITipContinue::Continue() { Answer(onContinue_, platform::Device::Current().IsPhone()); }
 
-void UITipContinue::NewGame() { Answer(onNewGame_); }
+void UITipContinue::NewGame() { Answer(onNewGame_, true); }
 
-void UITipContinue::Answer(std::function<void()> callback) {
+void UITipContinue::Answer(std::function<void()> callback, bool animated) {
     if (answered_) return;
     answered_ = true;
     ScreenRules::PlayClick();
-    Close(true, false, std::move(callback));
+    Close(animated, false, std::move(callback));
 }
 
 void UITipContinue::Update() {
