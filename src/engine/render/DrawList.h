@@ -63,6 +63,9 @@ public:
     void AddQuad(const Affine2& toCanvas, const Rect& localRect, const std::shared_ptr<Texture>& texture,
                  const Rect& src, const Color& color, int level = -1, Snap snap = Snap::Size);
 
+    // Adds a command made before under the same output and clip (a graphic's unchanged drawing).
+    DrawCommand& Append(const DrawCommand& cmd) { return commands_.emplace_back(cmd); }
+
     const std::vector<DrawCommand>& commands() const { return commands_; }
     std::uint64_t Hash() const;
 
