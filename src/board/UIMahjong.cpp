@@ -108,7 +108,9 @@ void UIMahjong::Awake() { ChangeTheme(); }
 void UIMahjong::LateUpdate() {
     if (!tip_) return;
     SetColorMask(hintPulse ? hintPulse() : 0.f);
-    engine::Application::RequestFrameRate(20);   // the slow pulse looks as smooth at a third of the rate
+    // The pulse steps five levels of a channel a frame at this rate (a series of its frames looked at):
+    // it reads as smooth at a fifth of the full rate.
+    engine::Application::RequestFrameRate(12);
 }
 
 void UIMahjong::SetData(engine::GameObject* parent, int layer, int row, int column, Callback cb) {
