@@ -64,7 +64,10 @@ DrawList BuildList(int outputWidth, int outputHeight, bool reuse) {
     if (list.pixelScale() <= 0) return list;
     // The canvas as wide as this output shows it.
     const Placement canvas = Placement::CanvasRoot(list.letterbox().width);
+    static size_t lastCount = 0;   // main thread only, as the scene is
+    list.Reserve(lastCount);
     for (GameObject* root : SceneManager::AllRoots()) Visit(root, canvas, 1.f, list, reuse);
+    lastCount = list.commands().size();
     return list;
 }
 }  // namespace
