@@ -42,6 +42,11 @@ BoardFit BoardFit::Measure(int beginRow, int endRow, int beginColumn, int endCol
 engine::Rect BoardFit::Area(float canvasWidth, float canvasHeight, bool landscape) {
     if (!landscape)
         return {(canvasWidth - kFitWidth) * 0.5f, (canvasHeight - kFitHeight) * 0.5f + kBoardCentreY, kFitWidth, kFitHeight};
+    if (SideTools(canvasWidth, canvasHeight)) {
+        // As wide on the left as the column takes on the right, so the board stands in the window's middle.
+        const float side = kToolColumnWidth + 2 * kAreaMargin;
+        return {side, kSlimAreaMargin, canvasWidth - 2 * side, canvasHeight - kSlimTopBarHeight - 2 * kSlimAreaMargin};
+    }
     const float bottom = kBottomBarHidden + kAreaMargin, top = kTopBarHeight + kAreaMargin;
     return {kAreaMargin, bottom, canvasWidth - 2 * kAreaMargin, canvasHeight - bottom - top};
 }

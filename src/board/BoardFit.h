@@ -2,8 +2,9 @@
 // The board's fit on the screen, as numbers only: from the tiles' extent (in board units) and the
 // canvas, the area the board is fitted in, its scale and where the board's object goes. A portrait
 // canvas fits the whole layout's box (a full layer shift per layer, the whole picture of a tile) in
-// 720 x 1000 about the middle; a landscape one (a desktop window wider than tall) fits the tiles on the
-// board, as large as their pictures allow, in the whole canvas less the pinned bars and a margin. Either
+// 720 x 1000 about the middle; a landscape one (a desktop window) fits the tiles on the board, as large
+// as their pictures allow, in the whole canvas less the pinned bars (or the slim bar and the tool
+// column of a wide window) and a margin. Either
 // way the middle of the tiles' bodies at rest goes to the middle of the area.
 #include <vector>
 
@@ -22,6 +23,17 @@ struct BoardFit {
     static constexpr float kBottomBarHeight = 128.f;
     static constexpr float kBottomBarHidden = 160.f;   // the hint badge rides above the bar
     static constexpr float kAreaMargin = 16.f;         // between a landscape area and the bars or the sides
+    // A window wider than this (width over height) has a slim top bar and the tools in a column at
+    // its right side, so the board takes nearly the whole height; a narrower one keeps both bars (a
+    // column's width kept free on either side would cost it more than the bars do).
+    static constexpr float kSideToolsAspect = 1.3f;
+    static constexpr float kSlimTopBarHeight = 56.f;
+    static constexpr float kSlimAreaMargin = 10.f;     // above and below the area of a wide window
+    static constexpr float kToolColumnWidth = 140.f;
+    static constexpr float kToolColumnHeight = 580.f;
+
+    // Whether a landscape canvas of this size has the slim top bar and the tool column.
+    static bool SideTools(float canvasWidth, float canvasHeight) { return canvasWidth >= kSideToolsAspect * canvasHeight; }
 
     // Where the board's object goes: its scale and its anchored position.
     struct Place {

@@ -373,8 +373,8 @@ namespace {
 // The search of DealBySearch over one BoardRules, which it leaves as it found it.
 class DealSearch {
 public:
-    DealSearch(BoardRules& rules, const BoardRules::RandomSource& random, long budget)
-        : rules_(rules), budget_(budget), keys_(rules.Size()), tieRank_(rules.Size()) {
+    DealSearch(BoardRules& rules, const BoardRules::RandomSource& random, long budget, const std::atomic<bool>* stop)
+        : rules_(rules), budget_(budget), stop_(stop), keys_(rules.Size()), tieRank_(rules.Size()) {
         // Sets of taken tiles are told apart by a 64-bit key.
         std::mt19937_64 stream(0x6465'616c);
         for (auto& key : keys_) key = stream();
@@ -382,6 +382,9 @@ public:
     }
 
     bool Run(DealAttempt& attempt) { return Step(attempt); }
+    long States() const { return states_; }
+    bool OverBudget() const { return states_ > budget_; }
+    bool Stopped() const { return stopped_; }
 
 private:
     bool Step(DealAttempt& attempt) {
@@ -395,7 +398,8 @@ private:
                     return true;
                 }
         }
-        if (++states_ > budget_ || dead_.count(key_)) return false;
+        if (stop_ && !stopped_ && (states_ & 63) == 0 && stop_->load(std::memory_order_relaxed)) stopped_ = true;
+        if (stopped_ || ++states_ > budget_ || dead_.count(key_)) return false;
         // Highest tiles first, then those that hold down the most others: taking them opens the board.
         std::vector<std::pair<long, int>> ranked;
         for (int tile : rules_.FreeTiles())
@@ -411,7 +415,7 @@ private:
                 if (Step(attempt)) return true;
                 attempt.pairs.pop_back();
                 Take(a, b, false);
-                if (states_ > budget_) return false;
+                if (states_ > budget_ || stopped_) return false;
             }
         dead_.insert(key_);
         return false;
@@ -424,6 +428,8 @@ private:
 
     BoardRules& rules_;
     long budget_;
+    const std::atomic<bool>* stop_;
+    bool stopped_ = false;
     long states_ = 0;
     std::vector<std::uint64_t> keys_;
     std::vector<int> tieRank_;
@@ -433,13 +439,26 @@ private:
 }  // namespace
 
 DealAttempt BoardRules::DealBySearch(const RandomSource& random, long stateBudget) {
+    SearchReport report;
+    return DealBySearch(random, stateBudget, report);
+}
+
+DealAttempt BoardRules::DealBySearch(const RandomSource& random, long stateBudget, SearchReport& report,
+                                     const std::atomic<bool>* stop) {
     for (int i = 0; i < Size(); ++i) Restore(i);
     DealAttempt attempt;
+    report = {};
     if (Size() < 2) {
         attempt.outcome = DealOutcome::Unfinished;
+        report.complete = true;
         return attempt;
     }
-    if (DealSearch(*this, random, stateBudget).Run(attempt)) {
+    DealSearch search(*this, random, stateBudget, stop);
+    const bool found = search.Run(attempt);
+    report.positions = search.States();
+    report.stopped = search.Stopped();
+    report.complete = found || (!search.Stopped() && !search.OverBudget());
+    if (found) {
         attempt.outcome = attempt.oddTile >= 0 ? DealOutcome::OddTile : DealOutcome::Cleared;
     } else {
         attempt.outcome = DealOutcome::NoFreeTile;

@@ -3,6 +3,7 @@
 // deal that hands out faces so that the board can be cleared. No engine, no pictures, no logging: the game
 // screen, the layout tools and the tests all use these same functions.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -150,6 +151,16 @@ public:
     // The backward deal's fallback: slower, but it cannot meet a dead end.
     DealAttempt DealBySearch(const RandomSource& random, long stateBudget = kSearchBudget);
     static constexpr long kSearchBudget = 200'000;
+    // How a search ended, for a caller that must tell "no way" from "none found in time" (the layout
+    // editor's check).
+    struct SearchReport {
+        long positions = 0;     // positions looked at
+        bool complete = false;  // neither the budget nor the stop ended it: NoFreeTile proves the set cannot be cleared
+        bool stopped = false;   // `stop` was raised, so the search gave up early
+    };
+    // The same, stopping at once when `stop` (read between positions, from any thread) is raised.
+    DealAttempt DealBySearch(const RandomSource& random, long stateBudget, SearchReport& report,
+                             const std::atomic<bool>* stop = nullptr);
 
 private:
     enum Link : uint8_t { kLeft, kRight, kCover };

@@ -6,6 +6,7 @@
 #include "board/BoardFit.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/tween/TweenPosition.h"
 #include "engine/ui/Button.h"
@@ -38,6 +39,24 @@ constexpr float kFaceHeight = UIMahjong::kFaceHeight;
 constexpr float kFocusMargin = GameScreenLayout::kFocusMargin;
 constexpr float kFocusThickness = 7.f;
 constexpr engine::Color kFocusColor{1.f, 0.78f, 0.1f, 1.f};
+// The top bar's buttons and texts across the phone's (and a tall window's) bar.
+constexpr float kTopButton = 76.f;
+constexpr float kTopButtonX = 60.f;   // from either side
+constexpr float kPauseX = 150.f;
+constexpr float kTopButtonY = -4.f;
+constexpr float kPauseLabelSize = 34.f;
+constexpr float kNameWidth = 440.f;
+// A wide window's slim top bar and its tool column (BoardFit::SideTools).
+constexpr float kSlimButton = 48.f;
+constexpr float kSlimIcon = 32.f;
+constexpr float kSlimButtonX = 40.f;
+constexpr float kSlimPauseX = 100.f;
+constexpr float kSlimPauseLabelSize = 22.f;
+constexpr float kSlimTextGap = 14.f;    // between the name (ending left of the middle) and the status line
+constexpr float kSlimTextWidth = 700.f;
+constexpr float kToolStep = 140.f;      // one tool and its caption in the column
+constexpr float kToolCaptionBelow = 58.f;
+constexpr engine::Color kToolColumnColor{0.12f, 0.16f, 0.2f, 0.9f};
 
 // A round button with an icon, as the bars have them.
 engine::Button* RoundButton(engine::GameObject* parent, const char* name, const char* colour, const char* icon, ui::Box box) {
@@ -98,28 +117,29 @@ void MakeTopBar(UIGame& game, engine::GameObject* root) {
     topTween->SetEnabled(false);
     game.mTopAnim = topTween->RefAs<engine::TweenPosition>();
     auto* back = RoundButton(top->gameObject(), "Back", "blue", "icon_back",
-                             ui::Box{{0, 0.5f}, {0, 0.5f}, {60, -4}, {76, 76}});
+                             ui::Box{{0, 0.5f}, {0, 0.5f}, {kTopButtonX, kTopButtonY}, {kTopButton, kTopButton}});
     back->onClick.AddListener([ref = game.RefAs<UIGame>()] {
         if (UIGame* g = ref.get()) g->DoClose();
     });
     auto* option = RoundButton(top->gameObject(), "Option", "blue", "icon_settings",
-                               ui::Box{{1, 0.5f}, {1, 0.5f}, {-60, -4}, {76, 76}});
+                               ui::Box{{1, 0.5f}, {1, 0.5f}, {-kTopButtonX, kTopButtonY}, {kTopButton, kTopButton}});
     option->onClick.AddListener([ref = game.RefAs<UIGame>()] {
         if (UIGame* g = ref.get()) g->Option();
     });
     // The pause, beside the options; in a landscape window only (PinBars shows it).
     auto* pause = ui::MakeButton(top->gameObject(), "Pause", SpriteCache::Get("UI/btn_round_blue"),
-                                 ui::Box{{1, 0.5f}, {1, 0.5f}, {-150, -4}, {76, 76}}, "II", 34);
+                                 ui::Box{{1, 0.5f}, {1, 0.5f}, {-kPauseX, kTopButtonY}, {kTopButton, kTopButton}}, "II",
+                                 kPauseLabelSize);
     pause->onClick.AddListener([ref = game.RefAs<UIGame>()] {
         if (UIGame* g = ref.get()) g->TogglePause();
     });
     pause->gameObject()->SetActive(false);
     game.mPauseBtn = engine::Ref<engine::GameObject>::FromRaw(pause->gameObject());
-    auto* name = ui::MakeText(top->gameObject(), "LevelName", "", ui::Box::Center(0, kNameY, 440, 60), kCaptionSize);
+    auto* name = ui::MakeText(top->gameObject(), "LevelName", "", ui::Box::Center(0, kNameY, kNameWidth, 60), kCaptionSize);
     name->bold = true;
     name->shadow = true;
     game.uiLevelName = name->RefAs<engine::Text>();
-    auto* status = ui::MakeText(top->gameObject(), "Status", "", ui::Box::Center(0, kStatusY, 440, 30), kStatusSize);
+    auto* status = ui::MakeText(top->gameObject(), "Status", "", ui::Box::Center(0, kStatusY, kNameWidth, 30), kStatusSize);
     status->shadow = true;
     status->gameObject()->SetActive(false);
     game.mStatus = status->RefAs<engine::Text>();
@@ -217,4 +237,86 @@ void GameScreenLayout::Build(UIGame& game) {
     MakeTopBar(game, root);
     MakeBottomBar(game, root);
     MakeBarToggle(game, root);
+}
+
+namespace {
+void Place(engine::GameObject* object, const ui::Box& box) {
+    if (object) box.ApplyTo(object->transform);
+}
+
+void SizeButton(engine::GameObject* button, float size, float icon) {
+    if (!button) return;
+    button->transform.sizeDelta = {size, size};
+    if (engine::GameObject* image = button->Find("Icon")) image->transform.sizeDelta = {icon, icon};
+}
+}  // namespace
+
+void GameScreenLayout::Arrange(UIGame& game, bool landscape) {
+    const bool side = landscape && BoardFit::SideTools(engine::Canvas::Width(), engine::Canvas::kHeight);
+    engine::TweenPosition* topTween = game.mTopAnim.get();
+    engine::TweenPosition* bottomTween = game.mBottomAnim.get();
+    if (!topTween || !bottomTween) return;
+    engine::GameObject* top = topTween->gameObject();
+    engine::GameObject* bottom = bottomTween->gameObject();
+
+    const float barHeight = side ? BoardFit::kSlimTopBarHeight : BoardFit::kTopBarHeight;
+    Place(top, {{0, 1}, {1, 1}, {0, barHeight}, {0, barHeight}, {0.5f, 1}});
+    const float button = side ? kSlimButton : kTopButton, icon = side ? kSlimIcon : kIconSize;
+    const float x = side ? kSlimButtonX : kTopButtonX, y = side ? 0.f : kTopButtonY;
+    Place(top->Find("Back"), {{0, 0.5f}, {0, 0.5f}, {x, y}, {button, button}});
+    Place(top->Find("Option"), {{1, 0.5f}, {1, 0.5f}, {-x, y}, {button, button}});
+    Place(top->Find("Pause"), {{1, 0.5f}, {1, 0.5f}, {-(side ? kSlimPauseX : kPauseX), y}, {button, button}});
+    SizeButton(top->Find("Back"), button, icon);
+    SizeButton(top->Find("Option"), button, icon);
+    if (engine::GameObject* label = top->Find("Pause/Text"))
+        if (auto* text = label->GetComponent<engine::Text>()) text->fontSize = side ? kSlimPauseLabelSize : kPauseLabelSize;
+    // The slim bar has no room for two lines: the name ends left of the middle, the status line
+    // begins right of it.
+    if (engine::Text* name = game.uiLevelName.get()) {
+        if (side)
+            Place(name->gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {-kSlimTextGap, 0}, {kSlimTextWidth, 50}, {1, 0.5f}});
+        else
+            Place(name->gameObject(), ui::Box::Center(0, UIGame::DesktopAdditions() ? kNameDesktopY : kNameY, kNameWidth, 60));
+        name->alignment = side ? engine::HorizontalAlign::Right : engine::HorizontalAlign::Center;
+    }
+    if (engine::Text* status = game.mStatus.get()) {
+        if (side)
+            Place(status->gameObject(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {kSlimTextGap, -1}, {kSlimTextWidth, 30}, {0, 0.5f}});
+        else
+            Place(status->gameObject(), ui::Box::Center(0, kStatusY, kNameWidth, 30));
+        status->alignment = side ? engine::HorizontalAlign::Left : engine::HorizontalAlign::Center;
+    }
+
+    // The bottom bar, or the column at the right, centred in the height below the slim bar.
+    const engine::Vec3 column{-BoardFit::kAreaMargin, -BoardFit::kSlimTopBarHeight * 0.5f, 0};
+    bottomTween->to = side ? column : engine::Vec3{0, 0, 0};
+    if (side)
+        Place(bottom, {{1, 0.5f}, {1, 0.5f}, {column.x, column.y}, {BoardFit::kToolColumnWidth, BoardFit::kToolColumnHeight}, {1, 0.5f}});
+    else
+        Place(bottom, {{0, 0}, {1, 0}, {0, -BoardFit::kBottomBarHidden}, {0, BoardFit::kBottomBarHeight}, {0.5f, 0}});
+    if (auto* panel = bottom->GetComponent<engine::Image>()) {
+        panel->sprite = engine::SpriteCache::Get(side ? "UI/panel_dark" : "UI/bar_bottom");
+        panel->color = side ? kToolColumnColor : engine::Color::White();
+    }
+    struct Tool {
+        const char* button;
+        const char* caption;
+        float x;   // along the bottom bar
+    };
+    const Tool tools[] = {{"Hint", "HintCaption", kBarButtonX[0]},
+                          {"Shuffle", "ShuffleCaption", kBarButtonX[1]},
+                          {"Undo", "UndoCaption", kBarButtonX[2]},
+                          {"RestartGroup/Restart", "RestartGroup/RestartCaption", kRestartX}};
+    const int count = static_cast<int>(std::size(tools));
+    for (int i = 0; i < count; ++i) {
+        const Tool& t = tools[i];
+        if (side) {
+            const float slot = kToolStep * ((count - 1) * 0.5f - i) + (kToolCaptionBelow - kRoundButton * 0.5f) * 0.5f;
+            Place(bottom->Find(t.button), ui::Box::Center(0, slot, kRoundButton, kRoundButton));
+            Place(bottom->Find(t.caption), ui::Box::Center(0, slot - kToolCaptionBelow, 130, 26));
+        } else {
+            Place(bottom->Find(t.button), ui::Box::Bottom(t.x, kBarButtonY, kRoundButton, kRoundButton));
+            Place(bottom->Find(t.caption), ui::Box::Bottom(t.x, 18, 130, 26));
+        }
+    }
 }

@@ -247,7 +247,9 @@ void LevelPlay::StoreWin() {
         // No stars, gift, progress or daily task: only the time, in the layouts' own record.
         result_.seconds = clock_.WinSeconds();
         result_.previousBest = BestTime();
-        if (DataMyLayouts* mine = DataMyLayouts::Instance()) {
+        // A layout with no key (one played from the editor before it is saved) keeps no time.
+        DataMyLayouts* mine = played_.file->key.empty() ? nullptr : DataMyLayouts::Instance();
+        if (mine) {
             const DataMyLayouts::Offered offered = mine->Offer(played_.file->key, result_.seconds);
             result_.newBest = offered.isNewBest;
             if (offered.best > 0) result_.best = offered.best;

@@ -20,7 +20,7 @@ public:
     enum class Screen {
         Home, Menu, Level, Daily, Game, Option, Statistics, Guide, MyLayouts, More, QuitWindow,
         TipTheme, TipDailyLogin, TipVideoOpen, TipVideoUnavailable, TipVideoAddHints, TipSolved, TipTop, TipScore,
-        TipGetGift, Shuffle, DeadEnd, ConfirmRestart
+        TipGetGift, Shuffle, DeadEnd, ConfirmRestart, LayoutEditor
     };
 
     virtual ~Navigator() = default;

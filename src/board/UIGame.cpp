@@ -48,9 +48,6 @@ constexpr float kEndOfMatchDelay = 0.3f;
 constexpr float kRise = 84.f;
 constexpr float kMeetAbove = 110.f;
 constexpr float kSlideDistance = 1300.f;   // canvas units above the resting place
-// The desktop's status line under the level name, which moves up to make room for it.
-constexpr float kNameY = GameScreenLayout::kNameY;
-constexpr float kNameDesktopY = 12.f;
 // The keyboard focus frame's place: around the tile's face, in board units.
 constexpr float kFaceLeft = UIMahjong::kFaceLeft;
 constexpr float kFocusMargin = GameScreenLayout::kFocusMargin;
@@ -194,7 +191,7 @@ void UIGame::BeforeShow() {
     const bool desktop = DesktopAdditions();
     if (engine::Text* status = mStatus.get()) status->gameObject()->SetActive(desktop);
     if (engine::GameObject* restart = mRestartBtn.get()) restart->SetActive(desktop);
-    if (engine::Text* name = uiLevelName.get()) name->gameObject()->transform.anchoredPosition.y = desktop ? kNameDesktopY : kNameY;
+    PinBars();   // the bars' places, the name's above the desktop's status line among them
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayMusicPlay();
     if (engine::Image* bg = mBg.get()) bg->sprite = mBgImgs[UserTheme() - 1];
     StartNewGame();
@@ -393,12 +390,21 @@ void UIGame::LayoutFileWin() {
 
 void UIGame::ChangeTheme() {
     ShowAndHideMenu();
-    HideBoard([this] {
+    auto reskin = [this] {
         for (UIMahjong* mj : views_)
             if (mj) mj->ChangeTheme();
         if (AnyView()) play_.SetFaceCount(ViewFaceCount());
         ShowFaces();
         if (engine::Image* bg = mBg.get()) bg->sprite = mBgImgs[UserTheme() - 1];
+    };
+    // In a window the board stays in sight: the new pictures are loaded within this frame and put in
+    // place of the old ones at once, so no frame shows an empty board.
+    if (DesktopAdditions()) {
+        reskin();
+        return;
+    }
+    HideBoard([this, reskin] {
+        reskin();
         ShowBoard();
     });
 }
@@ -480,6 +486,7 @@ bool UIGame::BarsPinned() { return engine::Canvas::IsLandscape(); }
 
 void UIGame::PinBars() {
     const bool pinned = BarsPinned();
+    GameScreenLayout::Arrange(*this, pinned);
     if (engine::TweenPosition* top = mTopAnim.get()) {
         top->from = pinned ? top->to : engine::Vec3{0, BoardFit::kTopBarHeight, 0};
         top->SetFactor(top->factor());

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
+#include "platform/Device.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -32,6 +33,10 @@ constexpr float kFaceHeight = UIMahjong::kFaceHeight;
 constexpr float kBlockedGrey = 135.f / 255.f;
 constexpr float kTintRed = 60.f;
 constexpr float kTintGreen = 160.f;
+// A window's hint: a warm amber, far from the selection's light blue; the pulse deepens it.
+constexpr float kHintGreen = 205.f;
+constexpr float kHintBlue = 110.f;
+constexpr float kHintGreenPulse = 0.6f;   // of the pulse's depth
 constexpr int kDefaultTheme = 1;
 
 std::string ThemeSet(int theme) { return "mj0" + std::to_string(theme); }
@@ -107,8 +112,8 @@ void UIMahjong::Awake() { ChangeTheme(); }
 
 void UIMahjong::LateUpdate() {
     if (!tip_) return;
-    SetColorMask(hintPulse ? hintPulse() : 0.f);
-    // The pulse steps five levels of a channel a frame at this rate (a series of its frames looked at):
+    SetHintMask(hintPulse ? hintPulse() : 0.f);
+    // At this rate the pulse moves a channel at most five levels a frame (a series of its frames looked at):
     // it reads as smooth at a fifth of the full rate.
     engine::Application::RequestFrameRate(12);
 }
@@ -178,17 +183,35 @@ engine::Color UIMahjong::color() const {
 
 void UIMahjong::ResetColorMask() {
     canMatch_ = true;
+    selectedTint_ = false;
     if (engine::Image* image = mImage.get()) image->color = engine::Color::White();
     uiMjPartner_.clear();
 }
 
 void UIMahjong::SetBlackMask() {
     canMatch_ = false;
+    selectedTint_ = false;
     if (engine::Image* image = mImage.get()) image->color = {kBlockedGrey, kBlockedGrey, kBlockedGrey, 1};
 }
 
 void UIMahjong::SetColorMask(float extra) {
+    selectedTint_ = true;
+    BlueTint(extra);
+}
+
+void UIMahjong::BlueTint(float extra) {
     if (engine::Image* image = mImage.get()) image->color = {(extra + kTintRed) / 255.f, (extra + kTintGreen) / 255.f, 1, 1};
+}
+
+void UIMahjong::SetHintMask(float extra) {
+    if (platform::Device::Current().IsPhone()) {
+        BlueTint(extra);
+        return;
+    }
+    // In a window the selection shows through a hint, so a selected hinted tile still reads as selected.
+    if (selectedTint_) return;
+    if (engine::Image* image = mImage.get())
+        image->color = {1, (kHintGreen + extra * kHintGreenPulse) / 255.f, (kHintBlue + extra) / 255.f, 1};
 }
 
 void UIMahjong::SetMjPartner(const std::vector<UIMahjong*>& list) {

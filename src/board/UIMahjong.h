@@ -58,7 +58,10 @@ public:
 
     void ResetColorMask();
     void SetBlackMask();
+    // The selection's tint (and, at the pulse `extra`, the phone's hint).
     void SetColorMask(float extra);
+    // A hinted tile's tint at the pulse `extra` (0 to -50): the phone's blue, a window's warm amber.
+    void SetHintMask(float extra);
     void SetMjPartner(const std::vector<UIMahjong*>& list);
     void ReSetMjPartner() { uiMjPartner_.clear(); }
 
@@ -90,6 +93,7 @@ public:
 
 private:
     void Wobble(UIMahjong* partner);
+    void BlueTint(float extra);
 
     int layer_ = 0;
     int suit_ = 1;
@@ -98,6 +102,7 @@ private:
     int coordinate_ = 0;
     bool canMatch_ = true;
     bool tip_ = false;
+    bool selectedTint_ = false;   // the last mask was the selection's
     engine::Ref<engine::GameObject> parent_;
     std::vector<UIMahjong*> uiMjPartner_;
 };

@@ -10,6 +10,7 @@
 #include "base/UIDialog.h"
 #include "controller/UILoadingScene.h"
 #include "controller/BoardAutomation.h"
+#include "controller/EditorAutomation.h"
 #include "board/UIGame.h"
 #include "board/UIShuffle.h"
 #include "screens/UITipDeadEnd.h"
@@ -27,6 +28,7 @@
 #include "screens/UILevel.h"
 #include "screens/UILogin.h"
 #include "screens/UIMenu.h"
+#include "screens/UILayoutEditor.h"
 #include "screens/UIMyLayouts.h"
 #include "screens/UIOption.h"
 #include "screens/UIQuitWindow.h"
@@ -80,6 +82,7 @@ void BuildMainScene() {
     control->uilevel = Place<UILevel>(canvas);
     control->uiDaily = Place<UIDaily>(canvas);
     control->uiMyLayouts = Place<UIMyLayouts>(canvas);
+    control->uiLayoutEditor = Place<UILayoutEditor>(canvas);
     control->uigame = Place<UIGame>(canvas);
     // The controller runs the level end's dialogs once the game screen says the level is won.
     // ... and reports what happens to the level in play to the analytics and the ads.
@@ -127,6 +130,7 @@ void RegisterTemplates() {
     UILevel::RegisterTemplate();
     UIDaily::RegisterTemplate();
     UIMyLayouts::RegisterTemplate();
+    UILayoutEditor::RegisterTemplate();
     UIGame::RegisterTemplate();
     UIOption::RegisterTemplate();
     UITipTheme::RegisterTemplate();
@@ -178,5 +182,6 @@ void GameScenes::RegisterDumpSections() {
     });
     engine::ScriptRunner::AddDumpSection("promo", [] { return SelfAd::DumpSection(); });
     ScreenAutomation::Register();
+    EditorAutomation::Register();
     UIStatistics::RegisterAutomation();
 }

@@ -7,6 +7,7 @@
 #include "data/DataGameProgress.h"
 #include "engine/core/Log.h"
 #include "screens/RateController.h"
+#include "screens/UILayoutEditor.h"
 #include "screens/UIMyLayouts.h"
 #include "screens/UITipGetGift.h"
 #include "screens/UITipRate.h"
@@ -42,6 +43,11 @@ void LevelEndFlow::Run(UIGame& game) {
     const LevelPlay& play = game.Play();
     const LevelPlay::Result result = play.WinResult();
     if (play.Playing().IsFile()) {
+        UILayoutEditor* editor = control ? control->uiLayoutEditor.get() : nullptr;
+        if (editor && game.uiLastDialog.get() == editor) {
+            editor->ShowResult(result);
+            return;
+        }
         if (UIMyLayouts* list = control ? control->uiMyLayouts.get() : nullptr)
             list->ShowResult(play.Playing().file->Name(), result);
         return;

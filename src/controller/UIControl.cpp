@@ -30,6 +30,7 @@
 #include "screens/UILevel.h"
 #include "screens/UILogin.h"
 #include "screens/UIMenu.h"
+#include "screens/UILayoutEditor.h"
 #include "screens/UIMyLayouts.h"
 #include "screens/UIOption.h"
 #include "screens/UIQuitWindow.h"
@@ -122,6 +123,7 @@ void UIControl::Start() {
     CloseAtStart(uiStatistics);
     CloseAtStart(uiGuide);
     CloseAtStart(uiMyLayouts);
+    CloseAtStart(uiLayoutEditor);
 
     // A layout file opened from the command line (a file manager's "open with") shows its board at once,
     // once a run; the home screen waits behind the list and the menu.
@@ -222,6 +224,7 @@ void UIControl::Show(Screen screen, bool a, UIDialog* l, UIDialog::Callback c) {
         case Screen::Shuffle: ShowIfSet(uiShuffle, a, l, std::move(c)); break;
         case Screen::DeadEnd: ShowIfSet(uiTipDeadEnd, a, l, std::move(c)); break;
         case Screen::ConfirmRestart: ShowIfSet(uiTipRestart, a, l, std::move(c)); break;
+        case Screen::LayoutEditor: ShowIfSet(uiLayoutEditor, a, l, std::move(c)); break;
     }
 }
 
@@ -250,6 +253,7 @@ UIDialog* UIControl::Find(Screen screen) const {
         case Screen::Shuffle: return uiShuffle.get();
         case Screen::DeadEnd: return uiTipDeadEnd.get();
         case Screen::ConfirmRestart: return uiTipRestart.get();
+        case Screen::LayoutEditor: return uiLayoutEditor.get();
     }
     return nullptr;
 }

@@ -51,6 +51,7 @@ class UITipGetGift;
 class UIStatistics;
 class UIGuide;
 class UIMyLayouts;
+class UILayoutEditor;
 
 class UIControl : public engine::Component, public Navigator {
 public:
@@ -97,6 +98,7 @@ public:
     engine::Ref<UIStatistics> uiStatistics;
     engine::Ref<UIGuide> uiGuide;
     engine::Ref<UIMyLayouts> uiMyLayouts;   // desktop only
+    engine::Ref<UILayoutEditor> uiLayoutEditor;   // desktop only, from the layouts chooser
 
     // The present selection; not persisted. The mode and daily level records are not owned.
     DataGameModeSave* mPresentMode = nullptr;

@@ -1,5 +1,7 @@
 #include "screens/UIMyLayouts.h"
 
+#include <functional>
+
 #include "board/Navigator.h"
 #include "data/DataBestTimes.h"
 #include "data/DataMyLayouts.h"
@@ -7,11 +9,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/SpriteCache.h"
+#include "engine/text/Catalogue.h"
 #include "engine/layout/VerticalLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
+#include "screens/UILayoutEditor.h"
 #include "screens/UIScrollRectController.h"
 #include "screens/UITipScore.h"
 #include "layoutfiles/ClassicLayouts.h"
@@ -33,6 +37,13 @@ constexpr float kPreviewLeft = 24.f;
 constexpr float kPreviewTextLeft = kPreviewLeft + UIMyLayouts::kPreviewWidth + 24.f;
 constexpr float kTextLeft = 40.f;
 constexpr float kTextWidth = UIMyLayouts::kRowWidth - 2 * kTextLeft;
+constexpr float kEditWidth = 100.f;   // beside the name line, clear of the detail line below it
+constexpr float kEditHeight = 52.f;
+constexpr float kEditRight = 18.f;
+constexpr float kEditY = 22.f;
+constexpr float kEditLabelSize = 26.f;
+constexpr float kNewWidth = 200.f;
+constexpr float kNewHeight = 84.f;
 constexpr float kNoticeWidth = 600.f;
 constexpr float kNoticeHeight = 440.f;
 }  // namespace
@@ -59,6 +70,11 @@ void UIMyLayouts::Layout(UIMyLayouts& screen) {
     S::WideButton(content, "Random", "green", ui::Box::Bottom(kRandomX, kCountY, kRandomWidth, kRandomHeight), "Random")
         ->onClick.AddListener([self] {
             if (UIMyLayouts* s = self.get()) s->ChooseRandom();
+        });
+    S::WideButton(content, "New", "green",
+                  {{1, 1}, {1, 1}, {-S::kMargin - kNewWidth * 0.5f, -S::kTopBarHeight * 0.5f + 6}, {kNewWidth, kNewHeight}}, tr("New"))
+        ->onClick.AddListener([self] {
+            if (UIMyLayouts* s = self.get()) s->NewLayout();
         });
     S::RoundButton(content, "Back", "blue", "icon_back",
                    {{0, 1}, {0, 1}, {S::kMargin + S::kIconButton * 0.5f, -S::kTopBarHeight * 0.5f + 6}, {S::kIconButton, S::kIconButton}})
@@ -107,9 +123,10 @@ void SectionHeader(engine::GameObject* list, const std::string& name, const std:
              engine::HorizontalAlign::Left);
 }
 
-// A layout's card: its preview (when it has one), name and detail line; the row takes the tap.
+// A layout's card: its preview (when it has one), name and detail line; the row takes the tap, its Edit
+// button (when `edit` is given) opens the editor on it.
 engine::Button* LayoutCard(engine::GameObject* list, const std::string& name, const std::string& title,
-                           const std::string& detail, const std::string& preview) {
+                           const std::string& detail, const std::string& preview, std::function<void()> edit = nullptr) {
     engine::GameObject* visual = nullptr;
     engine::GameObject* row = MakeRow(list, name, &visual);
     engine::Image* card = ui::MakePanel(visual, "Card", S::Sprite("card_menu"), ui::Box::Fill());
@@ -122,7 +139,13 @@ engine::Button* LayoutCard(engine::GameObject* list, const std::string& name, co
         left = kPreviewTextLeft;
     }
     const float width = UIMyLayouts::kRowWidth - left - kTextLeft;
-    engine::Text* label = S::Label(card->gameObject(), "Name", title, {{0, 0.5f}, {0, 0.5f}, {left, 20}, {width, 50}, {0, 0.5f}},
+    const float nameWidth = edit ? UIMyLayouts::kRowWidth - left - kEditRight - kEditWidth - 12.f : width;
+    if (edit)
+        ui::MakeButton(card->gameObject(), "Edit", S::Sprite("btn_blue"),
+                       {{1, 0.5f}, {1, 0.5f}, {-kEditRight - kEditWidth * 0.5f, kEditY}, {kEditWidth, kEditHeight}}, tr("Edit"),
+                       kEditLabelSize)
+            ->onClick.AddListener(std::move(edit));
+    engine::Text* label = S::Label(card->gameObject(), "Name", title, {{0, 0.5f}, {0, 0.5f}, {left, 20}, {nameWidth, 50}, {0, 0.5f}},
                                    S::kBodySize, S::kInk, true, engine::HorizontalAlign::Left);
     label->wrap = false;
     S::Label(card->gameObject(), "Detail", detail, {{0, 0.5f}, {0, 0.5f}, {left, -26}, {width, 40}, {0, 0.5f}}, S::kSmallSize,
@@ -161,7 +184,10 @@ void UIMyLayouts::Rebuild() {
     for (size_t i = 0; i < classics_.size(); ++i) {
         const LayoutLibrary::Listing& entry = classics_[i];
         LayoutCard(list, "Classic" + std::to_string(i + 1), entry.Name(), DetailText(entry, best(entry)),
-                   ClassicLayouts::PreviewPath(entry))
+                   ClassicLayouts::PreviewPath(entry),
+                   [self, i] {
+                       if (UIMyLayouts* s = self.get()) s->EditClassic(static_cast<int>(i));
+                   })
             ->onClick.AddListener([self, i] {
                 if (UIMyLayouts* s = self.get()) s->ChooseClassic(static_cast<int>(i));
             });
@@ -170,7 +196,10 @@ void UIMyLayouts::Rebuild() {
     const auto& entries = library_.Entries();
     for (size_t i = 0; i < entries.size(); ++i) {
         const LayoutLibrary::Listing& entry = entries[i];
-        LayoutCard(list, "Row" + std::to_string(i + 1), entry.Name(), DetailText(entry, best(entry)), "")
+        LayoutCard(list, "Row" + std::to_string(i + 1), entry.Name(), DetailText(entry, best(entry)), "",
+                   [self, i] {
+                       if (UIMyLayouts* s = self.get()) s->Edit(static_cast<int>(i));
+                   })
             ->onClick.AddListener([self, i] {
                 if (UIMyLayouts* s = self.get()) s->Choose(static_cast<int>(i));
             });
@@ -233,6 +262,50 @@ bool UIMyLayouts::ChooseRandom() {
     const int pick = others[engine::Random::Range(0, static_cast<int>(others.size()))];
     engine::Log::Info("UIMyLayouts: a random classic layout, \"" + classics_[pick].Name() + "\"");
     return ChooseClassic(pick);
+}
+
+bool UIMyLayouts::NewLayout() {
+    if (NoticeShown()) return false;
+    return OpenEditor(nullptr, false);
+}
+
+bool UIMyLayouts::Edit(int index) {
+    if (NoticeShown()) return false;
+    const auto& entries = library_.Entries();
+    if (index < 0 || index >= static_cast<int>(entries.size())) return false;
+    std::optional<LayoutLibrary::Entry> found = LayoutLibrary::Load(entries[index]);
+    if (!found) {
+        OpenNotice(tr("Cannot open"), "\"" + entries[index].Name() + "\" " + tr("could not be read from") + "\n" +
+                                          entries[index].source.filename().string() + ".");
+        return false;
+    }
+    return OpenEditor(&*found, false);
+}
+
+bool UIMyLayouts::EditClassic(int index) {
+    if (NoticeShown() || index < 0 || index >= static_cast<int>(classics_.size())) return false;
+    std::optional<LayoutLibrary::Entry> found = ClassicLayouts::Load(classics_[index].id);
+    if (!found) {
+        OpenNotice(tr("Cannot open"), "\"" + classics_[index].Name() + "\" " + tr("could not be read."));
+        return false;
+    }
+    return OpenEditor(&*found, true);
+}
+
+bool UIMyLayouts::OpenEditor(const LayoutLibrary::Entry* entry, bool classic) {
+    Navigator* control = ScreenRules::Control();
+    auto* editor = control ? dynamic_cast<UILayoutEditor*>(control->Find(Navigator::Screen::LayoutEditor)) : nullptr;
+    if (!editor) return false;
+    ScreenRules::PlayClick();
+    if (entry)
+        editor->OpenEntry(*entry, classic);
+    else
+        editor->OpenNew();
+    auto self = RefAs<UIMyLayouts>();
+    Close(true, false, [self] {
+        if (Navigator* c = ScreenRules::Control()) c->Show(Navigator::Screen::LayoutEditor, true, self.get(), nullptr);
+    });
+    return true;
 }
 
 void UIMyLayouts::Play(LayoutLibrary::Entry chosen) {

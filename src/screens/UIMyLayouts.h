@@ -7,7 +7,7 @@
 // played. A tap reads the file again and plays it on the game screen, which comes back here; a file
 // that no longer reads gives its log line and a notice, and the list stays. After a win the notice shows
 // the time. With no layout of the player's the second section says where to put layout files and how
-// to install the peers' packages.
+// to install the peers' packages. "New" and each card's "Edit" open the layout editor.
 #include <string>
 #include <vector>
 
@@ -56,6 +56,11 @@ public:
     bool ChooseClassic(int index);
     // Plays a classic picked at random, never the last one played while there is another.
     bool ChooseRandom();
+    // The layout editor (UILayoutEditor) on a new layout, or on the entry at `index` of the list or of
+    // the classics (read again; a file that no longer reads gives the notice).
+    bool NewLayout();
+    bool Edit(int index);
+    bool EditClassic(int index);
     // The notice the list shows when it is next up (or now, when it is up): a win's time.
     void ShowResult(const std::string& layoutName, const LevelPlay::Result& result);
     void CloseNotice();
@@ -70,6 +75,7 @@ private:
     void Rebuild();
     void OpenNotice(const std::string& title, const std::string& text);
     void Play(LayoutLibrary::Entry chosen);
+    bool OpenEditor(const LayoutLibrary::Entry* entry, bool classic);
     LayoutLibrary library_;
     std::vector<LayoutLibrary::Listing> classics_;
     std::string pendingTitle_, pendingText_;

@@ -1,6 +1,7 @@
 #include "screens/UITipDeadEnd.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/Text.h"
 #include "screens/TipPanel.h"
 #include "services/Speaker.h"
 
@@ -10,6 +11,7 @@ constexpr float kPanelWidth = 620.f;
 constexpr float kPanelHeight = 480.f;
 constexpr float kButtonWidth = 260.f;
 constexpr float kButtonHeight = 88.f;
+constexpr float kLabelSize = 28.f;   // a way and its key fit on the button
 }  // namespace
 
 void UITipDeadEnd::RegisterTemplate() {
@@ -20,6 +22,8 @@ void UITipDeadEnd::RegisterTemplate() {
         auto button = [&](const char* name, const char* colour, const char* label, float x, float y,
                           std::function<void()> Ways::*way) {
             auto* b = TipPanel::Button(panel, name, colour, label, ui::Box::Bottom(x, y, kButtonWidth, kButtonHeight));
+            if (engine::GameObject* text = b->gameObject()->Find("Text"))
+                if (auto* t = text->GetComponent<engine::Text>()) t->fontSize = kLabelSize;
             b->onClick.AddListener([ref, way] {
                 if (UITipDeadEnd* d = ref.get()) d->Choose(d->ways_.*way);
             });

@@ -69,13 +69,31 @@ struct Canvas {
 };
 }  // namespace
 
+// A wide window's area reaches down to the margin and stops short of the slim top bar and the tool
+// column at the right; a tall landscape one (a window nearly square or upright) keeps both bars clear.
 TEST(BoardFit, TheAreaLeavesRoomForTheBarsOnALandscapeCanvas) {
     EXPECT_EQ(BoardFit::Area(720, kHeight, false), (Rect{0, 150, 720, 1000}));
-    const float wide = engine::Canvas::Fit(1280, 800, true).width;
-    const Rect area = BoardFit::Area(wide, kHeight, true);
-    EXPECT_EQ(area, (Rect{16, 176, wide - 32, kHeight - 176 - 112}));
-    EXPECT_GE(area.y, BoardFit::kBottomBarHidden) << "the raised bottom bar with its badge stays clear";
-    EXPECT_LE(area.y + area.h, kHeight - BoardFit::kTopBarHeight);
+    struct Case {
+        int windowWidth, windowHeight;
+        bool sideTools;
+    };
+    for (const Case& c : {Case{1536, 864, true}, Case{1280, 800, true}, Case{1400, 1024, true}, Case{1280, 1024, false},
+                          Case{800, 1280, false}}) {
+        SCOPED_TRACE(std::to_string(c.windowWidth) + " x " + std::to_string(c.windowHeight));
+        const float wide = engine::Canvas::Fit(c.windowWidth, c.windowHeight, true).width;
+        ASSERT_EQ(BoardFit::SideTools(wide, kHeight), c.sideTools);
+        const Rect area = BoardFit::Area(wide, kHeight, true);
+        if (c.sideTools) {
+            const float side = BoardFit::kToolColumnWidth + 32;
+            EXPECT_EQ(area, (Rect{side, 10, wide - 2 * side, kHeight - 20 - BoardFit::kSlimTopBarHeight}));
+            EXPECT_LE(area.x + area.w, wide - BoardFit::kToolColumnWidth - BoardFit::kAreaMargin) << "the tool column stays clear";
+            EXPECT_LE(area.y + area.h, kHeight - BoardFit::kSlimTopBarHeight);
+        } else {
+            EXPECT_EQ(area, (Rect{16, 176, wide - 32, kHeight - 176 - 112}));
+            EXPECT_GE(area.y, BoardFit::kBottomBarHidden) << "the raised bottom bar with its badge stays clear";
+            EXPECT_LE(area.y + area.h, kHeight - BoardFit::kTopBarHeight);
+        }
+    }
 }
 
 TEST(BoardFit, MeasuresTheBodiesAndPicturesOfTheTilesOnTheBoard) {

@@ -76,7 +76,30 @@ TEST_F(TileViewTest, ColoursOfFreeBlockedSelectedAndHinted) {
     mj->ResetColorMask();
     ExpectColor(mj->color(), 1, 1, 1);
     EXPECT_TRUE(mj->mCanMatch());
-    // A hinted tile follows the controller's pulse every late frame.
+    // A hinted tile follows the controller's pulse every late frame: in a window in a warm amber, far
+    // from the selection's light blue, whose tint a selected hinted tile keeps.
+    mj->set_mTip(true);
+    for (int i = 0; i < 30; ++i) {
+        game.Step();
+        const float a = game.control().mAlpha;
+        ExpectColor(mj->color(), 1, (205 + a * 0.6f) / 255, (110 + a) / 255);
+    }
+    mj->SetColorMask(0);
+    game.Step();
+    ExpectColor(mj->color(), 60.f / 255, 160.f / 255, 1);
+    mj->ResetColorMask();
+    game.Step();
+    EXPECT_FLOAT_EQ(mj->color().r, 1.f) << "let go, the tile is hinted again";
+    EXPECT_LT(mj->color().b, 0.5f);
+}
+
+// The simulated phone keeps its hint: the selection's blue, deepened by the pulse.
+TEST(TileViewPhoneTest, AHintedTilePulsesInThePhonesBlue) {
+    platform::DeviceOptions phone;
+    phone.name = "android-sim";
+    GameHarness game(phone);
+    game.Play(Define::GameMode::normal, 1, 1);
+    UIMahjong* mj = game.game().uiMjList.front();
     mj->set_mTip(true);
     for (int i = 0; i < 30; ++i) {
         game.Step();

@@ -64,13 +64,15 @@ TEST(LandscapeFlowTest, TheBoardFillsTheWindowLessTheBarsAndFollowsEachResize) {
         int w, h;
         const char* layout;
         bool toolbar;
+        bool sideTools;   // a wide window: the slim top bar and the tool column
     };
     const Case cases[] = {
-        {"--size 1280 800", "", 1280, 800, "landscape", true},
-        {"--size 1280 800", "window 0 0 1920 1080", 1920, 1080, "landscape", true},
-        {"--size 1280 800", "window 0 0 800 1280", 800, 1280, "portrait", false},
-        {"", "", 720, 1280, "portrait", false},                                  // headless default: unchanged
-        {"--device android-sim --size 1280 800", "", 1280, 800, "portrait", false},   // the phone's column
+        {"--size 1280 800", "", 1280, 800, "landscape", true, true},
+        {"--size 1280 800", "window 0 0 1920 1080", 1920, 1080, "landscape", true, true},
+        {"--size 1280 800", "window 0 0 1200 1000", 1200, 1000, "landscape", true, false},   // both bars
+        {"--size 1280 800", "window 0 0 800 1280", 800, 1280, "portrait", false, false},
+        {"", "", 720, 1280, "portrait", false, false},                                  // headless default: unchanged
+        {"--device android-sim --size 1280 800", "", 1280, 800, "portrait", false, false},   // the phone's column
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.args) + " " + c.resize);
@@ -103,9 +105,15 @@ TEST(LandscapeFlowTest, TheBoardFillsTheWindowLessTheBarsAndFollowsEachResize) {
             // As large as it fits: at least 70 % of the window's height or width.
             const double share = std::max(double(span[2] - span[0]) / c.w, double(span[3] - span[1]) / c.h);
             EXPECT_GE(share, 0.70);
-            // The bars take the top and the bottom; the area is the rest, less a margin.
-            EXPECT_LT(area[1], 0.1 * c.h);
-            EXPECT_GT(area[2], 0.95 * c.w);
+            if (c.sideTools) {
+                // The slim bar above, the tool column beside: the area takes nearly the whole height.
+                EXPECT_LT(area[1], 0.06 * c.h);
+                EXPECT_GT(area[3], 0.92 * c.h);
+            } else {
+                // The bars take the top and the bottom; the area is the rest, less a margin.
+                EXPECT_LT(area[1], 0.1 * c.h);
+                EXPECT_GT(area[2], 0.95 * c.w);
+            }
         } else {
             // The portrait column, letterboxed in a wider window: nothing outside the middle 9:16.
             const double column = c.h * 720.0 / 1280.0;
@@ -113,4 +121,22 @@ TEST(LandscapeFlowTest, TheBoardFillsTheWindowLessTheBarsAndFollowsEachResize) {
             EXPECT_LE(span[2], (c.w + column) * 0.5 + 1);
         }
     }
+}
+
+// The peers' size in the same window: at 1536 x 864 GNOME Mahjongg draws its Turtle 983 pixels wide.
+// Ours (Ctrl+N's first deal) stands between the slim top bar and the tool column, clear of both.
+TEST(LandscapeFlowTest, TheTurtleIsAsWideAsThePeersInA1536By864Window) {
+    int code = 0;
+    auto dumps = Dumps("--size 1536 864", "step 20\nwait 0.6\ntap Canvas/UITipDailyLogin/Panel/OK\nwait 1\nkey ctrl+n\nwait 4\ndump\n", code);
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(dumps.size(), 1u);
+    const auto& board = dumps[0]["board"];
+    ASSERT_EQ(board["layout"], "/classic/turtle");
+    ASSERT_EQ(board["tiles"].size(), 144u);
+    const auto span = TileSpan(board);
+    EXPECT_GE(span[2] - span[0], 983) << "from x " << span[0] << " to " << span[2];
+    const auto area = board["area"].get<std::array<int, 4>>();
+    EXPECT_GE(span[1], area[1]) << "under the top bar";
+    EXPECT_LE(span[3], 864);
+    EXPECT_LE(span[2], area[0] + area[2]) << "clear of the tool column";
 }

@@ -41,11 +41,14 @@ TEST(ScreenScriptFlowTest, EachScreenshotScriptPassesAndWritesEveryPicture) {
         const char* script;
         int atLeast;
         bool layouts = false;   // the data folder holds the fixtures' layout files, as the script's head says
+        const char* start = "--seed 1 --date 2026-12-23";   // the seed and date the script's head names
     };
     const Case cases[] = {{"screens.script", 20},           {"statistics-and-guide.script", 4},
                           {"landscape/screens.script", 20}, {"landscape/statistics-and-guide.script", 4},
                           {"landscape/resize.script", 5},   {"landscape/my-layouts.script", 3, true},
-                          {"landscape/classic.script", 4, true},  {"landscape/dialog-key-focus.script", 1}};
+                          {"landscape/classic.script", 4, true},  {"landscape/dialog-key-focus.script", 1},
+                          // Its taps bring that deal to a dead end.
+                          {"landscape/dead-end.script", 1, false, "--seed 5 --date 2026-03-01"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         const std::filesystem::path script = std::filesystem::path(TILESTACK_SOURCE_DIR) / "docs/screens" / c.script;
@@ -67,7 +70,7 @@ TEST(ScreenScriptFlowTest, EachScreenshotScriptPassesAndWritesEveryPicture) {
             }
         }
         const std::string command = "cd " + ShellQuoted(scratch.string()) + " && " + ShellQuoted(TILESTACK_BINARY) +
-                                    " --headless --seed 1 --date 2026-12-23 --data-dir data --script " +
+                                    " --headless " + c.start + " --data-dir data --script " +
                                     ShellQuoted(script.string()) + " >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));

@@ -3,6 +3,7 @@
 #include "controller/AutoPlayer.h"
 #include "controller/BoardAutomation.h"
 #include "board/UIGame.h"
+#include "board/UIMahjong.h"
 #include "engine/core/EventBus.h"
 #include "engine/io/SystemUrl.h"
 #include "engine/render/SpriteCache.h"
@@ -300,9 +301,10 @@ TEST_F(ScreenWinFlowTest, OptionsOverTheBoardReskinItOnCloseOnlyWhenTheThemeChan
         Settle();
         Tap("Canvas/UIOption/Panel/Close");
         Step();
-        EXPECT_EQ(!Game().IsBoardSettled(), c.reskinned);   // the layers slide out to change their faces
-        ASSERT_TRUE(WaitFor([&] { return Game().IsBoardSettled(); }));
         const int theme = c.taps.back();
+        // In a window the faces change at once, the board staying at rest (ThemeChangeTest).
+        EXPECT_EQ(Game().uiMjList.front()->mTheme, c.reskinned ? theme : 1);
+        EXPECT_TRUE(Game().IsBoardSettled());
         EXPECT_EQ(Game().mBg->sprite, engine::SpriteCache::Get("Background/bg_" + std::to_string(c.reskinned ? theme : 1)));
     }
 }

@@ -170,6 +170,11 @@ bool MapKey(SDL_Keycode key, KeyCode& out) {
         case SDLK_z: out = KeyCode::Z; return true;
         case SDLK_F1: out = KeyCode::F1; return true;
         case SDLK_F11: out = KeyCode::F11; return true;
+        case SDLK_DELETE: out = KeyCode::Delete; return true;
+        case SDLK_PAGEUP: out = KeyCode::PageUp; return true;
+        case SDLK_PAGEDOWN: out = KeyCode::PageDown; return true;
+        case SDLK_g: out = KeyCode::G; return true;
+        case SDLK_t: out = KeyCode::T; return true;
         default: return false;
     }
 }
@@ -416,6 +421,15 @@ Vec2 WindowDisplay::NormalizedToDesign(float x, float y) const {
 
 void WindowDisplay::UpdatePause() { Application::SetPaused(hidden_ || !focused_); }
 
+void WindowDisplay::TakeFocusBack() {
+    if (focused_) return;
+    // Without a window manager nothing gives a window that lost the focus its focus back: the player's
+    // click or key on it says they are back. Under one the manager's own focus change follows.
+    focused_ = true;
+    SDL_SetWindowInputFocus(window_);
+    UpdatePause();
+}
+
 void WindowDisplay::ReadPlace() {
     if (fullscreen_) return;   // the windowed size and place are kept while full screen
     SDL_GetWindowPosition(window_, &state_.x, &state_.y);
@@ -522,6 +536,7 @@ void WindowDisplay::PumpEvents() {
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID) TakeFocusBack();
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                     finger_ = -1;   // the mouse takes the pointer over from a finger
                     EventSystem::PointerDown(WindowToDesign(e.button.x, e.button.y));
@@ -542,6 +557,7 @@ void WindowDisplay::PumpEvents() {
                 }
                 break;
             case SDL_FINGERDOWN:
+                TakeFocusBack();
                 if (finger_ < 0 || !EventSystem::isPressed()) {
                     finger_ = e.tfinger.fingerId;
                     EventSystem::PointerDown(NormalizedToDesign(e.tfinger.x, e.tfinger.y));
@@ -558,6 +574,7 @@ void WindowDisplay::PumpEvents() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
+                if (e.type == SDL_KEYDOWN) TakeFocusBack();
                 KeyCode key;
                 if (e.key.repeat || !MapKey(e.key.keysym.sym, key)) break;
                 if (e.type == SDL_KEYUP) {

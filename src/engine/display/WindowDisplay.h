@@ -2,7 +2,8 @@
 // The real window: "Tilestack Mahjong", resizable, sharp on high-DPI screens (it draws at the drawable
 // size). Mouse and the first finger go to the EventSystem, keys to Input (Escape and the Android back
 // key are the back key, F11 also switches full screen, from a script's "key f11" too). Losing focus or being minimised pauses the
-// application; getting them back resumes it. Closing the window asks to quit; so do SIGTERM and SIGINT,
+// application; getting them back resumes it, and so does a click, touch or key on the window while it
+// has no focus (with no window manager, nothing else would give the focus back). Closing the window asks to quit; so do SIGTERM and SIGINT,
 // and a game that has not ended within a second of one is ended. When the X display goes away the game
 // ends at once (status 1, with a log line), without tearing down SDL on the dead connection. Full screen
 // that the system has not granted (no window manager) is drawn for the window's real size.
@@ -102,6 +103,8 @@ private:
     Vec2 WindowToDesign(float x, float y) const;
     Vec2 NormalizedToDesign(float x, float y) const;
     void UpdatePause();
+    // A press on the window while it has no focus: it takes the focus and resumes.
+    void TakeFocusBack();
     void SaveState();
     void ReadPlace();
     // Sleeps until `until` seconds after the frame began (infinity: no limit) or an event comes; true

@@ -11,7 +11,8 @@
 
 namespace engine {
 
-enum class KeyCode { Escape, Return, Space, Backspace, Tab, Left, Right, Up, Down, H, U, S, M, N, Q, R, Y, Z, F1, F11, P, Pause };
+enum class KeyCode { Escape, Return, Space, Backspace, Tab, Left, Right, Up, Down, H, U, S, M, N, Q, R, Y, Z, F1, F11, P, Pause,
+                     Delete, PageUp, PageDown, G, T };
 
 namespace KeyMod {
 constexpr unsigned kNone = 0, kCtrl = 1, kShift = 2, kAlt = 4;
@@ -74,7 +75,9 @@ public:
             {"left", KeyCode::Left},     {"right", KeyCode::Right},    {"up", KeyCode::Up},
             {"down", KeyCode::Down},     {"h", KeyCode::H},            {"u", KeyCode::U},
             {"s", KeyCode::S},           {"m", KeyCode::M},            {"n", KeyCode::N},            {"q", KeyCode::Q},            {"r", KeyCode::R},            {"y", KeyCode::Y},
-            {"z", KeyCode::Z},           {"f1", KeyCode::F1},         {"f11", KeyCode::F11}, {"p", KeyCode::P}, {"pause", KeyCode::Pause}};
+            {"z", KeyCode::Z},           {"f1", KeyCode::F1},         {"f11", KeyCode::F11}, {"p", KeyCode::P}, {"pause", KeyCode::Pause},
+            {"delete", KeyCode::Delete}, {"pageup", KeyCode::PageUp}, {"pagedown", KeyCode::PageDown}, {"g", KeyCode::G},
+            {"t", KeyCode::T}};
         auto it = kNames.find(s);
         if (it == kNames.end()) return std::nullopt;
         chord.key = it->second;
