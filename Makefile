@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test install package sanitize soak-sanitize fuzz-smoke clean
+.PHONY: deps configure build run test pot install package sanitize soak-sanitize fuzz-smoke web web-test bench-web clean
 
 deps:
 	@scripts/install-deps
@@ -23,6 +23,10 @@ run: configure
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# The texts' template, po/tilestack.pot, made again from the sources (docs/languages.md).
+pot: configure
+	@cmake --build $(BUILD) --target pot
 
 # DESTDIR, when set, is put before PREFIX (staged installs).
 install: build
@@ -48,5 +52,27 @@ fuzz-smoke: deps
 	  -DTILESTACK_BUILD_BENCH=OFF -DTILESTACK_SANITIZE=OFF >/dev/null
 	@cmake --build build-fuzz -j$(JOBS) --target fuzz_smoke
 
+# The page (docs/web.md): emscripten and the libraries' sources through the install script's web step,
+# the libraries built once into $(BUILD)/web, the art and sound from the desktop build's tools, then the
+# game with em++ into $(WEB_OUT). `make web-test` plays it in headless Chromium from a local server.
+WEB_OUT ?= build-web
+WEB_CACHE = $(BUILD)/web
+web: configure
+	@TILESTACK_WEB_SOURCES="$(WEB_CACHE)/src" scripts/install-deps --web
+	@cmake --build $(BUILD) -j$(JOBS) --target tilestack_assets tilestack_content
+	@JOBS=$(JOBS) scripts/build-web-deps "$(WEB_CACHE)/src" "$(WEB_CACHE)/prefix"
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B "$(WEB_CACHE)/game" -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
+	  -DTILESTACK_WEB_PREFIX="$(abspath $(WEB_CACHE)/prefix)" -DTILESTACK_WEB_ASSETS="$(abspath $(BUILD)/assets)" \
+	  -DTILESTACK_WEB_OUT="$(abspath $(WEB_OUT))" >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build "$(WEB_CACHE)/game" -j$(JOBS) --target tilestack
+	@ls -l $(WEB_OUT)/index.html $(WEB_OUT)/index.js $(WEB_OUT)/index.wasm $(WEB_OUT)/index.data
+
+web-test: web
+	/usr/bin/python3 tests/web/page_test.py --page $(WEB_OUT) --screens docs/screens/web
+
+bench-web: web
+	/usr/bin/python3 bench/web-load --page $(WEB_OUT)
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz $(WEB_OUT)

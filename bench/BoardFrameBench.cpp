@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,7 +66,9 @@ enum Motion { kStill = 0, kHint = 1, kBusy = 2 };
 enum Path { kSdlRenderer = 0, kBlitter = 1 };
 
 BoardRules::Grid ReadLayout(const LayoutChoice& choice) {
-    std::ifstream in(std::string(TILESTACK_BENCH_ASSETS) + "/Resources/Level/normal/" + choice.file + ".txt");
+    // As the level store reads it: the assets folder holds the layouts compressed.
+    Resources::SetRoot(TILESTACK_BENCH_ASSETS);
+    std::istringstream in(Resources::LoadText(std::string("Level/normal/") + choice.file).value_or(""));
     std::string line;
     for (int i = 0; i < choice.line && std::getline(in, line);) ++i;
     BoardRules::Grid grid;

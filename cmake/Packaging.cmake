@@ -7,8 +7,9 @@
 #   share/metainfo/org.tilestack.mahjong.metainfo.xml
 #   share/mime/packages/org.tilestack.mahjong.xml  the type of KMahjongg's .layout files, which it opens
 #   share/man/man6/tilestack.6.gz
-#   share/doc/tilestack/                            README.md, the automation guide, copyright (DEP-5) and
-#                                                   changelog.gz (from the metainfo's release notes)
+#   share/doc/tilestack/                            README.md.gz, the automation guide (automation.md.gz),
+#                                                   copyright (DEP-5) and changelog.gz (from the metainfo's
+#                                                   release notes)
 # `cpack -G DEB` (the `package` target) makes a Debian package of the same tree under /usr.
 # The project is GPL-3.0-or-later (COPYING); the metadata is CC0-1.0. The package carries no copy of the
 # licence text: its copyright file points to Debian's /usr/share/common-licenses.
@@ -31,12 +32,17 @@ if(NOT TILESTACK_PACKAGE_CONTACT MATCHES "^[^<>]*[^<> ] <[^<> @]+@[^<> @]+>$")
 endif()
 
 set(TILESTACK_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
+set(TILESTACK_FILE_MODE OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+set(TILESTACK_DIR_MODE OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(TILESTACK_PACKAGING_SRC ${CMAKE_SOURCE_DIR}/packaging)
+# The menu entry and the metadata are written untranslated first; cmake/Translations.cmake adds every
+# language's texts to them.
 configure_file(${TILESTACK_PACKAGING_SRC}/${TILESTACK_APP_ID}.metainfo.xml.in
-  ${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.metainfo.xml @ONLY)
+  ${TILESTACK_PACKAGING_OUT}/untranslated/${TILESTACK_APP_ID}.metainfo.xml @ONLY)
 configure_file(${TILESTACK_PACKAGING_SRC}/tilestack.6.in ${TILESTACK_PACKAGING_OUT}/tilestack.6 @ONLY)
 configure_file(${TILESTACK_PACKAGING_SRC}/${TILESTACK_APP_ID}.desktop
-  ${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.desktop COPYONLY)
+  ${TILESTACK_PACKAGING_OUT}/untranslated/${TILESTACK_APP_ID}.desktop COPYONLY)
+include(cmake/Translations.cmake)
 configure_file(${TILESTACK_PACKAGING_SRC}/copyright.in ${TILESTACK_PACKAGING_OUT}/copyright @ONLY)
 
 # Manual pages are installed compressed; -n leaves out the name and time, so the output is reproducible.
@@ -52,18 +58,29 @@ add_custom_target(tilestack_manpage ALL DEPENDS ${TILESTACK_PACKAGING_OUT}/tiles
 # (the file below changes only when the setting does, so that a new maintainer rewrites it).
 file(CONFIGURE OUTPUT ${TILESTACK_PACKAGING_OUT}/maintainer CONTENT "@TILESTACK_PACKAGE_CONTACT@\n" @ONLY)
 add_custom_command(OUTPUT ${TILESTACK_PACKAGING_OUT}/changelog.gz
-  COMMAND ${CMAKE_COMMAND} -DMETAINFO=${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.metainfo.xml
+  COMMAND ${CMAKE_COMMAND} -DMETAINFO=${TILESTACK_PACKAGING_OUT}/untranslated/${TILESTACK_APP_ID}.metainfo.xml
     -DPACKAGE=tilestack "-DMAINTAINER=${TILESTACK_PACKAGE_CONTACT}" -DOUT=${TILESTACK_PACKAGING_OUT}/changelog
     -P ${CMAKE_SOURCE_DIR}/cmake/DebianChangelog.cmake
   COMMAND ${TILESTACK_GZIP} -9nf changelog
   WORKING_DIRECTORY ${TILESTACK_PACKAGING_OUT}
-  DEPENDS ${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.metainfo.xml ${TILESTACK_PACKAGING_OUT}/maintainer
+  DEPENDS ${TILESTACK_PACKAGING_OUT}/untranslated/${TILESTACK_APP_ID}.metainfo.xml ${TILESTACK_PACKAGING_OUT}/maintainer
     ${CMAKE_SOURCE_DIR}/cmake/DebianChangelog.cmake
   COMMENT "Writing the Debian changelog from the metainfo's releases" VERBATIM)
 add_custom_target(tilestack_changelog ALL DEPENDS ${TILESTACK_PACKAGING_OUT}/changelog.gz)
 
-set(TILESTACK_FILE_MODE OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-set(TILESTACK_DIR_MODE OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The README and the automation guide go into the documentation folder compressed, as Debian keeps
+# documents over 4 KiB there.
+set(TILESTACK_DOCS_GZ)
+foreach(doc ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/automation.md)
+  get_filename_component(name ${doc} NAME)
+  add_custom_command(OUTPUT ${TILESTACK_PACKAGING_OUT}/${name}.gz
+    COMMAND ${TILESTACK_GZIP} -9n -c ${doc} > ${TILESTACK_PACKAGING_OUT}/${name}.gz
+    DEPENDS ${doc}
+    COMMENT "Compressing ${name} for the documentation folder")
+  list(APPEND TILESTACK_DOCS_GZ ${TILESTACK_PACKAGING_OUT}/${name}.gz)
+endforeach()
+add_custom_target(tilestack_docs ALL DEPENDS ${TILESTACK_DOCS_GZ})
+
 
 install(TARGETS tilestack RUNTIME DESTINATION games)
 # A stripped install also drops the compilers' version notes (.comment), as Debian's own dh_strip does.
@@ -83,7 +100,7 @@ install(FILES ${TILESTACK_PACKAGING_OUT}/${TILESTACK_APP_ID}.metainfo.xml DESTIN
 install(FILES ${TILESTACK_PACKAGING_SRC}/${TILESTACK_APP_ID}.mime.xml DESTINATION share/mime/packages
   RENAME ${TILESTACK_APP_ID}.xml PERMISSIONS ${TILESTACK_FILE_MODE})
 install(FILES ${TILESTACK_PACKAGING_OUT}/tilestack.6.gz DESTINATION share/man/man6 PERMISSIONS ${TILESTACK_FILE_MODE})
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/automation.md
+install(FILES ${TILESTACK_DOCS_GZ}
   ${TILESTACK_PACKAGING_OUT}/copyright ${TILESTACK_PACKAGING_OUT}/changelog.gz
   DESTINATION share/doc/tilestack PERMISSIONS ${TILESTACK_FILE_MODE})
 
@@ -107,7 +124,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TILESTACK_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The texts' font: the game finds DejaVu Sans through fontconfig rather than shipping a copy of it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
-# Web addresses open through xdg-open; without it the game still runs.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
+# Web addresses open through xdg-open; without it the game still runs. The Japanese and Chinese texts'
+# font: without it those languages fall back to English, with a log line.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-noto-cjk")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

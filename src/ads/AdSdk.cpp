@@ -13,7 +13,6 @@
 #include "ads/SelfAd.h"
 #include "ads/SelfAdQuitDialog.h"
 #include "ads/SelfAdWrapper.h"
-#include "ads/UIMore.h"
 #include "base/GameSaveData.h"
 #include "base/Utils.h"
 #include "board/Navigator.h"
@@ -281,7 +280,9 @@ AdBase* AdSdk::ChooseByWeight(WeightKind kind) const {
 void AdSdk::ShowBanner() {
     if (!adConfg || !adConfg->showBanner) return;
     // The more-games list covers the screen alone; it brings the banner back when it closes.
-    if (UIMore::IsOpen()) return;
+    Navigator* control = Navigator::Current();
+    const UIDialog* more = control ? control->Find(Navigator::Screen::More) : nullptr;
+    if (more && more->IsShow()) return;
     AdBase* chosen = ChooseByWeight(WeightKind::Banner);
     if (!chosen) return;
     const std::string current = currentBanner ? currentBanner->ToString() : std::string();

@@ -247,6 +247,13 @@ engine::Routine SelfAd::CatalogueRoutine(std::string content) {
     }
     state = State::Filling;
     selfAdIconList.clear();
+    // The records tell the catalogue of their downloads, found by address (the lists may have moved).
+    SelfAdIconData::arrived = [](const std::string& address, const std::string& path) {
+        if (SelfAd* selfAd = SelfAd::Existing()) selfAd->OnIconDownloaded(address, path);
+    };
+    SelfAdUnitAsset::arrived = [](const std::string& address, const std::string& path) {
+        if (SelfAd* selfAd = SelfAd::Existing()) selfAd->OnPictureDownloaded(address, path);
+    };
     for (const std::string& text : document->icon) {
         std::optional<Entry> entry = ReadEntry(text, true);
         if (!entry) continue;   // ParseCatalogue keeps only entries that read
@@ -320,20 +327,6 @@ bool SelfAd::IsShowAd() const {
     return icon && app;
 }
 
-int SelfAd::WeightedChoice(const std::vector<std::int64_t>& weights) {
-    std::int64_t total = 0;
-    for (std::int64_t w : weights) total += std::max<std::int64_t>(w, 0);
-    if (total <= 0) return -1;
-    const std::int64_t r = total > INT_MAX ? static_cast<std::int64_t>(engine::Random::Engine()() % static_cast<std::uint64_t>(total))
-                                           : Utils::GetRandomInt(static_cast<int>(total));
-    std::int64_t running = 0;
-    for (std::size_t i = 0; i < weights.size(); ++i) {
-        running += std::max<std::int64_t>(weights[i], 0);
-        if (running > r) return static_cast<int>(i);
-    }
-    return -1;
-}
-
 std::optional<SelfAdIconData> SelfAd::GetRandomIcon(const std::string& appId, bool needAdUnit) const {
     std::vector<const SelfAdIconData*> candidates;
     std::vector<std::int64_t> weights;
@@ -343,7 +336,7 @@ std::optional<SelfAdIconData> SelfAd::GetRandomIcon(const std::string& appId, bo
         candidates.push_back(&icon);
         weights.push_back(icon.priority);
     }
-    int chosen = WeightedChoice(weights);
+    int chosen = Utils::WeightedChoice(weights);
     if (chosen < 0) return std::nullopt;
     return *candidates[static_cast<std::size_t>(chosen)];
 }
@@ -368,7 +361,7 @@ const SelfAdUnitData* SelfAd::GetRandomAdUnit(const std::vector<SelfAdUnitData>&
         engine::Log::Info(std::string("SelfAd GetRandomAdUnit SelfAdUnitData.IsLoaded() = ") + (loaded ? "True" : "False") +
                           ", total = " + std::to_string(total));
     }
-    int chosen = WeightedChoice(weights);
+    int chosen = Utils::WeightedChoice(weights);
     return chosen < 0 ? nullptr : candidates[static_cast<std::size_t>(chosen)];
 }
 

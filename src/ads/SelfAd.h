@@ -102,9 +102,6 @@ public:
     std::optional<SelfAdUnit> GetAvaiableAd(const SelfAdIconData& iconData, bool portrait) const;
     std::vector<SelfAdUnitData> GetAvailableInstallAds() const;
 
-    // The ad manager's weighted choice: the index of the first weight whose running total exceeds r, r
-    // drawn from [0, total); weight 0 is never chosen; -1 when the total is 0.
-    static int WeightedChoice(const std::vector<std::int64_t>& weights);
 
     // The document read and checked up to its first bad entry (see the top of this file); none for a text
     // that is not a catalogue.

@@ -1,7 +1,6 @@
 #include "ads/SelfAdIconData.h"
 
 #include "ads/AssetDownloader.h"
-#include "ads/SelfAd.h"
 
 std::string SelfAdIconData::ToString() const {
     return "SelfAdIconData id: " + id + ", iconUrl: " + iconUrl + ", isLoaded: " + (isLoaded ? "True" : "False") +
@@ -20,6 +19,6 @@ void SelfAdIconData::FetchPicture() {
     // The list may have moved by the time the file arrives, so the catalogue finds the icon by address.
     std::string address = iconUrl;
     downloader->DownloadFile(address, AssetDownloader::kIcon, [address](const std::string& path) {
-        if (SelfAd* selfAd = SelfAd::Existing()) selfAd->OnIconDownloaded(address, path);
+        if (arrived) arrived(address, path);
     });
 }

@@ -2,6 +2,7 @@
 // One icon of the self-promotion catalogue: its file, its address (the local cache path once loaded),
 // its weight among the icons and the app it stands for (empty for a general icon).
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct SelfAdIconData {
@@ -17,6 +18,8 @@ struct SelfAdIconData {
     bool IsLoaded() const { return isLoaded; }
     std::string ToString() const;
     // Makes the picture local: a cached file is taken at once (no event); otherwise it is downloaded and
-    // the catalogue marks this icon loaded when it arrives.
+    // `arrived` hears its address and file when it arrives.
     void FetchPicture();
+    // Told of every downloaded icon: the catalogue (SelfAd), which marks it loaded, sets it.
+    static inline std::function<void(const std::string& address, const std::string& path)> arrived;
 };

@@ -8,6 +8,7 @@
 #include "engine/render/SpriteCache.h"
 #include "engine/tween/TweenScale.h"
 #include "engine/ui/Widgets.h"
+#include "engine/text/Catalogue.h"
 
 namespace {
 constexpr float kPanelWidth = 640.f;
@@ -32,7 +33,7 @@ void SelfAdQuitDialog::Layout(SelfAdQuitDialog& dialog) {
     ui::MakeImage(child, "Backdrop", nullptr, ui::Box::Fill(), kBackdrop);
     engine::Image* panel = ui::MakePanel(child, "Panel", engine::SpriteCache::Get("UI/dialog_frame"),
                                          ui::Box::Center(0, 0, kPanelWidth, kPanelHeight));
-    ui::MakeText(panel->gameObject(), "Title", "Leaving already?", ui::Box::Top(0, -kMargin - kTitleSize, kPanelWidth, 2 * kTitleSize),
+    ui::MakeText(panel->gameObject(), "Title", tr("Leaving already?"), ui::Box::Top(0, -kMargin - kTitleSize, kPanelWidth, 2 * kTitleSize),
                  kTitleSize, kInk);
     engine::Image* picture = ui::MakeImage(panel->gameObject(), "AdImage", nullptr,
                                            ui::Box::Center(0, kMargin, kPanelWidth - 4 * kMargin, kPictureHeight));
@@ -40,9 +41,9 @@ void SelfAdQuitDialog::Layout(SelfAdQuitDialog& dialog) {
     auto* tap = picture->gameObject()->AddComponent<engine::Button>();
     const float buttonY = 2 * kMargin + kButtonHeight / 2;
     engine::Button* exit = ui::MakeButton(panel->gameObject(), "Exit", engine::SpriteCache::Get("UI/btn_red"),
-                                          ui::Box::Bottom(-(kButtonWidth + kButtonGap) / 2, buttonY, kButtonWidth, kButtonHeight), "Exit");
+                                          ui::Box::Bottom(-(kButtonWidth + kButtonGap) / 2, buttonY, kButtonWidth, kButtonHeight), tr("Exit"));
     engine::Button* stay = ui::MakeButton(panel->gameObject(), "Close", engine::SpriteCache::Get("UI/btn_green"),
-                                          ui::Box::Bottom((kButtonWidth + kButtonGap) / 2, buttonY, kButtonWidth, kButtonHeight), "Stay");
+                                          ui::Box::Bottom((kButtonWidth + kButtonGap) / 2, buttonY, kButtonWidth, kButtonHeight), tr("Stay"));
     dialog.uiChild = engine::Ref<engine::GameObject>::FromRaw(child);
     dialog.uiAdImage = picture->RefAs<engine::Image>();
     dialog.uiExitBtn = exit->RefAs<engine::Button>();

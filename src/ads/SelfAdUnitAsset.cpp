@@ -1,7 +1,6 @@
 #include "ads/SelfAdUnitAsset.h"
 
 #include "ads/AssetDownloader.h"
-#include "ads/SelfAd.h"
 
 void SelfAdUnitAsset::FetchPicture() {
     AssetDownloader* downloader = AssetDownloader::Instance();
@@ -14,6 +13,6 @@ void SelfAdUnitAsset::FetchPicture() {
     }
     std::string address = assetUrl;
     downloader->DownloadFile(address, AssetDownloader::kPicture, [address](const std::string& path) {
-        if (SelfAd* selfAd = SelfAd::Existing()) selfAd->OnPictureDownloaded(address, path);
+        if (arrived) arrived(address, path);
     });
 }

@@ -1,6 +1,6 @@
 #include "ads/SelfAdUnitData.h"
 
-#include "ads/SelfAd.h"
+#include "base/Utils.h"
 #include "engine/Application.h"
 
 bool SelfAdUnitData::IsLoaded() const {
@@ -18,7 +18,7 @@ std::optional<SelfAdUnit> SelfAdUnitData::GetAdAsset(const std::string& fromAd) 
         candidates.push_back(&asset);
         weights.push_back(asset.priority);
     }
-    int chosen = SelfAd::WeightedChoice(weights);
+    int chosen = Utils::WeightedChoice(weights);
     if (chosen < 0) return std::nullopt;
     const SelfAdUnitAsset& asset = *candidates[static_cast<size_t>(chosen)];
     return SelfAdUnit{asset.assetName, ReferrerUrl(url, asset.assetName, fromAd), asset.assetUrl};

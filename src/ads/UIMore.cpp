@@ -12,6 +12,7 @@
 #include "engine/tween/TweenScale.h"
 #include "engine/ui/Widgets.h"
 #include "screens/UIScrollRectController.h"
+#include "engine/text/Catalogue.h"
 
 namespace {
 constexpr float kTopBarHeight = 150.f;
@@ -35,7 +36,7 @@ void UIMore::Layout(UIMore& dialog) {
     ui::MakeImage(root, "Background", engine::SpriteCache::Get("Background/bg_1"), ui::Box::Fill())->cover = true;
     engine::GameObject* content = ui::MakeObject(root, "Content");
     ui::MakePanel(content, "TopBar", engine::SpriteCache::Get("UI/bar_top"), {{0, 1}, {1, 1}, {0, 0}, {0, kTopBarHeight}, {0.5f, 1}});
-    auto* title = ui::MakeText(content, "Title", "More Games", ui::Box::Top(0, -kTopBarHeight / 2, 480, kTopBarHeight), kTitleSize, kLight);
+    auto* title = ui::MakeText(content, "Title", tr("More Games"), ui::Box::Top(0, -kTopBarHeight / 2, 480, kTopBarHeight), kTitleSize, kLight);
     title->bold = true;
     title->shadow = true;
     engine::Button* back = ui::MakeButton(content, "Close", engine::SpriteCache::Get("UI/btn_round_blue"),
@@ -166,10 +167,4 @@ void UIMore::OnApplicationPause(bool /*paused*/) {
     if (AdRewardBoard* board = AdRewardBoard::Instance()) board->RefreshAllState();
     for (auto& row : moreItemList)
         if (UIMoreListItem* item = row.get(); item && item->mRewardsave) item->ShowState(item->mRewardsave);
-}
-
-bool UIMore::IsOpen() {
-    Navigator* control = Navigator::Current();
-    auto* more = static_cast<UIMore*>(control ? control->Find(Navigator::Screen::More) : nullptr);
-    return more && more->IsShow();
 }

@@ -37,9 +37,6 @@ public:
     void DoClose() override { CloseWindow(); }
     void OnApplicationPause(bool paused) override;
 
-    // Whether the scene's list is open (a banner must wait until it closes).
-    static bool IsOpen();
-
 protected:
     void BeforeShow() override;
 

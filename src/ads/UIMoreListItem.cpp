@@ -11,6 +11,7 @@
 #include "engine/io/Resources.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/ui/Widgets.h"
+#include "engine/text/Catalogue.h"
 
 namespace {
 constexpr float kWidth = 660.f;
@@ -27,7 +28,7 @@ constexpr const char* kPlayNowEvent = "UmengMorePlayNowEvent";
 constexpr const char* kGetGiftEvent = "UmengMoreGetGiftEvent";
 
 // One look of the row's button: a label and the reward below it.
-engine::GameObject* Look(engine::GameObject* button, const char* name, const char* label, engine::Ref<engine::Text>& reward) {
+engine::GameObject* Look(engine::GameObject* button, const char* name, const std::string& label, engine::Ref<engine::Text>& reward) {
     namespace ui = engine::ui;
     engine::GameObject* look = ui::MakeObject(button, name);
     auto* text = ui::MakeText(look, "Label", label, {{0, 0.5f}, {1, 1}, {}, {0, 0}}, kLabelSize);
@@ -62,8 +63,8 @@ void UIMoreListItem::RegisterTemplate() {
         desc->verticalAlignment = engine::VerticalAlign::Top;
         engine::Button* button = ui::MakeButton(row, "Button", engine::SpriteCache::Get("UI/btn_green"),
                                                 {{1, 0.5f}, {1, 0.5f}, {-kInset - kButtonWidth / 2, 0}, {kButtonWidth, kButtonHeight}});
-        item->mBtnDownload = engine::Ref<engine::GameObject>::FromRaw(Look(button->gameObject(), "Download", "Get", item->mRewardDownload));
-        item->mBtnCollect = engine::Ref<engine::GameObject>::FromRaw(Look(button->gameObject(), "Collect", "Collect", item->mRewardColect));
+        item->mBtnDownload = engine::Ref<engine::GameObject>::FromRaw(Look(button->gameObject(), "Download", tr("Get"), item->mRewardDownload));
+        item->mBtnCollect = engine::Ref<engine::GameObject>::FromRaw(Look(button->gameObject(), "Collect", tr("Collect"), item->mRewardColect));
         item->mBtnCollect->SetActive(false);
         item->mBtn = button->RefAs<engine::Button>();
         item->mImg = icon->RefAs<engine::Image>();

@@ -283,3 +283,17 @@ std::map<std::string, std::string> Utils::ParseUmengParam(const std::string& ume
     }
     return params;
 }
+
+int Utils::WeightedChoice(const std::vector<std::int64_t>& weights) {
+    std::int64_t total = 0;
+    for (std::int64_t w : weights) total += std::max<std::int64_t>(w, 0);
+    if (total <= 0) return -1;
+    const std::int64_t r = total > INT_MAX ? static_cast<std::int64_t>(engine::Random::Engine()() % static_cast<std::uint64_t>(total))
+                                           : Utils::GetRandomInt(static_cast<int>(total));
+    std::int64_t running = 0;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        running += std::max<std::int64_t>(weights[i], 0);
+        if (running > r) return static_cast<int>(i);
+    }
+    return -1;
+}

@@ -1,5 +1,6 @@
 #pragma once
 // Static helpers: random numbers, time, text, hashing, files and the installed apps.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,6 +16,9 @@ public:
 
     // Uniform integer in [0, max) from the engine's generator.
     static int GetRandomInt(int max);
+    // The ad manager's weighted choice: the index of the first weight whose running total exceeds r, r
+    // drawn from [0, total); weight 0 is never chosen; -1 when the total is 0.
+    static int WeightedChoice(const std::vector<std::int64_t>& weights);
     template <class T>
     static void Shuffle(std::vector<T>& list) {
         int n = static_cast<int>(list.size());

@@ -2,11 +2,9 @@
 // The time played on one board, and the top bar's status line that shows it with the pairs left. The
 // clock runs only while the board is in play: the desktop's screen up with a dealt board not yet won,
 // the window neither paused nor unfocused, no dialog over the board and the layers in. A continued
-// board goes on from the time kept beside its record (SavedBoard, under "SavedBoardTime"). Times read
-// as DataBestTimes::FormatTime writes them, the one format of the game's times.
+// board goes on from the time kept beside its record (LevelPlay keeps it, under "SavedBoardTime"). Times
+// read as DataBestTimes::FormatTime writes them, the one format of the game's times.
 #include <string>
-
-#include "board/SavedBoard.h"
 
 class BoardClock {
 public:
@@ -22,8 +20,8 @@ public:
     };
     static bool Runs(const Play& play);
 
-    // A fresh board starts at 0; a continued one at the time kept with its record (0 when none fits).
-    void Start(const SavedBoard::Record* continued);
+    // A fresh board starts at 0; a continued one at the time kept with its record.
+    void Start(double from = 0) { elapsed_ = from; }
     // A frame of `seconds`: counted while the board is in play.
     void Tick(double seconds, const Play& play);
     double Elapsed() const { return elapsed_; }
@@ -31,8 +29,6 @@ public:
     void Add(double seconds) { elapsed_ += seconds; }
     // The time a win counts: whole seconds, at least one.
     int WinSeconds() const;
-    // Keeps the time beside the board's record.
-    void Keep(const SavedBoard::Record& record) const;
 
     // "2:31  -  5 pairs"; with tiles left and no free pair, what to do: shuffle, or restart once the
     // level start's shuffle is spent.

@@ -1,6 +1,7 @@
 #include "board/BoardKeys.h"
 
 #include <algorithm>
+#include "engine/text/Catalogue.h"
 
 namespace {
 using engine::KeyCode;
@@ -10,18 +11,19 @@ constexpr unsigned kNone = engine::KeyMod::kNone, kCtrl = engine::KeyMod::kCtrl,
 
 const std::vector<BoardKeys::Row>& BoardKeys::Rows() {
     static const std::vector<Row> rows{
-        {"Arrows", "move between free tiles", false,
+        // TRANSLATORS: context "keys" is a key as printed on the keyboard; the other text is what it does.
+        {trcNoop("keys", "Arrows"), trNoop("move between free tiles"), false,
          {{KeyCode::Left, kNone, A::FocusLeft},
           {KeyCode::Right, kNone, A::FocusRight},
           {KeyCode::Up, kNone, A::FocusUp},
           {KeyCode::Down, kNone, A::FocusDown}}},
-        {"Enter, Space", "take the focused tile", false, {{KeyCode::Return, kNone, A::Take}, {KeyCode::Space, kNone, A::Take}}},
-        {"H", "hint", false, {{KeyCode::H, kNone, A::Hint}}},
-        {"S", "shuffle", false, {{KeyCode::S, kNone, A::Shuffle}}},
-        {"Ctrl+Z", "undo", false, {{KeyCode::Z, kCtrl, A::Undo}}},
-        {"Ctrl+Y", "redo", true, {{KeyCode::Y, kCtrl, A::Redo}, {KeyCode::Z, kCtrl | kShift, A::Redo}}},
-        {"Ctrl+R", "restart the level", true, {{KeyCode::R, kCtrl, A::Restart}}},
-        {"P, Pause", "pause or resume", true, {{KeyCode::P, kNone, A::Pause}, {KeyCode::Pause, kNone, A::Pause}}},
+        {trcNoop("keys", "Enter, Space"), trNoop("take the focused tile"), false, {{KeyCode::Return, kNone, A::Take}, {KeyCode::Space, kNone, A::Take}}},
+        {trcNoop("keys", "H"), trNoop("hint"), false, {{KeyCode::H, kNone, A::Hint}}},
+        {trcNoop("keys", "S"), trNoop("shuffle"), false, {{KeyCode::S, kNone, A::Shuffle}}},
+        {trcNoop("keys", "Ctrl+Z"), trNoop("undo"), false, {{KeyCode::Z, kCtrl, A::Undo}}},
+        {trcNoop("keys", "Ctrl+Y"), trNoop("redo"), true, {{KeyCode::Y, kCtrl, A::Redo}, {KeyCode::Z, kCtrl | kShift, A::Redo}}},
+        {trcNoop("keys", "Ctrl+R"), trNoop("restart the level"), true, {{KeyCode::R, kCtrl, A::Restart}}},
+        {trcNoop("keys", "P, Pause"), trNoop("pause or resume"), true, {{KeyCode::P, kNone, A::Pause}, {KeyCode::Pause, kNone, A::Pause}}},
     };
     return rows;
 }

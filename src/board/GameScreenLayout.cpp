@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widgets.h"
+#include "engine/text/Catalogue.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -36,7 +37,7 @@ constexpr engine::Color kMaskColor{0.25f, 0.25f, 0.28f, 0.85f};
 // The keyboard focus: a frame around the tile's face, in board units.
 constexpr float kFaceWidth = UIMahjong::kFaceWidth;
 constexpr float kFaceHeight = UIMahjong::kFaceHeight;
-constexpr float kFocusMargin = GameScreenLayout::kFocusMargin;
+constexpr float kFocusMargin = FocusFrame::kMargin;
 constexpr float kFocusThickness = 7.f;
 constexpr engine::Color kFocusColor{1.f, 0.78f, 0.1f, 1.f};
 // The top bar's buttons and texts across the phone's (and a tall window's) bar.
@@ -79,6 +80,7 @@ void MakeBoardArea(UIGame& game, engine::GameObject* root) {
     // The board and the frame that carries matched tiles: 720 x 1100, scaled about their centre.
     ui::Box area = ui::Box::Center(0, BoardFit::kBoardCentreY, BoardFit::kFitWidth, BoardFit::kCentreHeight);
     engine::GameObject* board = ui::MakeObject(root, "Board", area);
+    board->transform.keepsDirection = true;   // the tiles stand as the layout has them in any language
     game.mBoard = engine::Ref<engine::GameObject>::FromRaw(board);
     game.EnsureLayers(UIGame::kLayers);
     // Above every layer, so a free tile's frame is never covered.
@@ -118,21 +120,15 @@ void MakeTopBar(UIGame& game, engine::GameObject* root) {
     game.mTopAnim = topTween->RefAs<engine::TweenPosition>();
     auto* back = RoundButton(top->gameObject(), "Back", "blue", "icon_back",
                              ui::Box{{0, 0.5f}, {0, 0.5f}, {kTopButtonX, kTopButtonY}, {kTopButton, kTopButton}});
-    back->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-        if (UIGame* g = ref.get()) g->DoClose();
-    });
+    back->onClick.AddListener(game.Calls(&UIGame::DoClose));
     auto* option = RoundButton(top->gameObject(), "Option", "blue", "icon_settings",
                                ui::Box{{1, 0.5f}, {1, 0.5f}, {-kTopButtonX, kTopButtonY}, {kTopButton, kTopButton}});
-    option->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-        if (UIGame* g = ref.get()) g->Option();
-    });
-    // The pause, beside the options; in a landscape window only (PinBars shows it).
+    option->onClick.AddListener(game.Calls(&UIGame::Option));
+    // The pause, beside the options; in a landscape window only (GameBars::Pin shows it).
     auto* pause = ui::MakeButton(top->gameObject(), "Pause", SpriteCache::Get("UI/btn_round_blue"),
                                  ui::Box{{1, 0.5f}, {1, 0.5f}, {-kPauseX, kTopButtonY}, {kTopButton, kTopButton}}, "II",
                                  kPauseLabelSize);
-    pause->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-        if (UIGame* g = ref.get()) g->TogglePause();
-    });
+    pause->onClick.AddListener(game.Calls(&UIGame::TogglePause));
     pause->gameObject()->SetActive(false);
     game.mPauseBtn = engine::Ref<engine::GameObject>::FromRaw(pause->gameObject());
     auto* name = ui::MakeText(top->gameObject(), "LevelName", "", ui::Box::Center(0, kNameY, kNameWidth, 60), kCaptionSize);
@@ -157,7 +153,7 @@ void MakeBottomBar(UIGame& game, engine::GameObject* root) {
     bottomTween->to = {0, 0, 0};
     bottomTween->SetEnabled(false);
     game.mBottomAnim = bottomTween->RefAs<engine::TweenPosition>();
-    auto barButton = [&](const char* objectName, const char* colour, const char* icon, const char* caption, int slot) {
+    auto barButton = [&](const char* objectName, const char* colour, const char* icon, const std::string& caption, int slot) {
         auto* button = RoundButton(bottom->gameObject(), objectName, colour, icon,
                                    ui::Box::Bottom(kBarButtonX[slot], kBarButtonY, kRoundButton, kRoundButton));
         auto* label = ui::MakeText(bottom->gameObject(), std::string(objectName) + "Caption", caption,
@@ -165,10 +161,8 @@ void MakeBottomBar(UIGame& game, engine::GameObject* root) {
         label->shadow = true;
         return button;
     };
-    auto* hint = barButton("Hint", "orange", "icon_hint", "Hint", 0);
-    hint->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-        if (UIGame* g = ref.get()) g->HitTip();
-    });
+    auto* hint = barButton("Hint", "orange", "icon_hint", tr("Hint"), 0);
+    hint->onClick.AddListener(game.Calls(&UIGame::HitTip));
     ui::Box badgeBox{{1, 1}, {1, 1}, {-6, -6}, {kBadgeSize, kBadgeSize}};
     auto* number = ui::MakeImage(hint->gameObject(), "TipNumber", SpriteCache::Get("UI/badge"), badgeBox);
     number->raycastTarget = false;
@@ -178,16 +172,14 @@ void MakeBottomBar(UIGame& game, engine::GameObject* root) {
     game.uiLevelTipNum = count->RefAs<engine::Text>();
     auto* add = ui::MakeImage(hint->gameObject(), "TipAdd", SpriteCache::Get("UI/badge"), badgeBox);
     add->raycastTarget = false;
-    auto* plus = ui::MakeText(add->gameObject(), "Plus", "+", ui::Box::Fill(), GameScreenLayout::kPlusSize);
+    auto* plus = ui::MakeText(add->gameObject(), "Plus", "+", ui::Box::Fill(), GameBars::kPlusSize);
     plus->bold = true;
     game.mTipAddText = plus->RefAs<engine::Text>();
     game.mTipAdd = engine::Ref<engine::GameObject>::FromRaw(add->gameObject());
     add->gameObject()->SetActive(false);
 
-    auto* shuffle = barButton("Shuffle", "blue", "icon_shuffle", "Shuffle", 1);
-    shuffle->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-        if (UIGame* g = ref.get()) g->Shuffle();
-    });
+    auto* shuffle = barButton("Shuffle", "blue", "icon_shuffle", tr("Shuffle"), 1);
+    shuffle->onClick.AddListener(game.Calls(&UIGame::Shuffle));
     // The cover takes the taps of a used shuffle button.
     auto* mask = ui::MakeImage(shuffle->gameObject(), "Mask", SpriteCache::Get("UI/btn_round_grey"), ui::Box::Fill(),
                                kMaskColor);
@@ -196,19 +188,15 @@ void MakeBottomBar(UIGame& game, engine::GameObject* root) {
     game.mShuffleBtnMask = engine::Ref<engine::GameObject>::FromRaw(mask->gameObject());
     mask->gameObject()->SetActive(false);
 
-    auto* undo = barButton("Undo", "green", "icon_undo", "Undo", 2);
-    undo->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-        if (UIGame* g = ref.get()) g->BackStep();
-    });
+    auto* undo = barButton("Undo", "green", "icon_undo", tr("Undo"), 2);
+    undo->onClick.AddListener(game.Calls(&UIGame::BackStep));
     // The restart, with its caption, under one object that a phone never shows.
     engine::GameObject* restartGroup = ui::MakeObject(bottom->gameObject(), "RestartGroup", ui::Box::Fill());
     auto* restart = RoundButton(restartGroup, "Restart", "blue", "icon_undo",
                                 ui::Box::Bottom(kRestartX, kBarButtonY, kRoundButton, kRoundButton));
-    ui::MakeText(restartGroup, "RestartCaption", "Restart", ui::Box::Bottom(kRestartX, 18, 130, 26), kButtonCaptionSize)
+    ui::MakeText(restartGroup, "RestartCaption", tr("Restart"), ui::Box::Bottom(kRestartX, 18, 130, 26), kButtonCaptionSize)
         ->shadow = true;
-    restart->onClick.AddListener([ref = game.RefAs<UIGame>()] {
-        if (UIGame* g = ref.get()) g->RestartLevel();
-    });
+    restart->onClick.AddListener(game.Calls(&UIGame::RestartLevel));
     restartGroup->SetActive(false);
     game.mRestartBtn = engine::Ref<engine::GameObject>::FromRaw(restartGroup);
 }

@@ -10,9 +10,6 @@ class GameScreenLayout {
 public:
     static constexpr float kNameY = -4.f;        // the level name in the top bar (the phone's place)
     static constexpr float kNameDesktopY = 12.f;  // above the desktop's status line
-    static constexpr int kPlusSize = 28;            // the hint badge's "+"; in a window "+30s" is smaller
-    static constexpr int kTimeHintBadgeSize = 15;
-    static constexpr float kFocusMargin = 3.f;   // the focus frame around a tile's face, in board units
 
     static void Build(UIGame& game);
     // Places the bars' objects for the canvas as it is now: across the top and bottom, or (a wide

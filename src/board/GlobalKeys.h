@@ -4,6 +4,8 @@
 // this table is what the guide lists of them, in its order.
 #include <vector>
 
+#include "engine/text/Catalogue.h"
+
 class GlobalKeys {
 public:
     struct Row {
@@ -13,11 +15,11 @@ public:
     };
     static const std::vector<Row>& Rows() {
         static const std::vector<Row> rows{
-            {"Escape", "back; at home: quit", true},
-            {"Ctrl+N", "new game, or a new deal", false},
-            {"F1", "this guide", false},
-            {"F11", "full screen on or off", false},
-            {"Ctrl+Q", "quit", false},
+            {trcNoop("keys", "Escape"), trNoop("back; at home: quit"), true},
+            {trcNoop("keys", "Ctrl+N"), trNoop("new game, or a new deal"), false},
+            {trcNoop("keys", "F1"), trNoop("this guide"), false},
+            {trcNoop("keys", "F11"), trNoop("full screen on or off"), false},
+            {trcNoop("keys", "Ctrl+Q"), trNoop("quit"), false},
         };
         return rows;
     }

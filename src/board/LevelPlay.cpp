@@ -107,7 +107,8 @@ bool LevelPlay::Continue(const SavedBoard::Record& record, const BoardRules::Gri
 
 void LevelPlay::Dealt(const SavedBoard::Record* continued, bool startsOver) {
     restartFrom_.reset();
-    clock_.Start(continued);
+    // A continued board's time is the one kept beside its record (0 when none fits).
+    clock_.Start(continued ? SavedBoard::ReadElapsed(*continued).value_or(0.0) : 0.0);
     live_ = board_.TilesLeft() > 0;
     // Unless this deal spent its budget too (the level starts over once more).
     const bool replace = restartKeeps_ && !startsOver;
@@ -205,7 +206,7 @@ void LevelPlay::Keep() {
     }
     const SavedBoard::Record record = CaptureBoard();
     SavedBoard::Write(record);
-    if (Desktop()) clock_.Keep(record);
+    if (Desktop()) SavedBoard::WriteElapsed(record, clock_.Elapsed());
 }
 
 void LevelPlay::Leave(bool keepForContinue) {

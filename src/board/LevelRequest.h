@@ -27,6 +27,9 @@ struct LevelRequest {
 
     bool IsFile() const { return file.has_value(); }
     bool IsDaily() const { return !file && kind == Define::GameMode::daily; }
+    // The game screen's title for it: the file's name, the daily's difficulty, or the mode's name (past
+    // its "N." prefix) and the level.
+    std::string Caption() const;
     // The level number the analytics use: level + 60 x (mode id - 1).
     std::string LevelNumber() const { return std::to_string(level + kLevelsPerMode * (mode - 1)); }
     // The same board to play: the same file, or the same kind, mode and level.

@@ -6,6 +6,7 @@
 #include "screens/TipPanel.h"
 #include "screens/UITipContinue.h"
 #include "services/Speaker.h"
+#include "engine/text/Catalogue.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -22,11 +23,11 @@ void Click() {
 
 void UIShuffle::RegisterTemplate() {
     DialogTemplate::Register<UIShuffle>([](UIShuffle& dialog) {
-        engine::GameObject* panel = TipPanel::Build(dialog, "Shuffle", kPanelWidth, kPanelHeight);
-        TipPanel::Label(panel, "Desc", "Deal the tiles left on the board again?\nOne shuffle per level.",
+        engine::GameObject* panel = TipPanel::Build(dialog, tr("Shuffle"), kPanelWidth, kPanelHeight);
+        TipPanel::Label(panel, "Desc", tr("Deal the tiles left on the board again?\nOne shuffle per level."),
                         ui::Box::Center(0, 30, kPanelWidth - 80, 150));
-        auto* yes = TipPanel::Button(panel, "Yes", "green", "Yes", ui::Box::Bottom(-115, 60, kButtonWidth, kButtonHeight));
-        auto* no = TipPanel::Button(panel, "No", "grey", "No", ui::Box::Bottom(115, 60, kButtonWidth, kButtonHeight));
+        auto* yes = TipPanel::Button(panel, "Yes", "green", tr("Yes"), ui::Box::Bottom(-115, 60, kButtonWidth, kButtonHeight));
+        auto* no = TipPanel::Button(panel, "No", "grey", tr("No"), ui::Box::Bottom(115, 60, kButtonWidth, kButtonHeight));
         auto ref = dialog.RefAs<UIShuffle>();
         yes->onClick.AddListener([ref] {
             if (UIShuffle* d = ref.get()) d->Yes();

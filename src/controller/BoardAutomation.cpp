@@ -344,13 +344,13 @@ nlohmann::ordered_json BoardAutomation::Dump() {
     }
     doc["history"] = std::move(history);
     doc["redealTimes"] = board.RedealTimes();
-    doc["elapsed"] = std::floor(game->Elapsed() * 100) / 100;
-    doc["pairsLeft"] = game->PairsLeft();
-    const std::optional<int> best = game->BestTime();
+    doc["elapsed"] = std::floor(game->Play().Elapsed() * 100) / 100;
+    doc["pairsLeft"] = game->Model().FreePairCount();
+    const std::optional<int> best = game->Play().BestTime();
     doc["best"] = best ? nlohmann::ordered_json(*best) : nlohmann::ordered_json();
     doc["won"] = game->mWin;
     engine::Toggle* toggle = game->mBottomToggle.get();
-    doc["bars"] = {{"toggle", toggle && toggle->isOn()}, {"shown", game->showTopAndBottom}};
+    doc["bars"] = {{"toggle", toggle && toggle->isOn()}, {"shown", game->BarsShown()}};
     engine::GameObject* mask = game->mShuffleBtnMask.get();
     doc["shuffleCover"] = mask && mask->activeSelf();
     DataGameUser* user = DataGameUser::Instance();

@@ -5,6 +5,7 @@
 #include "ads/SelfAdQuitDialog.h"
 #include "ads/UIMore.h"
 #include "controller/LevelAnalytics.h"
+#include "controller/BoardDialogs.h"
 #include "controller/LevelEndFlow.h"
 #include "controller/UIControl.h"
 #include "base/UIDialog.h"
@@ -28,6 +29,7 @@
 #include "screens/UILevel.h"
 #include "screens/UILogin.h"
 #include "screens/UIMenu.h"
+#include "data/DataLanguage.h"
 #include "screens/UILayoutEditor.h"
 #include "screens/UIMyLayouts.h"
 #include "screens/UIOption.h"
@@ -53,6 +55,8 @@
 
 namespace {
 void BuildLoadingScene() {
+    // The player's language is in use before the first text is made.
+    DataLanguage::Instance();
     engine::GameObject* root = engine::GameObject::Create("LoadingScene");
     UILoadingScene::Build(root);
 }
@@ -84,11 +88,18 @@ void BuildMainScene() {
     control->uiMyLayouts = Place<UIMyLayouts>(canvas);
     control->uiLayoutEditor = Place<UILayoutEditor>(canvas);
     control->uigame = Place<UIGame>(canvas);
-    // The controller runs the level end's dialogs once the game screen says the level is won.
-    // ... and reports what happens to the level in play to the analytics and the ads.
+    // The controller runs the level end's dialogs once the game screen says the level is won, reports
+    // what happens to the level in play to the analytics and the ads, and opens the dialogs the board
+    // asks for.
     if (UIGame* game = control->uigame.get()) {
         game->onLevelWon = [](UIGame& won) { LevelEndFlow::Run(won); };
-        game->onPlayEvent = LevelAnalytics::On;
+        game->onPlayEvent = [](UIGame::PlayEvent event, const LevelRequest& playing, bool won) {
+            LevelAnalytics::On(event, playing, won);
+            // A new player's first board in a window opens with how to play.
+            if (event == UIGame::PlayEvent::Shown) BoardDialogs::Shown();
+        };
+        game->onRestartAsked = BoardDialogs::AskRestart;
+        game->onNoFreePair = BoardDialogs::OfferWayOut;
     }
     control->uioption = Place<UIOption>(canvas);
     control->uiTipTheme = Place<UITipTheme>(canvas);
@@ -166,6 +177,8 @@ void GameScenes::Register() {
         if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
     };
     RegisterTemplates();
+    // A new language: the game starts its scenes again, as at a launch, so that every text is made anew.
+    UIOption::onLanguageChanged = [] { engine::SceneManager::LoadScene(kLoadingScene); };
     engine::SceneManager::Register(kLoadingScene, {BuildLoadingScene, {}});
     engine::SceneManager::Register(kMainScene, {BuildMainScene, {}});
     RegisterDumpSections();

@@ -10,6 +10,8 @@
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/ui/Widgets.h"
+#include "engine/text/Catalogue.h"
+#include "engine/text/Language.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -24,22 +26,22 @@ constexpr engine::Color kLabelColor{1.f, 1.f, 1.f, 0.95f};
 struct LoadStep {
     const char* kind;
     std::vector<const char*> files;
-    const char* label;
+    int percent;
 };
 // The order is binding: the n-th normal file is chapter n, which is game mode n.
 const std::vector<LoadStep>& Steps() {
     static const std::vector<LoadStep> steps = {
-        {"normal", {}, "10%"},
-        {"normal", {DataLevelCsv::nconf1, DataLevelCsv::nconf2, DataLevelCsv::nconf3}, "20%"},
-        {"normal", {DataLevelCsv::nconf4, DataLevelCsv::nconf5, DataLevelCsv::nconf6, DataLevelCsv::nconf7}, "30%"},
+        {"normal", {}, 10},
+        {"normal", {DataLevelCsv::nconf1, DataLevelCsv::nconf2, DataLevelCsv::nconf3}, 20},
+        {"normal", {DataLevelCsv::nconf4, DataLevelCsv::nconf5, DataLevelCsv::nconf6, DataLevelCsv::nconf7}, 30},
         {"normal",
          {DataLevelCsv::nconf8, DataLevelCsv::nconf9, DataLevelCsv::nconf10, DataLevelCsv::nconf11, DataLevelCsv::nconf12},
-         "40%"},
+         40},
         {"normal",
          {DataLevelCsv::nconf13, DataLevelCsv::nconf14, DataLevelCsv::nconf15, DataLevelCsv::nconf16, DataLevelCsv::nconf17},
-         "50%"},
-        {"normal", {DataLevelCsv::nconf18, DataLevelCsv::nconf19, DataLevelCsv::nconf20}, "60%"},
-        {"daily", {DataLevelCsv::dconf1, DataLevelCsv::dconf2, DataLevelCsv::dconf3}, "70%"},
+         50},
+        {"normal", {DataLevelCsv::nconf18, DataLevelCsv::nconf19, DataLevelCsv::nconf20}, 60},
+        {"daily", {DataLevelCsv::dconf1, DataLevelCsv::dconf2, DataLevelCsv::dconf3}, 70},
     };
     return steps;
 }
@@ -69,19 +71,18 @@ UILoadingScene* UILoadingScene::Build(engine::GameObject* root) {
 
 void UILoadingScene::Start() { StartCoroutine(LoadRoutine()); }
 
-void UILoadingScene::SetLabel(const std::string& text) {
+void UILoadingScene::SetPercent(int percent) {
     if (!uiLoading) return;
-    uiLoading->text = text;
-    if (uiBarFill) {
-        int percent = std::clamp(std::atoi(text.c_str()), 0, 100);
-        uiBarFill->gameObject()->transform.sizeDelta.x = kBarWidth * static_cast<float>(percent) / 100.f;
-    }
+    percent = std::clamp(percent, 0, 100);
+    // TRANSLATORS: the loading screen's progress, "70%".
+    uiLoading->text = engine::Format(tr("%s%%"), {engine::Language::Number(percent)});
+    if (uiBarFill) uiBarFill->gameObject()->transform.sizeDelta.x = kBarWidth * static_cast<float>(percent) / 100.f;
 }
 
 engine::Routine UILoadingScene::LoadRoutine() {
     for (const LoadStep& step : Steps()) {
         for (const char* file : step.files) DataLevelCsv::Instance()->InitData(step.kind, file);
-        SetLabel(step.label);
+        SetPercent(step.percent);
         co_await engine::NextFrame{};
     }
     auto load = engine::SceneManager::LoadSceneAsync(GameScenes::kMainScene);
@@ -92,10 +93,10 @@ engine::Routine UILoadingScene::LoadRoutine() {
         int shown = static_cast<int>(scaled) + 70;
         engine::Log::Info("result.progress: " + engine::FormatFloat(p) + ", progress: " + engine::FormatFloat(scaled));
         if (p < 0.9f) {
-            SetLabel(std::to_string(shown) + "%");
+            SetPercent(shown);
             co_await engine::EndOfFrame{};
         } else {
-            SetLabel("100%");
+            SetPercent(100);
             load->allowSceneActivation = true;
             break;
         }

@@ -19,6 +19,7 @@ public:
     static UILoadingScene* Build(engine::GameObject* root);
 
 private:
-    void SetLabel(const std::string& text);
+    // The label ("70%", in the language's digits) and the bar.
+    void SetPercent(int percent);
     engine::Routine LoadRoutine();
 };

@@ -1,4 +1,5 @@
 #include "data/DataBestTimes.h"
+#include "engine/text/Language.h"
 
 #include <algorithm>
 #include <charconv>
@@ -48,6 +49,7 @@ std::string DataBestTimes::FormatTime(int seconds) {
     seconds = std::max(seconds, 0);
     const int h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
     auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-    if (h > 0) return std::to_string(h) + ":" + two(m) + ":" + two(s);
-    return std::to_string(m) + ":" + two(s);
+    // In the language's digits (the same for most).
+    if (h > 0) return engine::Language::Digits(std::to_string(h) + ":" + two(m) + ":" + two(s));
+    return engine::Language::Digits(std::to_string(m) + ":" + two(s));
 }

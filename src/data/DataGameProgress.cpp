@@ -8,6 +8,7 @@
 #include "data/RepairLog.h"
 #include "engine/core/Log.h"
 #include "engine/io/StoredJson.h"
+#include "engine/text/Catalogue.h"
 
 namespace {
 constexpr int kLevelsPerMode = 60;
@@ -21,11 +22,13 @@ struct ModeInfo {
 };
 // The twenty modes in order; the mode number is the position + 1 (also its layout chapter).
 constexpr std::array<ModeInfo, 20> kModes{{
-    {"Adorable", 0, false},     {"Beautiful", 0, false},  {"Cute", 0, false},       {"Delightful", 50, true},
-    {"Elegant", 100, true},     {"Fashionable", 150, true}, {"Gorgeous", 200, true}, {"Harmonic", 250, true},
-    {"Immaculate", 300, true},  {"Joyful", 350, true},    {"Knowledgeable", 400, true}, {"Lovely", 450, true},
-    {"Mysterious", 500, true},  {"Nimble", 550, true},    {"Oceanic", 600, true},   {"Pretty", 650, true},
-    {"Queenly", 700, true},     {"Romantic", 750, true},  {"Splendent", 800, true}, {"Titanic", 850, true},
+    // TRANSLATORS: the twenty chapters, adjectives whose English initials run from A to T; a short
+    // adjective of your language in any order is fine.
+    {trcNoop("chapter", "Adorable"), 0, false},     {trcNoop("chapter", "Beautiful"), 0, false},  {trcNoop("chapter", "Cute"), 0, false},       {trcNoop("chapter", "Delightful"), 50, true},
+    {trcNoop("chapter", "Elegant"), 100, true},     {trcNoop("chapter", "Fashionable"), 150, true}, {trcNoop("chapter", "Gorgeous"), 200, true}, {trcNoop("chapter", "Harmonic"), 250, true},
+    {trcNoop("chapter", "Immaculate"), 300, true},  {trcNoop("chapter", "Joyful"), 350, true},    {trcNoop("chapter", "Knowledgeable"), 400, true}, {trcNoop("chapter", "Lovely"), 450, true},
+    {trcNoop("chapter", "Mysterious"), 500, true},  {trcNoop("chapter", "Nimble"), 550, true},    {trcNoop("chapter", "Oceanic"), 600, true},   {trcNoop("chapter", "Pretty"), 650, true},
+    {trcNoop("chapter", "Queenly"), 700, true},     {trcNoop("chapter", "Romantic"), 750, true},  {trcNoop("chapter", "Splendent"), 800, true}, {trcNoop("chapter", "Titanic"), 850, true},
 }};
 
 using Json = GameSaveData::Json;
@@ -324,4 +327,9 @@ void DataGameProgress::OpenNextLevel(const std::string& modename, int levelid) {
 void DataGameProgress::OpenGameMode(const std::string& modename) {
     if (DataGameModeSave* mode = GetGameModeData(modename); mode && mode->isLock) mode->isLock = false;
     Save();
+}
+
+std::string DataGameProgress::ShownName(const std::string& stored) {
+    // The stored name is the key of the mode's records and stays English; only the shown one is translated.
+    return ModeIndex(stored) >= 0 ? trc("chapter", stored.c_str()) : stored;
 }

@@ -33,6 +33,9 @@ public:
     // A new list of the manager's own records: dropping an entry changes nothing, editing a record does.
     std::vector<DataGameModeSave*> GetAllDataGameModeList();
     const std::map<int, std::string>& GetGameModeDic() const { return gameModeDic; }
+    // A mode's name as the player reads it, in the player's language ("Adorable" in German is "Bezaubernd");
+    // a name that is none of the twenty is shown as stored.
+    static std::string ShownName(const std::string& stored);
     // The first mode of that name, or null.
     DataGameModeSave* GetGameModeData(const std::string& modename);
     // Level `levelid` (from 1) of the named mode, or null when there is no such mode or level.

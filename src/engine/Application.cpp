@@ -22,6 +22,13 @@
 #include "engine/ui/FrameBuilder.h"
 #include "engine/render/Renderer.h"
 #include "engine/io/WebRequest.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <iostream>
+
+#include "engine/automation/ScriptRunner.h"
+#endif
 
 namespace engine {
 
@@ -148,6 +155,27 @@ int Application::PacedFrameRate(bool recentInput) {
 }
 
 int Application::Run(long maxFrames, Hooks hooks) {
+#ifdef __EMSCRIPTEN__
+    // In the page the browser owns the loop: one frame for each of its animation frames, and the page is
+    // the browser's in between. The call does not return; what the caller keeps on its stack stays.
+    static Hooks pageHooks;
+    pageHooks = std::move(hooks);
+    drivenBetweenFrames_ = static_cast<bool>(pageHooks.script);
+    (void)maxFrames;
+    emscripten_set_main_loop([] {
+        if (pageHooks.eachFrame) pageHooks.eachFrame();
+        if (pageHooks.script) pageHooks.script();
+        if (quitting_) {
+            emscripten_cancel_main_loop();
+            EM_ASM({ if (Module.tilestack) Module.tilestack.ended(); });
+            return;
+        }
+        EM_ASM({ if (Module.tilestack) Module.tilestack.frameBegins(); });
+        RunFrame();
+        EM_ASM({ if (Module.tilestack) Module.tilestack.framed(); });
+        if (display().QuitRequested()) Quit(0);
+    }, 0, 1);
+#endif
     long frames = 0;
     drivenBetweenFrames_ = static_cast<bool>(hooks.script);
     struct Undrive {
@@ -195,3 +223,19 @@ void Application::MoveToBackground() {
 }
 
 }  // namespace engine
+
+#ifdef __EMSCRIPTEN__
+// The page's look into the game for its test and benchmark: the automation's dump (where the tiles are)
+// and its tap of a control by path; the empty text when the tap reached it, else why not.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tilestack_dump() {
+    static std::string text;
+    static engine::ScriptRunner runner(std::cout);
+    text = runner.Dump().dump();
+    return text.c_str();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tilestack_tap(const char* path) {
+    static std::string error;
+    error = engine::ScriptRunner::Tap(path ? path : "");
+    return error.c_str();
+}
+#endif

@@ -5,6 +5,7 @@
 #include "base/GameSaveData.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
+#include "engine/text/Catalogue.h"
 
 namespace {
 struct ClassicLastSave {
@@ -88,4 +89,16 @@ void ClassicLayouts::Remember(const std::string& key) {
     GameSaveData* store = GameSaveData::Instance();
     if (stem.empty() || !store) return;
     store->Save(kLastKey, ClassicLastSave{stem});
+}
+
+std::string ClassicLayouts::ShownName(const std::string& name) {
+    // The names in the shipped files' Name= lines.
+    static constexpr const char* kNames[] = {trcNoop("layout", "Turtle"), trcNoop("layout", "Arena"),
+                                             trcNoop("layout", "Bridge"), trcNoop("layout", "Cat"),
+                                             trcNoop("layout", "Crab"),   trcNoop("layout", "Dragon"),
+                                             trcNoop("layout", "Fortress"), trcNoop("layout", "Pyramid"),
+                                             trcNoop("layout", "Spider")};
+    for (const char* known : kNames)
+        if (name == known) return trc("layout", known);
+    return name;
 }

@@ -29,6 +29,8 @@ public:
     // A classic's key from its file's stem, and back (empty for a key of no classic).
     static std::string KeyOf(const std::string& stem) { return kKeyPrefix + stem; }
     static std::string StemOf(const std::string& key);
+    // A shipped layout's name ("Turtle") as the player's language has it; any other name as it is.
+    static std::string ShownName(const std::string& name);
     // The preview picture's resource path ("ClassicPreviews/turtle"), for the sprite cache.
     static std::string PreviewPath(const LayoutLibrary::Listing& listed);
 

@@ -7,7 +7,6 @@
 #include "engine/input/Input.h"
 #include "screens/ScreenRules.h"
 #include "screens/UIGuide.h"
-#include "screens/UIQuitWindow.h"
 
 void QuitShortcut::Update() {
     // By name, so that the key works as soon as the input layer maps it.

@@ -3,6 +3,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/tween/TweenScale.h"
+#include "engine/text/Catalogue.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -75,7 +76,8 @@ engine::Text* ScreenStyle::TopBar(engine::GameObject* root, const std::string& t
     engine::GameObject* b = bar->gameObject();
     engine::Image* ribbon = ui::MakePanel(b, "Ribbon", Sprite("ribbon_title"), ui::Box::Top(0, kRibbonY, kRibbonWidth, kRibbonHeight));
     ribbon->raycastTarget = false;
-    engine::Text* label = Label(ribbon->gameObject(), "Title", title, {{0, 0}, {1, 1}, {0, 10}, {-110, -30}}, kBarTitleSize, kLight, true);
+    // The title may reach onto the ribbon's folded ends, not past them; a longer one is drawn smaller.
+    engine::Text* label = Label(ribbon->gameObject(), "Title", title, {{0, 0}, {1, 1}, {0, 10}, {-50, -30}}, kBarTitleSize, kLight, true);
     label->wrap = false;
     if (starLabel) {
         engine::Image* panel = ui::MakePanel(b, "Stars", Sprite("panel_dark"),
@@ -101,7 +103,7 @@ engine::Text* ScreenStyle::PopupTitle(engine::GameObject* panel, const std::stri
     engine::Image* ribbon = ui::MakePanel(panel, "Ribbon", Sprite("ribbon_title"),
                                           ui::Box::Top(0, kPopupRibbonRise, kPopupRibbonWidth, kRibbonHeight));
     ribbon->raycastTarget = false;
-    engine::Text* text = Label(ribbon->gameObject(), "Title", title, {{0, 0}, {1, 1}, {0, 10}, {-150, -30}}, kHeadingSize, kLight, true);
+    engine::Text* text = Label(ribbon->gameObject(), "Title", title, {{0, 0}, {1, 1}, {0, 10}, {-60, -30}}, kHeadingSize, kLight, true);
     text->wrap = false;
     return text;
 }
@@ -124,11 +126,13 @@ ScreenStyle::Popup ScreenStyle::MakePopup(engine::GameObject* root, const std::s
 std::pair<engine::Button*, engine::Button*> ScreenStyle::PopupButtons(engine::GameObject* panel, const std::string& leftColour,
                                                                       const std::string& left, const std::string& rightColour,
                                                                       const std::string& right) {
+    // Named by the English text, which scripts and the key focus find them by in any language.
     if (right.empty())
-        return {WideButton(panel, left, leftColour, ui::Box::Bottom(0, kPopupButtonY, kPopupButtonWidth, kButtonHeight), left), nullptr};
+        return {WideButton(panel, left, leftColour, ui::Box::Bottom(0, kPopupButtonY, kPopupButtonWidth, kButtonHeight), tr(left.c_str())),
+                nullptr};
     const float x = kPopupButtonWidth * 0.5f + kPopupButtonGap * 0.5f;
-    return {WideButton(panel, left, leftColour, ui::Box::Bottom(-x, kPopupButtonY, kPopupButtonWidth, kButtonHeight), left),
-            WideButton(panel, right, rightColour, ui::Box::Bottom(x, kPopupButtonY, kPopupButtonWidth, kButtonHeight), right)};
+    return {WideButton(panel, left, leftColour, ui::Box::Bottom(-x, kPopupButtonY, kPopupButtonWidth, kButtonHeight), tr(left.c_str())),
+            WideButton(panel, right, rightColour, ui::Box::Bottom(x, kPopupButtonY, kPopupButtonWidth, kButtonHeight), tr(right.c_str()))};
 }
 
 engine::Ref<engine::Tweener> ScreenStyle::PopupTween(engine::GameObject* panel) {

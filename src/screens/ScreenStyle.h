@@ -87,6 +87,7 @@ public:
     static Popup MakePopup(engine::GameObject* root, const std::string& title, const std::string& message,
                            float width = 600.f, float height = 520.f, const std::string& icon = {});
     // Two buttons side by side along the bottom of a pop-up panel, or one in the middle (`right` empty).
+    // The labels are English (marked with trNoop), shown translated; the buttons are named by the English.
     static std::pair<engine::Button*, engine::Button*> PopupButtons(engine::GameObject* panel, const std::string& leftColour,
                                                                     const std::string& left, const std::string& rightColour = {},
                                                                     const std::string& right = {});

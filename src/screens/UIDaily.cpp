@@ -6,6 +6,8 @@
 #include "engine/ui/Widgets.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
+#include "engine/text/Catalogue.h"
+#include "engine/text/Language.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -34,9 +36,9 @@ Card MakeCard(engine::GameObject* parent, const std::string& name, const std::st
     engine::GameObject* card = ui::MakeObject(button->gameObject(), "Info", ui::Box::Fill());
     S::Label(card, "Title", title, {{0, 0.5f}, {0, 0.5f}, {kTextLeft, 32}, {300, 60}, {0, 0.5f}}, S::kHeadingSize, S::kLight, true,
              engine::HorizontalAlign::Left);
-    S::Label(card, "Reward", "+" + std::to_string(hints) + " hints", {{0, 0.5f}, {0, 0.5f}, {kTextLeft, -30}, {300, 44}, {0, 0.5f}},
+    S::Label(card, "Reward", engine::Format(trn("+%s hint", "+%s hints", hints), {engine::Language::Number(hints)}), {{0, 0.5f}, {0, 0.5f}, {kTextLeft, -30}, {300, 44}, {0, 0.5f}},
              S::kSmallSize, S::kLight, true, engine::HorizontalAlign::Left);
-    engine::Text* progress = S::Label(card, "Progress", "0/1", {{1, 0.5f}, {1, 0.5f}, {-44, 30}, {120, 56}, {1, 0.5f}}, S::kHeadingSize,
+    engine::Text* progress = S::Label(card, "Progress", engine::Language::Digits("0/1"), {{1, 0.5f}, {1, 0.5f}, {-44, 30}, {120, 56}, {1, 0.5f}}, S::kHeadingSize,
                                       S::kLight, true, engine::HorizontalAlign::Right);
     engine::Image* check = ui::MakeImage(card, "Check", S::Sprite("icon_check"),
                                          {{1, 0.5f}, {1, 0.5f}, {-56, -36}, {kCheckSize, kCheckSize}, {1, 0.5f}});
@@ -48,14 +50,14 @@ Card MakeCard(engine::GameObject* parent, const std::string& name, const std::st
         cover->borderScale = kCardScale;
         lock = cover->gameObject();
         S::Label(lock, "Title", title, ui::Box::Center(0, 72, 440, 56), S::kHeadingSize, S::kLight, true);
-        S::Label(lock, "Needs", std::to_string(stars) + " stars to unlock", ui::Box::Center(0, -72, 440, 50), S::kBodySize, S::kLight, true);
+        S::Label(lock, "Needs", engine::Format(trn("%s star to unlock", "%s stars to unlock", stars), {engine::Language::Number(stars)}), ui::Box::Center(0, -72, 440, 50), S::kBodySize, S::kLight, true);
     }
     return {button, card, progress, check->gameObject(), lock};
 }
 
 void ShowTask(const DataGameLevelSave* task, const engine::Ref<engine::Text>& text, const engine::Ref<engine::GameObject>& check) {
     const bool won = task && task->levelState == Define::LevelState::isFinish;
-    S::SetText(text, won ? "1/1" : "0/1");
+    S::SetText(text, engine::Language::Digits(won ? "1/1" : "0/1"));
     if (check) check->SetActive(won);
 }
 }  // namespace
@@ -63,18 +65,18 @@ void ShowTask(const DataGameLevelSave* task, const engine::Ref<engine::Text>& te
 void UIDaily::Layout(UIDaily& daily) {
     engine::GameObject* content = ui::MakeObject(daily.gameObject(), "Content", ui::Box::Fill());
     S::Background(content);
-    S::TopBar(content, "Daily Challenges", nullptr);
+    S::TopBar(content, tr("Daily Challenges"), nullptr);
     auto self = daily.RefAs<UIDaily>();
     S::RoundButton(content, "Back", "blue", "icon_back",
                    {{0, 1}, {0, 1}, {S::kMargin + S::kIconButton * 0.5f, -S::kTopBarHeight * 0.5f + 6}, {S::kIconButton, S::kIconButton}})
         ->onClick.AddListener([self] {
             if (UIDaily* d = self.get()) d->DoClose();
         });
-    S::Label(content, "Hint", "A new challenge every day", ui::Box::Top(0, -S::kTopBarHeight - 50, 600, 50), S::kBodySize, S::kLight, true);
+    S::Label(content, "Hint", tr("A new challenge every day"), ui::Box::Top(0, -S::kTopBarHeight - 50, 600, 50), S::kBodySize, S::kLight, true);
 
-    Card easy = MakeCard(content, "Easy", "card_daily_easy", kCardsY + kCardPitch, "Easy", 3, 0);
-    Card normal = MakeCard(content, "Normal", "card_daily_normal", kCardsY, "Normal", 5, kNormalStars);
-    Card hard = MakeCard(content, "Hard", "card_daily_hard", kCardsY - kCardPitch, "Hard", 10, kHardStars);
+    Card easy = MakeCard(content, "Easy", "card_daily_easy", kCardsY + kCardPitch, tr("Easy"), 3, 0);
+    Card normal = MakeCard(content, "Normal", "card_daily_normal", kCardsY, tr("Normal"), 5, kNormalStars);
+    Card hard = MakeCard(content, "Hard", "card_daily_hard", kCardsY - kCardPitch, tr("Hard"), 10, kHardStars);
     auto on = [self](void (UIDaily::*handler)()) {
         return [self, handler] {
             if (UIDaily* d = self.get()) (d->*handler)();

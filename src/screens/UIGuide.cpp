@@ -17,6 +17,7 @@
 #include "platform/Device.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
+#include "engine/text/Catalogue.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -62,7 +63,7 @@ void ToolRow(engine::GameObject* page, const std::string& name, const std::strin
 
 const std::vector<UIGuide::KeyRow>& UIGuide::Keys() {
     static const std::vector<KeyRow> keys = [] {
-        std::vector<KeyRow> rows{{"Click", "take a tile or a button"}};
+        std::vector<KeyRow> rows{{trcNoop("keys", "Click"), trNoop("take a tile or a button")}};
         for (const GlobalKeys::Row& row : GlobalKeys::Rows())
             if (row.beforeBoard) rows.push_back({row.keys, row.action});
         // The board's keys as the game screen dispatches them.
@@ -76,7 +77,7 @@ const std::vector<UIGuide::KeyRow>& UIGuide::Keys() {
 
 void UIGuide::Layout(UIGuide& guide) {
     engine::GameObject* panel = S::PopupPanel(guide.gameObject(), kPanelWidth, kPanelHeight);
-    S::PopupTitle(panel, "How to play");
+    S::PopupTitle(panel, tr("How to play"));
     auto self = guide.RefAs<UIGuide>();
     auto on = [self](auto action) {
         return [self, action] {
@@ -86,9 +87,10 @@ void UIGuide::Layout(UIGuide& guide) {
 
     // Page one: the rule, the picture, the tools.
     engine::GameObject* rules = ui::MakeObject(panel, "Rules", ui::Box::Fill());
-    Paragraph(rules, "Intro", "Clear the board: take two free tiles with the same face and they leave together.", kIntroY, 80);
+    Paragraph(rules, "Intro", tr("Clear the board: take two free tiles with the same face and they leave together."), kIntroY, 80);
     const float pictureWidth = (TileGeometry::kColumnStep * 10 + BoardFit::kLayerShift + TileGeometry::kWidth) * kPictureScale;
     engine::GameObject* picture = ui::MakeObject(rules, "Picture", {{0.5f, 1}, {0.5f, 1}, {0, kPictureY}, {pictureWidth, 0}, {0.5f, 1}});
+    picture->transform.keepsDirection = true;   // tiles as on a board
     // Drawn from the bottom layer up and, within a layer, from the right, as the board draws its tiles.
     for (int i : {3, 2, 1, 0, 4}) {
         const TilePos& at = kPicture[i];
@@ -113,13 +115,13 @@ void UIGuide::Layout(UIGuide& guide) {
         guide.mFreeMarks[i] = engine::Ref<engine::GameObject>::FromRaw(mark->gameObject());
     }
     Paragraph(rules, "Rule",
-              "A tile is free when no tile lies on it and its left or right side is open. The ticked tiles are free; "
-              "the grey ones are held.",
+              tr("A tile is free when no tile lies on it and its left or right side is open. The ticked tiles are free; "
+                 "the grey ones are held."),
               kRuleY, 150);
-    ToolRow(rules, "Hint", "orange", "icon_hint", "Hint marks a pair you can take.", kToolFirstY);
-    ToolRow(rules, "Shuffle", "blue", "icon_shuffle", "Shuffle deals the faces again, once a level.", kToolFirstY - kToolStep);
-    ToolRow(rules, "Undo", "green", "icon_undo", "Undo puts the last pair back, as often as you like.", kToolFirstY - 2 * kToolStep);
-    auto [skip, next] = S::PopupButtons(rules, "grey", "Skip", "green", "Keys");
+    ToolRow(rules, "Hint", "orange", "icon_hint", tr("Hint marks a pair you can take."), kToolFirstY);
+    ToolRow(rules, "Shuffle", "blue", "icon_shuffle", tr("Shuffle deals the faces again, once a level."), kToolFirstY - kToolStep);
+    ToolRow(rules, "Undo", "green", "icon_undo", tr("Undo puts the last pair back, as often as you like."), kToolFirstY - 2 * kToolStep);
+    auto [skip, next] = S::PopupButtons(rules, "grey", trNoop("Skip"), "green", trNoop("Keys"));
     skip->onClick.AddListener(on([](UIGuide& g) { g.DoClose(); }));
     next->onClick.AddListener(on([](UIGuide& g) {
         ScreenRules::PlayClick();
@@ -128,20 +130,20 @@ void UIGuide::Layout(UIGuide& guide) {
 
     // Page two: the keys.
     engine::GameObject* keys = ui::MakeObject(panel, "Keys", ui::Box::Fill());
-    S::Label(keys, "Heading", "Keys", ui::Box::Top(0, kKeysHeadingY, kTextWidth, 56), S::kHeadingSize, S::kInk, true);
+    S::Label(keys, "Heading", tr("Keys"), ui::Box::Top(0, kKeysHeadingY, kTextWidth, 56), S::kHeadingSize, S::kInk, true);
     float y = kKeysFirstY;
     int n = 0;
     const float step = std::min(kKeyStep, kKeysRoom / static_cast<float>(Keys().size()));
     for (const KeyRow& row : Keys()) {
         const std::string name = "Key" + std::to_string(++n);
-        S::Label(keys, name, row.key, {{0, 1}, {0, 1}, {kTextInset, y}, {kKeyWidth, step}, {0, 0.5f}}, S::kSmallSize, S::kInk, true,
+        S::Label(keys, name, trc("keys", row.key), {{0, 1}, {0, 1}, {kTextInset, y}, {kKeyWidth, step}, {0, 0.5f}}, S::kSmallSize, S::kInk, true,
                  engine::HorizontalAlign::Left);
-        S::Label(keys, name + "Action", row.action,
+        S::Label(keys, name + "Action", tr(row.action),
                  {{0, 1}, {0, 1}, {kTextInset + kKeyWidth + 10, y}, {kTextWidth - kKeyWidth, step}, {0, 0.5f}}, S::kSmallSize, S::kInk,
                  false, engine::HorizontalAlign::Left);
         y -= step;
     }
-    auto [back, done] = S::PopupButtons(keys, "blue", "Back", "green", "Got it");
+    auto [back, done] = S::PopupButtons(keys, "blue", trNoop("Back"), "green", trNoop("Got it"));
     back->onClick.AddListener(on([](UIGuide& g) {
         ScreenRules::PlayClick();
         g.ShowPage(0);

@@ -16,9 +16,9 @@
 #include "screens/UIGiftIcon.h"
 #include "screens/UITipContinue.h"
 #include "screens/UITipDailyLogin.h"
-#include "screens/UITipVideoOpen.h"
-#include "screens/UITipVideoUnavailable.h"
 #include "services/Speaker.h"
+#include "engine/text/Catalogue.h"
+#include "engine/text/Language.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -77,22 +77,22 @@ void UIHome::Layout(UIHome& home) {
         };
     };
     engine::Button* play =
-        S::WideButton(content, "Play", "green", ui::Box::Center(0, kPlayY, kMainButtonWidth, kMainButtonHeight), "Play");
+        S::WideButton(content, "Play", "green", ui::Box::Center(0, kPlayY, kMainButtonWidth, kMainButtonHeight), tr("Play"));
     play->onClick.AddListener(on(&UIHome::Play));
     home.defaultButton = play->RefAs<engine::Selectable>();
-    S::WideButton(content, "Daily", "blue", ui::Box::Center(0, kDailyY, kMainButtonWidth, kMainButtonHeight - 10), "Daily Challenges")
+    S::WideButton(content, "Daily", "blue", ui::Box::Center(0, kDailyY, kMainButtonWidth, kMainButtonHeight - 10), tr("Daily Challenges"))
         ->onClick.AddListener(on(&UIHome::DailyTask));
 
     // The desktop's classic game and chooser; BeforeShow leaves them out on a phone.
     engine::Button* classic = S::WideButton(content, "Classic", "orange", ui::Box::Center(0, kClassicY, kMainButtonWidth, kClassicHeight),
-                                            "Classic Game");
+                                            tr("Classic Game"));
     classic->onClick.AddListener(on(&UIHome::DealClassic));
     home.mClassic = engine::Ref<engine::GameObject>::FromRaw(classic->gameObject());
     engine::Button* layouts =
         S::RoundButton(content, "Layouts", "green", "icon_play", ui::Box::Bottom(kRoundSpacing, kRoundRowY, kRoundButton, kRoundButton));
     layouts->onClick.AddListener(on(&UIHome::OpenLayouts));
     engine::Text* layoutsLabel =
-        S::Label(content, "LayoutsLabel", "Layouts", ui::Box::Bottom(kRoundSpacing, kRoundLabelY, 220, 44), S::kSmallSize, S::kLight, true);
+        S::Label(content, "LayoutsLabel", tr("Layouts"), ui::Box::Bottom(kRoundSpacing, kRoundLabelY, 220, 44), S::kSmallSize, S::kLight, true);
     home.mLayouts = {engine::Ref<engine::GameObject>::FromRaw(layouts->gameObject()),
                      engine::Ref<engine::GameObject>::FromRaw(layoutsLabel->gameObject())};
 
@@ -100,14 +100,14 @@ void UIHome::Layout(UIHome& home) {
         S::RoundButton(content, "Video", "orange", "icon_video", ui::Box::Bottom(-kRoundSpacing, kRoundRowY, kRoundButton, kRoundButton));
     video->onClick.AddListener(on(&UIHome::WatchAds));
     engine::Text* videoLabel =
-        S::Label(content, "VideoLabel", "Free hints", ui::Box::Bottom(-kRoundSpacing, kRoundLabelY, 220, 44), S::kSmallSize, S::kLight, true);
+        S::Label(content, "VideoLabel", tr("Free hints"), ui::Box::Bottom(-kRoundSpacing, kRoundLabelY, 220, 44), S::kSmallSize, S::kLight, true);
     home.mVideo = engine::Ref<engine::GameObject>::FromRaw(video->gameObject());
     home.mVideoLabel = engine::Ref<engine::GameObject>::FromRaw(videoLabel->gameObject());
     engine::Button* options =
         S::RoundButton(content, "Options", "blue", "icon_settings", ui::Box::Bottom(kRoundSpacing, kRoundRowY, kRoundButton, kRoundButton));
     options->onClick.AddListener(on(&UIHome::Option));
     engine::Text* optionsLabel =
-        S::Label(content, "OptionsLabel", "Options", ui::Box::Bottom(kRoundSpacing, kRoundLabelY, 220, 44), S::kSmallSize, S::kLight, true);
+        S::Label(content, "OptionsLabel", tr("Options"), ui::Box::Bottom(kRoundSpacing, kRoundLabelY, 220, 44), S::kSmallSize, S::kLight, true);
     // A promoted app between them, shown once the promotion has one.
     UIGiftIcon* gift = UIGiftIcon::Build(content, "GiftIcon", ui::Box::Bottom(0, kRoundRowY, kRoundButton, kRoundButton), false);
     home.mRoundRow = {engine::Ref<engine::GameObject>::FromRaw(options->gameObject()),
@@ -147,12 +147,12 @@ void UIHome::BeforeShow() {
             if (*part) (*part)->transform.anchoredPosition.x = kRoundSpacing;
     }
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayMusicPlay();
-    if (Navigator* control = ScreenRules::Control()) S::SetText(mStarNum, std::to_string(control->Stars()));
+    if (Navigator* control = ScreenRules::Control()) S::SetText(mStarNum, engine::Language::Number(control->Stars()));
     UpdateHintNum();
 }
 
 void UIHome::UpdateHintNum() {
-    if (DataGameUser* user = DataGameUser::Instance()) S::SetText(mHintNum, std::to_string(user->GetDataGameUser().Hints));
+    if (DataGameUser* user = DataGameUser::Instance()) S::SetText(mHintNum, engine::Language::Number(user->GetDataGameUser().Hints));
 }
 
 void UIHome::AfterShow() {
@@ -246,17 +246,17 @@ void UIHome::GoOn(bool daily) {
 }
 
 std::string UIHome::LevelName(const SavedBoard::Record& record) {
-    static const char* const kDaily[] = {"Daily Easy", "Daily Normal", "Daily Hard"};
+    static const char* const kDaily[] = {trNoop("Daily Easy"), trNoop("Daily Normal"), trNoop("Daily Hard")};
     if (record.kind == Define::GameMode::daily)
-        return record.mode >= 1 && record.mode <= 3 ? kDaily[record.mode - 1] : "Daily";
-    std::string mode = "Mode " + std::to_string(record.mode);
+        return record.mode >= 1 && record.mode <= 3 ? tr(kDaily[record.mode - 1]) : tr("Daily");
+    std::string mode = engine::Format(tr("Mode %s"), {engine::Language::Number(record.mode)});
     if (DataGameProgress* progress = DataGameProgress::Instance())
         for (DataGameModeSave* m : progress->GetAllDataGameModeList())
             if (m->id == record.mode) {
                 const size_t dot = m->gameModeName.find('.');
-                mode = dot == std::string::npos ? m->gameModeName : m->gameModeName.substr(dot + 1);
+                mode = DataGameProgress::ShownName(dot == std::string::npos ? m->gameModeName : m->gameModeName.substr(dot + 1));
             }
-    return mode + "  -  Level " + std::to_string(record.level);
+    return engine::Format(tr("%s  -  Level %s"), {mode, engine::Language::Number(record.level)});
 }
 
 void UIHome::ContinueBoard(const SavedBoard::Record& record) {
@@ -295,7 +295,8 @@ void UIHome::ContinueBoard(const SavedBoard::Record& record) {
     }
     control->ContinueBoard(record);
     engine::Ref<UIDialog> from = engine::Ref<UIDialog>::FromRaw(previous);
-    Close(true, false, [from] {
+    // In a window the way back to a kept board takes no closing animation (the phone keeps its own).
+    Close(platform::Device::Current().IsPhone(), false, [from] {
         if (Navigator* c = ScreenRules::Control()) c->PlayChosen(from.get());
     });
 }

@@ -11,6 +11,8 @@
 #include "screens/UILevelItem.h"
 #include "screens/UIScrollRectController.h"
 #include "services/Speaker.h"
+#include "engine/text/Catalogue.h"
+#include "engine/text/Language.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -42,7 +44,7 @@ void UILevel::Layout(UILevel& level) {
         level.mLevelItemPageParents[i] = engine::Ref<engine::GameObject>::FromRaw(pager->Page(i));
     }
     pager->AddIndicators(content, ui::Box::Bottom(0, kIndicatorY, 200, 30));
-    pager->AddTitles(content, ui::Box::Bottom(0, kPageTitleY, 360, 44), {"Levels 1 - 20", "Levels 21 - 40", "Levels 41 - 60"},
+    pager->AddTitles(content, ui::Box::Bottom(0, kPageTitleY, 360, 44), {tr("Levels 1 - 20"), tr("Levels 21 - 40"), tr("Levels 41 - 60")},
                      S::kSmallSize);
 
     engine::Text* stars = nullptr;
@@ -92,7 +94,7 @@ void UILevel::AfterShow() {
 
 void UILevel::UpdateItemState() {
     Navigator* control = ScreenRules::Control();
-    if (control && control->ChosenMode()) S::SetText(uiLevelTitle, control->ChosenMode()->gameModeName);
+    if (control && control->ChosenMode()) S::SetText(uiLevelTitle, DataGameProgress::ShownName(control->ChosenMode()->gameModeName));
     UpdateStarNum();
     if (refresh_) StopCoroutine(refresh_);
     refresh_ = StartCoroutine(AsyncUpdateItemState());
@@ -113,7 +115,7 @@ int UILevel::NextLevelId(const DataGameModeSave& mode) {
 }
 
 void UILevel::UpdateStarNum() {
-    if (Navigator* control = ScreenRules::Control()) S::SetText(mStarNum, std::to_string(control->Stars()));
+    if (Navigator* control = ScreenRules::Control()) S::SetText(mStarNum, engine::Language::Number(control->Stars()));
 }
 
 void UILevel::SelectGameLevel(int gamelevelid) {

@@ -12,6 +12,7 @@
 #include "screens/UILevel.h"
 #include "screens/ScreenStyle.h"
 #include "services/Speaker.h"
+#include "engine/text/Language.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -92,7 +93,7 @@ UILevelItem* UILevelItem::Creat(engine::GameObject* parent, int levelid, std::fu
 }
 
 void UILevelItem::ShowState() {
-    const std::string number = std::to_string(gameLevelId);
+    const std::string number = engine::Language::Number(gameLevelId);
     ScreenStyle::SetText(mTextLevelNumNormal, number);
     ScreenStyle::SetText(mTextLevelNumComplete, number);
     for (auto* look : {&mLevelNormal, &mLevelComplete, &mLevelLock, &mLevelGiftIcon, &mBestTime, &mNextMark})

@@ -11,9 +11,10 @@
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
 #include "screens/UIMenuItem.h"
-#include "screens/UIMyLayouts.h"
 #include "screens/UIScrollRectController.h"
 #include "services/Speaker.h"
+#include "engine/text/Catalogue.h"
+#include "engine/text/Language.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -44,10 +45,10 @@ void UIMenu::Layout(UIMenu& menu) {
         list->fitHeight = true;
     }
     pager->AddIndicators(content, ui::Box::Bottom(0, kIndicatorY, 200, 30));
-    pager->AddTitles(content, ui::Box::Bottom(0, kPageTitleY, 360, 44), {"Modes 1 - 10", "Modes 11 - 20"}, S::kSmallSize);
+    pager->AddTitles(content, ui::Box::Bottom(0, kPageTitleY, 360, 44), {tr("Modes 1 - 10"), tr("Modes 11 - 20")}, S::kSmallSize);
 
     engine::Text* stars = nullptr;
-    S::TopBar(content, "Select Mode", &stars);
+    S::TopBar(content, tr("Select Mode"), &stars);
     auto self = menu.RefAs<UIMenu>();
     S::RoundButton(content, "Back", "blue", "icon_back",
                    {{0, 1}, {0, 1}, {S::kMargin + S::kIconButton * 0.5f, -S::kTopBarHeight * 0.5f + 6}, {S::kIconButton, S::kIconButton}})
@@ -94,10 +95,10 @@ void UIMenu::CreatMyLayoutsRow(engine::GameObject* page) {
     engine::GameObject* row = ui::MakeObject(page, "MyLayouts", ui::Box::Center(0, 0, UIMenuItem::kWidth, UIMenuItem::kHeight));
     engine::GameObject* visual = ui::MakeObject(row, "Visual", ui::Box::Fill());
     engine::Image* card = ui::MakePanel(visual, "Normal", S::Sprite("card_menu"), ui::Box::Fill());
-    S::Label(card->gameObject(), "Title", "My layouts", {{0, 0.5f}, {0, 0.5f}, {44, 22}, {UIMenuItem::kWidth - 88, 56}, {0, 0.5f}},
+    S::Label(card->gameObject(), "Title", tr("My layouts"), {{0, 0.5f}, {0, 0.5f}, {44, 22}, {UIMenuItem::kWidth - 88, 56}, {0, 0.5f}},
              S::kHeadingSize, S::kInk, true, engine::HorizontalAlign::Left)
         ->wrap = false;
-    S::Label(card->gameObject(), "Detail", "Layouts from other mahjong games",
+    S::Label(card->gameObject(), "Detail", tr("Layouts from other mahjong games"),
              {{0, 0.5f}, {0, 0.5f}, {44, -30}, {UIMenuItem::kWidth - 88, 40}, {0, 0.5f}}, S::kSmallSize, S::kInkSoft, false,
              engine::HorizontalAlign::Left)
         ->wrap = false;
@@ -147,7 +148,7 @@ engine::Routine UIMenu::AsyncUpdateItemState() {
 }
 
 void UIMenu::UpdateStarNum() {
-    if (Navigator* control = ScreenRules::Control()) S::SetText(mStarNum, std::to_string(control->Stars()));
+    if (Navigator* control = ScreenRules::Control()) S::SetText(mStarNum, engine::Language::Number(control->Stars()));
 }
 
 void UIMenu::SelectGameMode(DataGameModeSave* gameMode) {

@@ -10,6 +10,8 @@
 #include "engine/ui/Widgets.h"
 #include "screens/ScreenStyle.h"
 #include "services/Speaker.h"
+#include "engine/text/Catalogue.h"
+#include "engine/text/Language.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -108,13 +110,15 @@ void UIMenuItem::ShowState() {
     }
     if (mNormal) mNormal->SetActive(true);
     if (mLock) mLock->SetActive(true);
-    ScreenStyle::SetText(mTextTitleNormal, mode->gameModeName);
-    ScreenStyle::SetText(mTextTitleLock, mode->gameModeName);
+    ScreenStyle::SetText(mTextTitleNormal, DataGameProgress::ShownName(mode->gameModeName));
+    ScreenStyle::SetText(mTextTitleLock, DataGameProgress::ShownName(mode->gameModeName));
     const auto finished = std::count_if(mode->levels.begin(), mode->levels.end(), [](const DataGameLevelSave& level) {
         return level.levelState == Define::LevelState::isFinish;
     });
-    ScreenStyle::SetText(mTextNum, std::to_string(finished) + "/" + std::to_string(mode->levels.size()));
-    ScreenStyle::SetText(mTextToUnLock, std::to_string(mode->gameToUnLock) + " to unlock");
+    // TRANSLATORS: levels finished of the chapter's levels, "12/60".
+    ScreenStyle::SetText(mTextNum, engine::Format(tr("%s/%s"), {engine::Language::Number(finished),
+                                                                 engine::Language::Number(static_cast<long long>(mode->levels.size()))}));
+    ScreenStyle::SetText(mTextToUnLock, engine::Format(tr("%s to unlock"), {engine::Language::Number(mode->gameToUnLock)}));
     if (engine::GameObject* fill = mProgressFill.get()) {
         // The fill's rounded ends need some width; nothing finished shows no fill at all.
         float share = mode->levels.empty() ? 0.f : static_cast<float>(finished) / static_cast<float>(mode->levels.size());

@@ -20,6 +20,8 @@
 #include "screens/UITipScore.h"
 #include "layoutfiles/ClassicLayouts.h"
 #include "services/Speaker.h"
+#include "engine/text/Catalogue.h"
+#include "engine/text/Language.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -67,7 +69,7 @@ void UIMyLayouts::Layout(UIMyLayouts& screen) {
                         ->RefAs<engine::Text>();
     S::TopBar(content, kTitle, nullptr);
     auto self = screen.RefAs<UIMyLayouts>();
-    S::WideButton(content, "Random", "green", ui::Box::Bottom(kRandomX, kCountY, kRandomWidth, kRandomHeight), "Random")
+    S::WideButton(content, "Random", "green", ui::Box::Bottom(kRandomX, kCountY, kRandomWidth, kRandomHeight), tr("Random"))
         ->onClick.AddListener([self] {
             if (UIMyLayouts* s = self.get()) s->ChooseRandom();
         });
@@ -84,8 +86,8 @@ void UIMyLayouts::Layout(UIMyLayouts& screen) {
 
     // The notice over the list: its own backdrop takes the taps meant for the rows below.
     engine::GameObject* notice = ui::MakeObject(content, "Notice", ui::Box::Fill());
-    const S::Popup popup = S::MakePopup(notice, kNoticeTitle, "", kNoticeWidth, kNoticeHeight);
-    auto [ok, unused] = S::PopupButtons(popup.panel, "green", "OK");
+    const S::Popup popup = S::MakePopup(notice, tr(kNoticeTitle), "", kNoticeWidth, kNoticeHeight);
+    auto [ok, unused] = S::PopupButtons(popup.panel, "green", trNoop("OK"));
     (void)unused;
     ok->onClick.AddListener([self] {
         if (UIMyLayouts* s = self.get()) s->CloseNotice();
@@ -99,13 +101,15 @@ void UIMyLayouts::Layout(UIMyLayouts& screen) {
 
 std::string UIMyLayouts::DetailText(const LayoutLibrary::Listing& entry, int best) {
     const int tiles = entry.TileCount();
-    std::string text = std::to_string(tiles) + (tiles == 1 ? " tile" : " tiles");
-    return text + "  -  " + (best > 0 ? "best " + DataBestTimes::FormatTime(best) : std::string("not won yet"));
+    const std::string text = engine::Format(trn("%s tile", "%s tiles", tiles), {engine::Language::Number(tiles)});
+    return engine::Format(tr("%s  -  %s"), {text, best > 0 ? engine::Format(tr("best %s"), {DataBestTimes::FormatTime(best)})
+                                                           : tr("not won yet")});
 }
 
 std::string UIMyLayouts::EmptyText(const std::string& folder) {
-    return "None yet: put KMahjongg .layout or GNOME Mahjongg .map files in " + folder +
-           ", or install kmahjongg and gnome-mahjongg.";
+    return engine::Format(tr("None yet: put KMahjongg .layout or GNOME Mahjongg .map files in %s, or install kmahjongg and "
+                             "gnome-mahjongg."),
+                          {folder});
 }
 
 namespace {
@@ -180,10 +184,10 @@ void UIMyLayouts::Rebuild() {
     const DataMyLayouts* times = DataMyLayouts::Instance();
     auto best = [times](const LayoutLibrary::Listing& entry) { return times ? times->Best(entry.key).value_or(0) : 0; };
     auto self = RefAs<UIMyLayouts>();
-    SectionHeader(list, "ClassicHeader", "Classic layouts");
+    SectionHeader(list, "ClassicHeader", tr("Classic layouts"));
     for (size_t i = 0; i < classics_.size(); ++i) {
         const LayoutLibrary::Listing& entry = classics_[i];
-        LayoutCard(list, "Classic" + std::to_string(i + 1), entry.Name(), DetailText(entry, best(entry)),
+        LayoutCard(list, "Classic" + std::to_string(i + 1), ClassicLayouts::ShownName(entry.Name()), DetailText(entry, best(entry)),
                    ClassicLayouts::PreviewPath(entry),
                    [self, i] {
                        if (UIMyLayouts* s = self.get()) s->EditClassic(static_cast<int>(i));
@@ -192,7 +196,7 @@ void UIMyLayouts::Rebuild() {
                 if (UIMyLayouts* s = self.get()) s->ChooseClassic(static_cast<int>(i));
             });
     }
-    SectionHeader(list, "MyLayoutsHeader", "My layouts");
+    SectionHeader(list, "MyLayoutsHeader", tr("My layouts"));
     const auto& entries = library_.Entries();
     for (size_t i = 0; i < entries.size(); ++i) {
         const LayoutLibrary::Listing& entry = entries[i];
@@ -217,7 +221,9 @@ void UIMyLayouts::Rebuild() {
         pager->SetPageNum(1);
     }
     const size_t n = entries.size();
-    S::SetText(mCount, std::to_string(classics_.size()) + " classic  -  " + std::to_string(n) + " of yours");
+    S::SetText(mCount, engine::Format(tr("%s classic  -  %s of yours"),
+                                      {engine::Language::Number(static_cast<long long>(classics_.size())),
+                                       engine::Language::Number(static_cast<long long>(n))}));
 }
 
 bool UIMyLayouts::Choose(int index) {
@@ -228,8 +234,8 @@ bool UIMyLayouts::Choose(int index) {
     // Read again: the file may have changed or gone since the list was made.
     std::optional<LayoutLibrary::Entry> found = LayoutLibrary::Load(listed);
     if (!found) {
-        OpenNotice("Cannot open", "\"" + listed.Name() + "\" could not be read from\n" +
-                                      listed.source.filename().string() + ".");
+        OpenNotice(tr("Cannot open"), engine::Format(tr("\"%s\" could not be read from\n%s."),
+                                                     {listed.Name(), listed.source.filename().string()}));
         return false;
     }
     Navigator* control = ScreenRules::Control();
@@ -244,7 +250,7 @@ bool UIMyLayouts::ChooseClassic(int index) {
     if (!control || !control->Find(Navigator::Screen::Game)) return false;
     std::optional<LayoutLibrary::Entry> found = ClassicLayouts::Load(classics_[index].id);
     if (!found) {
-        OpenNotice("Cannot open", "\"" + classics_[index].Name() + "\" could not be read.");
+        OpenNotice(tr("Cannot open"), engine::Format(tr("\"%s\" could not be read."), {ClassicLayouts::ShownName(classics_[index].Name())}));
         return false;
     }
     Play(std::move(*found));
@@ -275,8 +281,8 @@ bool UIMyLayouts::Edit(int index) {
     if (index < 0 || index >= static_cast<int>(entries.size())) return false;
     std::optional<LayoutLibrary::Entry> found = LayoutLibrary::Load(entries[index]);
     if (!found) {
-        OpenNotice(tr("Cannot open"), "\"" + entries[index].Name() + "\" " + tr("could not be read from") + "\n" +
-                                          entries[index].source.filename().string() + ".");
+        OpenNotice(tr("Cannot open"), engine::Format(tr("\"%s\" could not be read from\n%s."),
+                                                     {entries[index].Name(), entries[index].source.filename().string()}));
         return false;
     }
     return OpenEditor(&*found, false);
@@ -286,7 +292,7 @@ bool UIMyLayouts::EditClassic(int index) {
     if (NoticeShown() || index < 0 || index >= static_cast<int>(classics_.size())) return false;
     std::optional<LayoutLibrary::Entry> found = ClassicLayouts::Load(classics_[index].id);
     if (!found) {
-        OpenNotice(tr("Cannot open"), "\"" + classics_[index].Name() + "\" " + tr("could not be read."));
+        OpenNotice(tr("Cannot open"), engine::Format(tr("\"%s\" could not be read."), {ClassicLayouts::ShownName(classics_[index].Name())}));
         return false;
     }
     return OpenEditor(&*found, true);
@@ -321,8 +327,8 @@ void UIMyLayouts::Play(LayoutLibrary::Entry chosen) {
 
 void UIMyLayouts::ShowResult(const std::string& layoutName, const LevelPlay::Result& result) {
     const std::string timeLine = UITipScore::BestTimeText(result);
-    const std::string title = "Cleared!";
-    const std::string text = layoutName + "\n\n" + (timeLine.empty() ? "Well done." : timeLine);
+    const std::string title = tr("Cleared!");
+    const std::string text = layoutName + "\n\n" + (timeLine.empty() ? tr("Well done.") : timeLine);
     if (IsShow()) {
         OpenNotice(title, text);
         return;

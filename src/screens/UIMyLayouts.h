@@ -17,6 +17,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 #include "layoutfiles/LayoutLibrary.h"
+#include "engine/text/Catalogue.h"
 
 class UIScrollRectController;
 
@@ -25,7 +26,7 @@ public:
     static constexpr float kRowWidth = 620.f;
     static constexpr float kRowHeight = 118.f;
     static constexpr float kRowSpacing = 14.f;
-    static constexpr const char* kNoticeTitle = "My layouts";
+    static constexpr const char* kNoticeTitle = trNoop("My layouts");
     static constexpr const char* kTitle = "Layouts";
     static constexpr float kPreviewWidth = 120.f;   // the build's preview pictures, at two pixels a unit
     static constexpr float kPreviewHeight = 84.f;

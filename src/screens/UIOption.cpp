@@ -2,8 +2,10 @@
 
 #include "board/Navigator.h"
 #include "data/DataGameUser.h"
+#include "data/DataLanguage.h"
 #include "data/DataSetting.h"
 #include "engine/core/Log.h"
+#include "engine/text/Language.h"
 #include "engine/ui/Widgets.h"
 #include "platform/Device.h"
 #include "screens/ScreenRules.h"
@@ -11,6 +13,7 @@
 #include "screens/UIGuide.h"
 #include "services/FBSdk.h"
 #include "services/Speaker.h"
+#include "engine/text/Catalogue.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -30,15 +33,19 @@ constexpr float kPreviewWidth = 170.f;
 constexpr float kPreviewHeight = 238.f;
 constexpr float kShareY = 100.f;    // from the panel's bottom
 constexpr float kCloseButton = 84.f;
+constexpr float kLanguageRow = 130.f;   // the desktop's language row, below the pages' buttons
+constexpr float kLanguageButtonWidth = 260.f;
+constexpr float kLanguageLabelSize = 24.f;
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
-engine::Toggle* SwitchRow(engine::GameObject* panel, const std::string& name, const std::string& icon, float y) {
+engine::Toggle* SwitchRow(engine::GameObject* panel, const std::string& name, const std::string& label, const std::string& icon,
+                          float y) {
     engine::Image* badge = ui::MakeImage(panel, name + "Icon", S::Sprite("btn_round_blue"),
                                          {{0, 0.5f}, {0, 0.5f}, {kRowLeft, y}, {kRowIcon, kRowIcon}, {0, 0.5f}});
     badge->raycastTarget = false;
     ui::MakeImage(badge->gameObject(), "Glyph", S::Sprite(icon), ui::Box::Fill(14))->raycastTarget = false;
-    S::Label(panel, name + "Label", name, {{0, 0.5f}, {0, 0.5f}, {kRowLeft + kRowIcon + 24, y}, {220, 56}, {0, 0.5f}}, S::kHeadingSize,
+    S::Label(panel, name + "Label", label, {{0, 0.5f}, {0, 0.5f}, {kRowLeft + kRowIcon + 24, y}, {220, 56}, {0, 0.5f}}, S::kHeadingSize,
              S::kInk, true, engine::HorizontalAlign::Left);
     return ui::MakeToggle(panel, "Toggle" + name, {{1, 0.5f}, {1, 0.5f}, {-kRowLeft, y}, {kToggleWidth, kToggleHeight}, {1, 0.5f}},
                           S::Sprite("toggle_off"), S::Sprite("toggle_on"), true);
@@ -46,7 +53,11 @@ engine::Toggle* SwitchRow(engine::GameObject* panel, const std::string& name, co
 }  // namespace
 
 void UIOption::Layout(UIOption& option) {
-    auto popup = S::MakePopup(option.gameObject(), "Options", "", kPanelWidth, kPanelHeight);
+    // The desktop's panel is taller by its language row; what stands above it moves up by half of that.
+    const bool desktop = !platform::Device::Current().IsPhone();
+    const float extra = desktop ? kLanguageRow : 0.f;
+    const float lift = extra * 0.5f;
+    auto popup = S::MakePopup(option.gameObject(), tr("Options"), "", kPanelWidth, kPanelHeight + extra);
     engine::GameObject* panel = popup.panel;
     auto self = option.RefAs<UIOption>();
     auto on = [self](void (UIOption::*handler)()) {
@@ -54,18 +65,18 @@ void UIOption::Layout(UIOption& option) {
             if (UIOption* o = self.get()) (o->*handler)();
         };
     };
-    option.ToggleSound = SwitchRow(panel, "Sound", "icon_sound_on", kSoundY)->RefAs<engine::Toggle>();
-    option.ToggleMusic = SwitchRow(panel, "Music", "icon_music_on", kMusicY)->RefAs<engine::Toggle>();
+    option.ToggleSound = SwitchRow(panel, "Sound", tr("Sound"), "icon_sound_on", kSoundY + lift)->RefAs<engine::Toggle>();
+    option.ToggleMusic = SwitchRow(panel, "Music", tr("Music"), "icon_music_on", kMusicY + lift)->RefAs<engine::Toggle>();
 
-    S::Label(panel, "ThemeLabel", "Tile theme", ui::Box::Center(0, kThemeLabelY, 400, 50), S::kBodySize, S::kInkSoft, true);
+    S::Label(panel, "ThemeLabel", tr("Tile theme"), ui::Box::Center(0, kThemeLabelY + lift, 400, 50), S::kBodySize, S::kInkSoft, true);
     engine::Button* preview = ui::MakeButton(panel, "Theme", S::Sprite("theme_preview_1"),
-                                             ui::Box::Center(0, kPreviewY, kPreviewWidth, kPreviewHeight));
+                                             ui::Box::Center(0, kPreviewY + lift, kPreviewWidth, kPreviewHeight));
     static_cast<engine::Image*>(preview->targetGraphic())->type = engine::Image::Type::Simple;
     preview->onClick.AddListener(on(&UIOption::SelectTheme));
-    S::Label(panel, "ThemeHint", "Tap to change", ui::Box::Center(0, kPreviewY - kPreviewHeight * 0.5f - 26, 300, 40), S::kSmallSize,
+    S::Label(panel, "ThemeHint", tr("Tap to change"), ui::Box::Center(0, kPreviewY + lift - kPreviewHeight * 0.5f - 26, 300, 40), S::kSmallSize,
              S::kInkSoft);
 
-    engine::Button* share = S::WideButton(panel, "Share", "blue", ui::Box::Bottom(0, kShareY, 300, S::kButtonHeight), "  Share");
+    engine::Button* share = S::WideButton(panel, "Share", "blue", ui::Box::Bottom(0, kShareY, 300, S::kButtonHeight), "  " + tr("Share"));
     ui::MakeImage(share->gameObject(), "Icon", S::Sprite("icon_share"), {{0, 0.5f}, {0, 0.5f}, {62, 4}, {52, 52}})->raycastTarget = false;
     share->onClick.AddListener(on(&UIOption::FBShare));
 
@@ -73,14 +84,29 @@ void UIOption::Layout(UIOption& option) {
     constexpr float kPageButtonWidth = 230.f;
     constexpr float kPageButtonGap = 30.f;
     constexpr float kPageButtonX = (kPageButtonWidth + kPageButtonGap) * 0.5f;
-    engine::Button* stats = S::WideButton(panel, "Statistics", "blue", ui::Box::Bottom(-kPageButtonX, kShareY, kPageButtonWidth, S::kButtonHeight),
-                                          "Statistics");
+    engine::Button* stats = S::WideButton(panel, "Statistics", "blue", ui::Box::Bottom(-kPageButtonX, kShareY + extra, kPageButtonWidth, S::kButtonHeight),
+                                          tr("Statistics"));
     stats->onClick.AddListener(on(&UIOption::ShowStatistics));
-    engine::Button* help = S::WideButton(panel, "Help", "orange", ui::Box::Bottom(kPageButtonX, kShareY, kPageButtonWidth, S::kButtonHeight),
-                                         "Help");
+    engine::Button* help = S::WideButton(panel, "Help", "orange", ui::Box::Bottom(kPageButtonX, kShareY + extra, kPageButtonWidth, S::kButtonHeight),
+                                         tr("Help"));
     help->onClick.AddListener(on(&UIOption::ShowHelp));
     option.mStatistics = engine::Ref<engine::GameObject>::FromRaw(stats->gameObject());
     option.mHelp = engine::Ref<engine::GameObject>::FromRaw(help->gameObject());
+    if (desktop) {
+        constexpr float kLabelWidth = kPanelWidth - 2 * kRowLeft - kLanguageButtonWidth - 12;
+        S::Label(panel, "LanguageLabel", tr("Language"), {{0, 0}, {0, 0}, {kRowLeft, kShareY}, {kLabelWidth, 56}, {0, 0.5f}},
+                 S::kBodySize, S::kInk, true, engine::HorizontalAlign::Left)
+            ->wrap = false;
+        engine::Button* language = S::WideButton(panel, "Language", "blue",
+                                                 {{1, 0}, {1, 0}, {-kRowLeft, kShareY}, {kLanguageButtonWidth, S::kButtonHeight}, {1, 0.5f}},
+                                                 LanguageName(DataLanguage::Instance() ? DataLanguage::Instance()->Chosen() : ""));
+        if (engine::GameObject* text = language->gameObject()->Find("Text"))
+            if (auto* label = text->GetComponent<engine::Text>()) {
+                label->fontSize = kLanguageLabelSize;
+                option.mLanguageName = label->RefAs<engine::Text>();
+            }
+        language->onClick.AddListener(on(&UIOption::NextLanguage));
+    }
 
     S::RoundButton(panel, "Close", "red", "icon_close", {{1, 1}, {1, 1}, {-30, -30}, {kCloseButton, kCloseButton}})
         ->onClick.AddListener(on(&UIOption::DoClose));
@@ -175,4 +201,28 @@ void UIOption::DoClose() {
     Navigator* control = ScreenRules::Control();
     DataGameUser* user = DataGameUser::Instance();
     if (control && user && user->GetDataGameUser().Theme != mThemeIndex) control->ReskinBoard();
+}
+
+std::function<void()> UIOption::onLanguageChanged;
+
+std::string UIOption::LanguageName(const std::string& chosen) {
+    if (chosen.empty()) return engine::Format(tr("System (%s)"), {engine::Language::Of(DataLanguage::SystemLanguage()).name});
+    return engine::Language::Of(chosen).name;
+}
+
+void UIOption::NextLanguage() {
+    ScreenRules::PlayClick();
+    DataLanguage* language = DataLanguage::Instance();
+    if (!language) return;
+    // The system's first, then every shipped language in the table's order.
+    std::vector<std::string> choices{""};
+    for (const engine::Language::Info& info : engine::Language::Shipped()) choices.emplace_back(info.code);
+    size_t at = 0;
+    while (at < choices.size() && choices[at] != language->Chosen()) ++at;
+    const std::string next = choices[(at + 1) % choices.size()];
+    engine::Log::Info("UIOption: language " + (next.empty() ? std::string("of the system") : next));
+    language->Choose(next);
+    S::SetText(mLanguageName, LanguageName(next));
+    // Every screen is built again in the new language.
+    if (onLanguageChanged) onLanguageChanged();
 }

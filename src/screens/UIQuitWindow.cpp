@@ -3,10 +3,11 @@
 #include "ads/AdSdk.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
+#include "engine/text/Catalogue.h"
 
 void UIQuitWindow::Layout(UIQuitWindow& dialog) {
-    auto popup = ScreenStyle::MakePopup(dialog.gameObject(), "Quit", "Leave the game?\nYour progress is saved.");
-    auto [quit, stay] = ScreenStyle::PopupButtons(popup.panel, "red", "Quit", "green", "Stay");
+    auto popup = ScreenStyle::MakePopup(dialog.gameObject(), tr("Quit"), tr("Leave the game?\nYour progress is saved."));
+    auto [quit, stay] = ScreenStyle::PopupButtons(popup.panel, "red", trNoop("Quit"), "green", trNoop("Stay"));
     dialog.SetKeyButtons(quit, stay);
     auto self = dialog.RefAs<UIQuitWindow>();
     quit->onClick.AddListener([self] {

@@ -12,6 +12,8 @@
 #include "engine/ui/Widgets.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
+#include "engine/text/Catalogue.h"
+#include "engine/text/Language.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -30,7 +32,7 @@ constexpr float kBestFirstY = kBestHeadingY - 64.f;
 constexpr float kBestStep = 52.f;
 constexpr float kCloseY = 96.f;
 constexpr float kCloseButton = 84.f;
-constexpr const char* kDailyNames[] = {"Daily Easy", "Daily Normal", "Daily Hard"};
+constexpr const char* kDailyNames[] = {trNoop("Daily Easy"), trNoop("Daily Normal"), trNoop("Daily Hard")};
 
 engine::Text* Row(engine::GameObject* panel, const std::string& name, const std::string& label, float y) {
     S::Label(panel, name + "Label", label, {{0, 1}, {0, 1}, {kRowLeft, y}, {kPanelWidth - 2 * kRowLeft - kValueWidth, kRowHeight}, {0, 0.5f}},
@@ -54,14 +56,14 @@ std::optional<KeyParts> Split(const std::string& key) {
 
 void UIStatistics::Layout(UIStatistics& dialog) {
     engine::GameObject* panel = S::PopupPanel(dialog.gameObject(), kPanelWidth, kPanelHeight);
-    S::PopupTitle(panel, "Statistics");
-    dialog.mStarted = Row(panel, "Started", "Games started", kFirstRowY)->RefAs<engine::Text>();
-    dialog.mWon = Row(panel, "Won", "Games won", kFirstRowY - kRowStep)->RefAs<engine::Text>();
-    dialog.mWinRate = Row(panel, "WinRate", "Win rate", kFirstRowY - 2 * kRowStep)->RefAs<engine::Text>();
-    dialog.mStreak = Row(panel, "Streak", "Login streak", kFirstRowY - 3 * kRowStep)->RefAs<engine::Text>();
-    dialog.mLongestStreak = Row(panel, "LongestStreak", "Longest streak", kFirstRowY - 4 * kRowStep)->RefAs<engine::Text>();
+    S::PopupTitle(panel, tr("Statistics"));
+    dialog.mStarted = Row(panel, "Started", tr("Games started"), kFirstRowY)->RefAs<engine::Text>();
+    dialog.mWon = Row(panel, "Won", tr("Games won"), kFirstRowY - kRowStep)->RefAs<engine::Text>();
+    dialog.mWinRate = Row(panel, "WinRate", tr("Win rate"), kFirstRowY - 2 * kRowStep)->RefAs<engine::Text>();
+    dialog.mStreak = Row(panel, "Streak", tr("Login streak"), kFirstRowY - 3 * kRowStep)->RefAs<engine::Text>();
+    dialog.mLongestStreak = Row(panel, "LongestStreak", tr("Longest streak"), kFirstRowY - 4 * kRowStep)->RefAs<engine::Text>();
 
-    S::Label(panel, "BestHeading", "Best times", ui::Box::Top(0, kBestHeadingY, kPanelWidth - 2 * kRowLeft, 56), S::kHeadingSize, S::kInk, true);
+    S::Label(panel, "BestHeading", tr("Best times"), ui::Box::Top(0, kBestHeadingY, kPanelWidth - 2 * kRowLeft, 56), S::kHeadingSize, S::kInk, true);
     for (int i = 0; i < kBestRows; ++i) {
         const std::string n = std::to_string(i + 1);
         auto [level, time] = std::pair{
@@ -73,7 +75,7 @@ void UIStatistics::Layout(UIStatistics& dialog) {
         dialog.mBestLevel[i] = level->RefAs<engine::Text>();
         dialog.mBestTime[i] = time->RefAs<engine::Text>();
     }
-    dialog.mNoBest = S::Label(panel, "NoBest", "Win a level to set a best time.",
+    dialog.mNoBest = S::Label(panel, "NoBest", tr("Win a level to set a best time."),
                               ui::Box::Top(0, kBestFirstY - kBestStep, kPanelWidth - 2 * kRowLeft, 2 * kRowHeight), S::kSmallSize, S::kInkSoft)
                          ->RefAs<engine::Text>();
 
@@ -82,7 +84,7 @@ void UIStatistics::Layout(UIStatistics& dialog) {
         if (UIStatistics* d = self.get()) d->DoClose();
     };
     engine::Button* closeButton =
-        S::WideButton(panel, "Close", "green", ui::Box::Bottom(0, kCloseY, S::kWideButtonWidth, S::kButtonHeight), "Close");
+        S::WideButton(panel, "Close", "green", ui::Box::Bottom(0, kCloseY, S::kWideButtonWidth, S::kButtonHeight), tr("Close"));
     closeButton->onClick.AddListener(close);
     dialog.SetKeyButtons(closeButton, nullptr);
     S::RoundButton(panel, "CloseCorner", "red", "icon_close", {{1, 1}, {1, 1}, {-30, -30}, {kCloseButton, kCloseButton}})->onClick.AddListener(close);
@@ -93,8 +95,8 @@ void UIStatistics::BeforeShow() { Refresh(); }
 
 void UIStatistics::Refresh() {
     const Figures f = Gather();
-    S::SetText(mStarted, std::to_string(f.started));
-    S::SetText(mWon, std::to_string(f.won));
+    S::SetText(mStarted, engine::Language::Number(f.started));
+    S::SetText(mWon, engine::Language::Number(f.won));
     S::SetText(mWinRate, WinRateText(f.winRate));
     S::SetText(mStreak, DaysText(f.streak));
     S::SetText(mLongestStreak, DaysText(f.longestStreak));
@@ -158,14 +160,17 @@ void UIStatistics::RegisterAutomation() {
 std::string UIStatistics::LevelTitle(const std::string& levelKey) {
     auto parts = Split(levelKey);
     if (!parts) return levelKey;
-    if (parts->kind == "daily") return std::string(kDailyNames[parts->mode - 1]) + "  Board " + std::to_string(parts->level);
-    std::string mode = "Mode " + std::to_string(parts->mode);
+    if (parts->kind == "daily")
+        return engine::Format(tr("%s  Board %s"), {tr(kDailyNames[parts->mode - 1]), engine::Language::Number(parts->level)});
+    std::string mode = engine::Format(tr("Mode %s"), {engine::Language::Number(parts->mode)});
     if (DataGameProgress* progress = DataGameProgress::Instance())
         for (DataGameModeSave* m : progress->GetAllDataGameModeList())
-            if (m->id == parts->mode) mode = m->gameModeName;
-    return mode + "  Level " + std::to_string(parts->level);
+            if (m->id == parts->mode) mode = DataGameProgress::ShownName(m->gameModeName);
+    return engine::Format(tr("%s  Level %s"), {mode, engine::Language::Number(parts->level)});
 }
 
-std::string UIStatistics::WinRateText(const std::optional<int>& rate) { return rate ? std::to_string(*rate) + " %" : "-"; }
+std::string UIStatistics::WinRateText(const std::optional<int>& rate) { return rate ? engine::Language::Percent(*rate) : "-"; }
 
-std::string UIStatistics::DaysText(int days) { return std::to_string(days) + (days == 1 ? " day" : " days"); }
+std::string UIStatistics::DaysText(int days) {
+    return engine::Format(trn("%s day", "%s days", days), {engine::Language::Number(days)});
+}

@@ -3,20 +3,22 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Widgets.h"
+#include "platform/Device.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
+#include "engine/text/Catalogue.h"
 
 namespace {
 using S = ScreenStyle;
 constexpr float kPanelWidth = 600.f;
 constexpr float kPanelHeight = 520.f;
-constexpr const char* kMessage = "You left a game unfinished:";
+constexpr const char* kMessage = trNoop("You left a game unfinished:");
 }  // namespace
 
 void UITipContinue::Layout(UITipContinue& dialog) {
-    auto popup = S::MakePopup(dialog.gameObject(), "Continue?", kMessage, kPanelWidth, kPanelHeight);
+    auto popup = S::MakePopup(dialog.gameObject(), tr("Continue?"), tr(kMessage), kPanelWidth, kPanelHeight);
     dialog.mMessage = popup.message->RefAs<engine::Text>();
-    auto [go, fresh] = S::PopupButtons(popup.panel, "green", "Continue", "blue", "New game");
+    auto [go, fresh] = S::PopupButtons(popup.panel, "green", trNoop("Continue"), "blue", trNoop("New game"));
     go->gameObject()->name = "Continue";
     fresh->gameObject()->name = "NewGame";
     auto self = dialog.RefAs<UITipContinue>();
@@ -43,22 +45,23 @@ UIDialog* UITipContinue::TopDialog() {
 }
 
 void UITipContinue::Offer(const std::string& levelName, std::function<void()> onContinue, std::function<void()> onNewGame) {
-    S::SetText(mMessage, std::string(kMessage) + "\n" + levelName);
+    S::SetText(mMessage, tr(kMessage) + "\n" + levelName);
     onContinue_ = std::move(onContinue);
     onNewGame_ = std::move(onNewGame);
     answered_ = false;
     Show(true, nullptr, nullptr);
 }
 
-void UITipContinue::Continue() { Answer(onContinue_); }
+// In a window the kept board is wanted at once: the prompt goes without its closing animation.
+void UITipContinue::Continue() { Answer(onContinue_, platform::Device::Current().IsPhone()); }
 
-void UITipContinue::NewGame() { Answer(onNewGame_); }
+void UITipContinue::NewGame() { Answer(onNewGame_, true); }
 
-void UITipContinue::Answer(std::function<void()> callback) {
+void UITipContinue::Answer(std::function<void()> callback, bool animated) {
     if (answered_) return;
     answered_ = true;
     ScreenRules::PlayClick();
-    Close(true, false, std::move(callback));
+    Close(animated, false, std::move(callback));
 }
 
 void UITipContinue::Update() {

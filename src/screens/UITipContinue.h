@@ -29,7 +29,7 @@ public:
 
 private:
     static void Layout(UITipContinue& dialog);
-    void Answer(std::function<void()> callback);
+    void Answer(std::function<void()> callback, bool animated);
     std::function<void()> onContinue_, onNewGame_;
     bool answered_ = false;
 };

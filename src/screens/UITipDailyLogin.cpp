@@ -5,6 +5,8 @@
 #include "engine/ui/Widgets.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
+#include "engine/text/Catalogue.h"
+#include "engine/text/Language.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -27,9 +29,9 @@ bool ValidDay(int date) { return date >= 1 && date <= UITipDailyLogin::kDays; }
 }  // namespace
 
 void UITipDailyLogin::Layout(UITipDailyLogin& dialog) {
-    auto popup = S::MakePopup(dialog.gameObject(), "Daily Reward", "", kPanelWidth, kPanelHeight);
+    auto popup = S::MakePopup(dialog.gameObject(), tr("Daily Reward"), "", kPanelWidth, kPanelHeight);
     engine::GameObject* panel = popup.panel;
-    S::SetText(popup.message, "Come back every day for bigger gifts!");
+    S::SetText(popup.message, tr("Come back every day for bigger gifts!"));
     popup.message->transform().anchorMin = popup.message->transform().anchorMax = {0.5f, 1};
     popup.message->transform().anchoredPosition = {0, -110, 0};
     popup.message->transform().sizeDelta = {kPanelWidth - 120, 50};
@@ -46,12 +48,12 @@ void UITipDailyLogin::Layout(UITipDailyLogin& dialog) {
                                             ui::Box::Center(x, y, kCardWidth, kCardHeight));
         card->raycastTarget = false;
         engine::GameObject* c = card->gameObject();
-        S::Label(c, "Day", "Day " + std::to_string(i + 1), ui::Box::Top(0, -26, kCardWidth, 36), S::kSmallSize, S::kInk, true);
+        S::Label(c, "Day", engine::Format(tr("Day %s"), {engine::Language::Number(i + 1)}), ui::Box::Top(0, -26, kCardWidth, 36), S::kSmallSize, S::kInk, true);
         ui::MakeImage(c, "Hint", S::Sprite("icon_hint"), ui::Box::Center(0, -4, kHintIcon, kHintIcon))->raycastTarget = false;
-        S::Label(c, "Amount", "+ " + std::to_string(kRewardHints[i]), ui::Box::Bottom(0, 26, kCardWidth, 36), S::kSmallSize, S::kInk, true);
+        S::Label(c, "Amount", "+ " + engine::Language::Number(kRewardHints[i]), ui::Box::Bottom(0, 26, kCardWidth, 36), S::kSmallSize, S::kInk, true);
         engine::Image* got = ui::MakeImage(c, "Got", S::Sprite("card_login_day_done"), ui::Box::Fill());
         got->raycastTarget = false;
-        S::Label(got->gameObject(), "Day", "Day " + std::to_string(i + 1), ui::Box::Top(0, -26, kCardWidth, 36), S::kSmallSize,
+        S::Label(got->gameObject(), "Day", engine::Format(tr("Day %s"), {engine::Language::Number(i + 1)}), ui::Box::Top(0, -26, kCardWidth, 36), S::kSmallSize,
                  S::kInk, true);
         got->gameObject()->SetActive(false);
         dialog.mGot[i] = engine::Ref<engine::GameObject>::FromRaw(got->gameObject());
@@ -71,7 +73,7 @@ void UITipDailyLogin::Layout(UITipDailyLogin& dialog) {
     pop->SetFactor(0);
     pop->SetEnabled(false);
 
-    engine::Button* ok = S::PopupButtons(panel, "green", "OK").first;
+    engine::Button* ok = S::PopupButtons(panel, "green", trNoop("OK")).first;
     auto self = dialog.RefAs<UITipDailyLogin>();
     ok->onClick.AddListener([self] {
         if (UITipDailyLogin* d = self.get()) d->OnOk();
@@ -115,7 +117,7 @@ void UITipDailyLogin::AfterShow() {
     UIDialog::AfterShow();   // the home screen's buttons answer again
     opened_ = true;
     // What the home screen credited with the day.
-    S::SetText(mGiftHintText, ValidDay(mDate) ? "+ " + std::to_string(RewardHints(mDate)) : "");
+    S::SetText(mGiftHintText, ValidDay(mDate) ? "+ " + engine::Language::Number(RewardHints(mDate)) : "");
     if (mGiftAnim) mGiftAnim->PlayForward();
     auto self = RefAs<UITipDailyLogin>();
     DoWaitFor(kGiftShownSeconds, [self] {

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "screens/TipPanel.h"
 #include "services/Speaker.h"
+#include "engine/text/Catalogue.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -16,10 +17,10 @@ constexpr float kLabelSize = 28.f;   // a way and its key fit on the button
 
 void UITipDeadEnd::RegisterTemplate() {
     DialogTemplate::Register<UITipDeadEnd>([](UITipDeadEnd& dialog) {
-        engine::GameObject* panel = TipPanel::Build(dialog, "No Free Pair", kPanelWidth, kPanelHeight);
-        TipPanel::Label(panel, "Desc", "No pair of free tiles is left.", ui::Box::Center(0, 120, kPanelWidth - 80, 60));
+        engine::GameObject* panel = TipPanel::Build(dialog, tr("No Free Pair"), kPanelWidth, kPanelHeight);
+        TipPanel::Label(panel, "Desc", tr("No pair of free tiles is left."), ui::Box::Center(0, 120, kPanelWidth - 80, 60));
         auto ref = dialog.RefAs<UITipDeadEnd>();
-        auto button = [&](const char* name, const char* colour, const char* label, float x, float y,
+        auto button = [&](const char* name, const char* colour, const std::string& label, float x, float y,
                           std::function<void()> Ways::*way) {
             auto* b = TipPanel::Button(panel, name, colour, label, ui::Box::Bottom(x, y, kButtonWidth, kButtonHeight));
             if (engine::GameObject* text = b->gameObject()->Find("Text"))
@@ -29,11 +30,11 @@ void UITipDeadEnd::RegisterTemplate() {
             });
             return b;
         };
-        auto* undo = button("Undo", "green", "Undo (Ctrl+Z)", -140, 170, &Ways::undo);
+        auto* undo = button("Undo", "green", tr("Undo (Ctrl+Z)"), -140, 170, &Ways::undo);
         dialog.mUndoBtn = undo->RefAs<engine::Button>();
-        auto* shuffle = button("Shuffle", "blue", "Shuffle (S)", 140, 170, &Ways::shuffle);
-        button("Restart", "orange", "Restart (R)", -140, 60, &Ways::restart);
-        button("NewGame", "orange", "New game (N)", 140, 60, &Ways::newGame);
+        auto* shuffle = button("Shuffle", "blue", tr("Shuffle (S)"), 140, 170, &Ways::shuffle);
+        button("Restart", "orange", tr("Restart (R)"), -140, 60, &Ways::restart);
+        button("NewGame", "orange", tr("New game (N)"), 140, 60, &Ways::newGame);
         dialog.mShuffleBtn = engine::Ref<engine::GameObject>::FromRaw(shuffle->gameObject());
         dialog.mShuffleButton = shuffle->RefAs<engine::Button>();
         dialog.SetKeyButtons(shuffle, nullptr);

@@ -4,6 +4,8 @@
 #include "engine/render/SpriteCache.h"
 #include "screens/TipPanel.h"
 #include "services/Speaker.h"
+#include "engine/text/Catalogue.h"
+#include "engine/text/Language.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -16,7 +18,7 @@ constexpr engine::Color kNumberColor{0.85f, 0.42f, 0.05f, 1.f};
 
 void UITipGetGift::RegisterTemplate() {
     DialogTemplate::Register<UITipGetGift>([](UITipGetGift& dialog) {
-        engine::GameObject* panel = TipPanel::Build(dialog, "Gift", kPanelWidth, kPanelHeight);
+        engine::GameObject* panel = TipPanel::Build(dialog, tr("Gift"), kPanelWidth, kPanelHeight);
         auto* icon = ui::MakeImage(panel, "Icon", engine::SpriteCache::Get("UI/icon_gift"),
                                    ui::Box::Center(-70, 120, kIconSize, kIconSize));
         icon->raycastTarget = false;
@@ -26,7 +28,7 @@ void UITipGetGift::RegisterTemplate() {
         number->bold = true;
         number->wrap = false;
         auto* desc = TipPanel::Label(panel, "Desc", "", ui::Box::Center(0, -30, kPanelWidth - 80, 130));
-        auto* ok = TipPanel::Button(panel, "OK", "green", "OK", ui::Box::Bottom(0, 60, 240, 90));
+        auto* ok = TipPanel::Button(panel, "OK", "green", tr("OK"), ui::Box::Bottom(0, 60, 240, 90));
         ok->onClick.AddListener([ref = dialog.RefAs<UITipGetGift>()] {
             if (UITipGetGift* d = ref.get()) d->OKBtn();
         });
@@ -41,13 +43,13 @@ void UITipGetGift::SetGift(Define::GiftType type, int giftnum, const std::string
     giftType = type;
     if (giftnum != 0) {
         tipsNum = giftnum;
-        if (engine::Text* num = mTipsNum.get()) num->text = "+" + std::to_string(giftnum);
+        if (engine::Text* num = mTipsNum.get()) num->text = "+" + engine::Language::Number(giftnum);
         if (engine::Text* text = mTipsDesc.get()) text->text = desc;
     } else {
         // Already solved: nothing to credit, whatever the dialog showed before.
         tipsNum = 0;
         if (engine::Text* num = mTipsNum.get()) num->text = "";
-        if (engine::Text* text = mTipsDesc.get()) text->text = kSolvedText;
+        if (engine::Text* text = mTipsDesc.get()) text->text = tr(kSolvedText);
     }
     onClickCallback = nullptr;
     if (!credited) Credit(giftType, tipsNum);

@@ -10,10 +10,11 @@
 #include "base/UIDialog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/text/Catalogue.h"
 
 class UITipGetGift : public UIDialog {
 public:
-    static constexpr const char* kSolvedText = "You have already solved it.\nCome back tomorrow!";
+    static constexpr const char* kSolvedText = trNoop("You have already solved it.\nCome back tomorrow!");
 
     engine::Ref<engine::Text> mTipsNum;
     engine::Ref<engine::Text> mTipsDesc;

@@ -3,10 +3,11 @@
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
 #include "services/FBSdk.h"
+#include "engine/text/Catalogue.h"
 
 void UITipNoDiamond::Layout(UITipNoDiamond& dialog) {
-    auto popup = ScreenStyle::MakePopup(dialog.gameObject(), "Out of hints", "Share the game with a friend and get free hints!", 600, 560, "icon_hint");
-    auto [share, close] = ScreenStyle::PopupButtons(popup.panel, "blue", "Share", "grey", "Close");
+    auto popup = ScreenStyle::MakePopup(dialog.gameObject(), tr("Out of hints"), tr("Share the game with a friend and get free hints!"), 600, 560, "icon_hint");
+    auto [share, close] = ScreenStyle::PopupButtons(popup.panel, "blue", trNoop("Share"), "grey", trNoop("Close"));
     auto self = dialog.RefAs<UITipNoDiamond>();
     share->onClick.AddListener([self] {
         if (UITipNoDiamond* d = self.get()) d->FBShare();

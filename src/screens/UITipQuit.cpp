@@ -3,10 +3,11 @@
 #include "board/Navigator.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
+#include "engine/text/Catalogue.h"
 
 void UITipQuit::Layout(UITipQuit& dialog) {
-    auto popup = ScreenStyle::MakePopup(dialog.gameObject(), "Leave level?", "This board will be lost.\nYou can play the level again any time.");
-    auto [leave, stay] = ScreenStyle::PopupButtons(popup.panel, "red", "Leave", "green", "Play on");
+    auto popup = ScreenStyle::MakePopup(dialog.gameObject(), tr("Leave level?"), tr("This board will be lost.\nYou can play the level again any time."));
+    auto [leave, stay] = ScreenStyle::PopupButtons(popup.panel, "red", trNoop("Leave"), "green", trNoop("Play on"));
     dialog.SetKeyButtons(leave, stay);
     auto self = dialog.RefAs<UITipQuit>();
     leave->onClick.AddListener([self] {

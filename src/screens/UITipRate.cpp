@@ -7,6 +7,7 @@
 #include "screens/TipPanel.h"
 #include "screens/UITipGetGift.h"
 #include "services/Speaker.h"
+#include "engine/text/Catalogue.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -19,8 +20,8 @@ constexpr float kStarStep = 100.f;
 void UITipRate::RegisterTemplate() {
     DialogTemplate::Register<UITipRate>([](UITipRate& dialog) {
         using engine::SpriteCache;
-        engine::GameObject* panel = TipPanel::Build(dialog, "Rate Us", kPanelWidth, kPanelHeight);
-        TipPanel::Label(panel, "Desc", "Enjoying the game?\nTap a star to rate it!", ui::Box::Center(0, 70, 520, 100));
+        engine::GameObject* panel = TipPanel::Build(dialog, tr("Rate Us"), kPanelWidth, kPanelHeight);
+        TipPanel::Label(panel, "Desc", tr("Enjoying the game?\nTap a star to rate it!"), ui::Box::Center(0, 70, 520, 100));
         for (int i = 0; i < kStarCount; ++i) {
             auto* star = ui::MakeToggle(panel, "Star" + std::to_string(i + 1),
                                         ui::Box::Center((i - 2) * kStarStep, -40, kStarSize, kStarSize),

@@ -12,6 +12,9 @@
 #include "screens/TipPanel.h"
 #include "services/FBSdk.h"
 #include "services/Speaker.h"
+#include "data/DataGameProgress.h"
+#include "engine/text/Catalogue.h"
+#include "engine/text/Language.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -37,7 +40,7 @@ void CloseTopIfShown() {
 void UITipScore::RegisterTemplate() {
     DialogTemplate::Register<UITipScore>([](UITipScore& dialog) {
         using engine::SpriteCache;
-        engine::GameObject* panel = TipPanel::Build(dialog, "Level Complete!", kPanelWidth, kPanelHeight);
+        engine::GameObject* panel = TipPanel::Build(dialog, tr("Level Complete!"), kPanelWidth, kPanelHeight);
         ui::MakeImage(panel, "Star", SpriteCache::Get("UI/star_on"), ui::Box::Center(0, 205, kStarSize, kStarSize))
             ->raycastTarget = false;
         for (size_t i = 0; i < kSparks.size(); ++i) {
@@ -46,14 +49,14 @@ void UITipScore::RegisterTemplate() {
             spark->raycastTarget = false;
             dialog.mStarPartical.push_back(engine::Ref<engine::GameObject>::FromRaw(spark->gameObject()));
         }
-        auto* num = TipPanel::Label(panel, "StarNum", "0", ui::Box::Center(0, 130, 200, 56), 46);
+        auto* num = TipPanel::Label(panel, "StarNum", engine::Language::Number(0), ui::Box::Center(0, 130, 200, 56), 46);
         num->bold = true;
         ui::MakePanel(panel, "BarTrack", SpriteCache::Get("UI/progress_track"),
                       ui::Box::Center(-40, kBarY, kBarWidth, kBarHeight));
         ui::Box fillBox = ui::Box::Center(-40 - kBarWidth * 0.5f, kBarY, kBarMinWidth, kBarHeight);
         fillBox.pivot = {0.f, 0.5f};
         auto* fill = ui::MakePanel(panel, "BarFill", SpriteCache::Get("UI/progress_fill"), fillBox);
-        auto* progress = TipPanel::Label(panel, "StarProgress", "0/60", ui::Box::Center(140, kBarY, 110, 40), 28);
+        auto* progress = TipPanel::Label(panel, "StarProgress", engine::Language::Digits("0/60"), ui::Box::Center(140, kBarY, 110, 40), 28);
         auto* rest = TipPanel::Label(panel, "RestInfo", "", ui::Box::Center(0, -35, kPanelWidth - 90, 120), 28);
         auto* best = TipPanel::Label(panel, "BestTime", "", ui::Box::Center(0, kBestY, kPanelWidth - 90, 36), 28);
         best->bold = true;
@@ -61,11 +64,11 @@ void UITipScore::RegisterTemplate() {
         dialog.mBestTime = best->RefAs<engine::Text>();
 
         auto ref = dialog.RefAs<UITipScore>();
-        auto* retry = TipPanel::Button(panel, "Retry", "blue", "Retry", ui::Box::Bottom(-120, 150, 210, 88));
+        auto* retry = TipPanel::Button(panel, "Retry", "blue", tr("Retry"), ui::Box::Bottom(-120, 150, 210, 88));
         retry->onClick.AddListener([ref] {
             if (UITipScore* d = ref.get()) d->ClickToRetry();
         });
-        auto* next = TipPanel::Button(panel, "Next", "green", "Next", ui::Box::Bottom(120, 150, 210, 88));
+        auto* next = TipPanel::Button(panel, "Next", "green", tr("Next"), ui::Box::Bottom(120, 150, 210, 88));
         next->onClick.AddListener([ref] {
             if (UITipScore* d = ref.get()) d->ClickToNextLevel();
         });
@@ -125,25 +128,26 @@ void UITipScore::BeforeShow() {
     int m = control->ModeStars(mode.gameModeName);
     const bool inMode = level >= 1 && level <= static_cast<int>(mode.levels.size());
     if (inMode && mode.levels[level - 1].levelState != Define::LevelState::isFinish) m += 1;
-    if (engine::Text* t = mPresentStarNum.get()) t->text = std::to_string(m);
-    if (engine::Text* t = mPresentStarProgress.get()) t->text = std::to_string(m) + "/" + std::to_string(kLevelsPerMode);
+    if (engine::Text* t = mPresentStarNum.get()) t->text = engine::Language::Number(m);
+    if (engine::Text* t = mPresentStarProgress.get()) t->text = engine::Format(tr("%s/%s"), {engine::Language::Number(m), engine::Language::Number(kLevelsPerMode)});
     if (engine::GameObject* bar = mStarProgressBar.get())
         bar->transform.sizeDelta.x = std::max(static_cast<float>(m) / kLevelsPerMode * kBarWidth, kBarMinWidth);
     engine::Text* rest = mReststarInfo.get();
     if (rest)
-        rest->text = "Collect more " + std::to_string(kLevelsPerMode - m) + " stars to complete the " +
-                     mode.gameModeName + " levels!";
+        rest->text = engine::Format(trn("Collect more %1$s star to complete the %2$s levels!",
+                                        "Collect more %1$s stars to complete the %2$s levels!", kLevelsPerMode - m),
+                                    {engine::Language::Number(kLevelsPerMode - m), DataGameProgress::ShownName(mode.gameModeName)});
     const bool hasNext = level + 1 >= 1 && level + 1 <= static_cast<int>(mode.levels.size());
-    if (engine::Text* next = mNextLevelBtn.get()) next->text = hasNext ? "Next" : "Menu";
-    if (!hasNext && rest) rest->text = mode.gameModeName + " levels complete!";
+    if (engine::Text* next = mNextLevelBtn.get()) next->text = hasNext ? tr("Next") : tr("Menu");
+    if (!hasNext && rest) rest->text = engine::Format(tr("%s levels complete!"), {DataGameProgress::ShownName(mode.gameModeName)});
 }
 
 std::string UITipScore::BestTimeText(const LevelPlay::Result& result) {
     if (result.seconds <= 0) return "";
     const std::string time = DataBestTimes::FormatTime(result.seconds);
     // Only the store says what is a best: a time it refused has none to compare with.
-    if (result.newBest) return time + "  new best";
-    if (result.best) return time + "  best " + DataBestTimes::FormatTime(*result.best);
+    if (result.newBest) return engine::Format(tr("%s  new best"), {time});
+    if (result.best) return engine::Format(tr("%s  best %s"), {time, DataBestTimes::FormatTime(*result.best)});
     return time;
 }
 

@@ -3,10 +3,11 @@
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
 #include "services/FBSdk.h"
+#include "engine/text/Catalogue.h"
 
 void UITipShareUnlock::Layout(UITipShareUnlock& dialog) {
-    auto popup = ScreenStyle::MakePopup(dialog.gameObject(), "Share to unlock", "Share the game to open this mode right away.", 600, 560, "icon_gift");
-    auto [share, close] = ScreenStyle::PopupButtons(popup.panel, "blue", "Share", "grey", "Close");
+    auto popup = ScreenStyle::MakePopup(dialog.gameObject(), tr("Share to unlock"), tr("Share the game to open this mode right away."), 600, 560, "icon_gift");
+    auto [share, close] = ScreenStyle::PopupButtons(popup.panel, "blue", trNoop("Share"), "grey", trNoop("Close"));
     dialog.SetKeyButtons(share, close);
     auto self = dialog.RefAs<UITipShareUnlock>();
     share->onClick.AddListener([self] {

@@ -5,7 +5,7 @@
 #include "engine/ui/Widgets.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
-#include "screens/UIOption.h"
+#include "engine/text/Catalogue.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -17,11 +17,11 @@ constexpr float kPreviewHeight = 238.f;
 constexpr float kPreviewPitch = 196.f;
 constexpr float kPreviewY = 40.f;
 constexpr float kCheck = 64.f;
-constexpr const char* kNames[] = {"Classic", "Bold", "Playful"};
+constexpr const char* kNames[] = {trcNoop("theme", "Classic"), trcNoop("theme", "Bold"), trcNoop("theme", "Playful")};
 }  // namespace
 
 void UITipTheme::Layout(UITipTheme& dialog) {
-    auto popup = S::MakePopup(dialog.gameObject(), "Tile Theme", "", kPanelWidth, kPanelHeight);
+    auto popup = S::MakePopup(dialog.gameObject(), tr("Tile Theme"), "", kPanelWidth, kPanelHeight);
     auto self = dialog.RefAs<UITipTheme>();
     void (UITipTheme::*handlers[kThemes])() = {&UITipTheme::ThemeOne, &UITipTheme::ThemeTow, &UITipTheme::ThemeThree};
     for (int i = 0; i < kThemes; ++i) {
@@ -37,10 +37,10 @@ void UITipTheme::Layout(UITipTheme& dialog) {
                                             {{1, 0}, {1, 0}, {14, -14}, {kCheck, kCheck}, {1, 0}});
         mark->raycastTarget = false;
         dialog.mIsOn[i] = engine::Ref<engine::GameObject>::FromRaw(mark->gameObject());
-        S::Label(popup.panel, std::string("Name") + std::to_string(i + 1), kNames[i],
+        S::Label(popup.panel, std::string("Name") + std::to_string(i + 1), trc("theme", kNames[i]),
                  ui::Box::Center(x, kPreviewY - kPreviewHeight * 0.5f - 32, kPreviewPitch, 44), S::kBodySize, S::kInk, true);
     }
-    engine::Button* done = S::PopupButtons(popup.panel, "green", "Done").first;
+    engine::Button* done = S::PopupButtons(popup.panel, "green", trNoop("Done")).first;
     done->onClick.AddListener([self] {
         if (UITipTheme* d = self.get()) d->DoClose();
     });

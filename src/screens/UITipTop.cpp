@@ -4,6 +4,8 @@
 #include "engine/render/SpriteCache.h"
 #include "screens/TipPanel.h"
 #include "services/Speaker.h"
+#include "data/DataGameProgress.h"
+#include "engine/text/Catalogue.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -13,12 +15,12 @@ constexpr float kPanelHeight = 420.f;
 
 void UITipTop::RegisterTemplate() {
     DialogTemplate::Register<UITipTop>([](UITipTop& dialog) {
-        engine::GameObject* panel = TipPanel::Build(dialog, "New Mode", kPanelWidth, kPanelHeight);
+        engine::GameObject* panel = TipPanel::Build(dialog, tr("New Mode"), kPanelWidth, kPanelHeight);
         ui::MakeImage(panel, "Star", engine::SpriteCache::Get("UI/star_on"), ui::Box::Center(0, 90, 96, 96))
             ->raycastTarget = false;
         auto* desc = TipPanel::Label(panel, "Desc", "", ui::Box::Center(0, -10, kPanelWidth - 80, 90));
         desc->bold = true;
-        auto* go = TipPanel::Button(panel, "GoTo", "green", "Play", ui::Box::Bottom(0, 55, 240, 90));
+        auto* go = TipPanel::Button(panel, "GoTo", "green", tr("Play"), ui::Box::Bottom(0, 55, 240, 90));
         go->onClick.AddListener([ref = dialog.RefAs<UITipTop>()] {
             if (UITipTop* d = ref.get()) d->GoToBtn();
         });
@@ -28,11 +30,11 @@ void UITipTop::RegisterTemplate() {
 }
 
 void UITipTop::SetDesc(const std::string& modename) {
-    if (engine::Text* desc = mDesc.get()) desc->text = modename + "! Open Up!";
+    if (engine::Text* desc = mDesc.get()) desc->text = engine::Format(tr("%s! Open Up!"), {DataGameProgress::ShownName(modename)});
 }
 
 void UITipTop::BeforeShow() {
-    if (engine::Text* label = mBtnTxt.get()) label->text = "Play";
+    if (engine::Text* label = mBtnTxt.get()) label->text = tr("Play");
 }
 
 void UITipTop::AfterShow() { autoClose_ = StartCoroutine(AutoClose()); }

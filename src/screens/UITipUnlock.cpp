@@ -5,6 +5,8 @@
 #include "engine/ui/Widgets.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
+#include "engine/text/Catalogue.h"
+#include "engine/text/Language.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -15,7 +17,7 @@ constexpr float kPriceStar = 52.f;
 }  // namespace
 
 void UITipUnlock::Layout(UITipUnlock& dialog) {
-    auto popup = S::MakePopup(dialog.gameObject(), "Locked Mode", "Collect stars to open this mode.", 600, 600);
+    auto popup = S::MakePopup(dialog.gameObject(), tr("Locked Mode"), tr("Collect stars to open this mode."), 600, 600);
     popup.message->transform().anchoredPosition.y = -120;
     engine::GameObject* panel = popup.panel;
     engine::GameObject* lockBox = ui::MakeObject(panel, "LockBox", ui::Box::Center(0, kBoxY, 400, 220));
@@ -33,7 +35,7 @@ void UITipUnlock::Layout(UITipUnlock& dialog) {
     shake->duration = 0.3f;
     shake->SetEnabled(false);
 
-    auto [unlock, ok] = S::PopupButtons(panel, "grey", "Unlock", "green", "OK");
+    auto [unlock, ok] = S::PopupButtons(panel, "grey", trNoop("Unlock"), "green", trNoop("OK"));
     dialog.SetKeyButtons(ok, nullptr);
     auto self = dialog.RefAs<UITipUnlock>();
     unlock->onClick.AddListener([self] {
@@ -52,7 +54,7 @@ void UITipUnlock::Layout(UITipUnlock& dialog) {
 
 void UITipUnlock::SetGameMode(DataGameModeSave* mode) {
     gameMode = mode;
-    if (mode) S::SetText(mPrice, std::to_string(mode->gameToUnLock));
+    if (mode) S::SetText(mPrice, engine::Language::Number(mode->gameToUnLock));
 }
 
 void UITipUnlock::BeforeShow() {

@@ -5,9 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/SpriteCache.h"
 #include "screens/TipPanel.h"
-#include "screens/UITipVideoOpen.h"
-#include "screens/UITipVideoUnavailable.h"
 #include "services/Speaker.h"
+#include "engine/text/Catalogue.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -18,16 +17,16 @@ constexpr float kPanelHeight = 460.f;
 void UITipVideoAddHints::RegisterTemplate() {
     DialogTemplate::Register<UITipVideoAddHints>([](UITipVideoAddHints& dialog) {
         using engine::SpriteCache;
-        engine::GameObject* panel = TipPanel::Build(dialog, "No Hints Left", kPanelWidth, kPanelHeight);
+        engine::GameObject* panel = TipPanel::Build(dialog, tr("No Hints Left"), kPanelWidth, kPanelHeight);
         ui::MakeImage(panel, "Icon", SpriteCache::Get("UI/icon_hint"), ui::Box::Center(0, 95, 100, 100))
             ->raycastTarget = false;
-        TipPanel::Label(panel, "Desc", "Watch a video to get more hints!", ui::Box::Center(0, -5, kPanelWidth - 80, 90));
+        TipPanel::Label(panel, "Desc", tr("Watch a video to get more hints!"), ui::Box::Center(0, -5, kPanelWidth - 80, 90));
         auto ref = dialog.RefAs<UITipVideoAddHints>();
-        auto* watch = TipPanel::Button(panel, "Watch", "orange", "Watch", ui::Box::Bottom(-115, 55, 200, 88));
+        auto* watch = TipPanel::Button(panel, "Watch", "orange", tr("Watch"), ui::Box::Bottom(-115, 55, 200, 88));
         watch->onClick.AddListener([ref] {
             if (UITipVideoAddHints* d = ref.get()) d->WatchAds();
         });
-        auto* later = TipPanel::Button(panel, "Later", "grey", "Later", ui::Box::Bottom(115, 55, 200, 88));
+        auto* later = TipPanel::Button(panel, "Later", "grey", tr("Later"), ui::Box::Bottom(115, 55, 200, 88));
         later->onClick.AddListener([ref] {
             if (UITipVideoAddHints* d = ref.get()) d->DoClose();
         });

@@ -1,6 +1,7 @@
 #include "screens/UITipVideoOpen.h"
 
 #include "screens/TipPanel.h"
+#include "engine/text/Catalogue.h"
 
 namespace {
 namespace ui = engine::ui;
@@ -10,9 +11,9 @@ constexpr float kPanelHeight = 380.f;
 
 void UITipVideoOpen::RegisterTemplate() {
     DialogTemplate::Register<UITipVideoOpen>([](UITipVideoOpen& dialog) {
-        engine::GameObject* panel = TipPanel::Build(dialog, "Video", kPanelWidth, kPanelHeight);
-        TipPanel::Label(panel, "Desc", "The video is opening...\nWatch it to the end to get 5 hints.", ui::Box::Center(0, 35, kPanelWidth - 80, 130));
-        auto* ok = TipPanel::Button(panel, "OK", "green", "OK", ui::Box::Bottom(0, 55, 220, 88));
+        engine::GameObject* panel = TipPanel::Build(dialog, tr("Video"), kPanelWidth, kPanelHeight);
+        TipPanel::Label(panel, "Desc", tr("The video is opening...\nWatch it to the end to get 5 hints."), ui::Box::Center(0, 35, kPanelWidth - 80, 130));
+        auto* ok = TipPanel::Button(panel, "OK", "green", tr("OK"), ui::Box::Bottom(0, 55, 220, 88));
         ok->onClick.AddListener([ref = dialog.RefAs<UITipVideoOpen>()] {
             if (UITipVideoOpen* d = ref.get()) d->DoClose();
         });

@@ -8,6 +8,7 @@
 
 #include "support/PromoTestSupport.h"
 #include "ads/SelfAd.h"
+#include "base/Utils.h"
 #include "engine/Application.h"
 #include "engine/core/Log.h"
 #include "support/TestEnvironment.h"
@@ -207,10 +208,10 @@ TEST(SelfAdCatalogue, TheReferrerIsPercentEncodedExactly) {
 
 TEST(SelfAdCatalogue, WeightedChoiceNeverPicksWeightZero) {
     TestEnvironment env;
-    EXPECT_EQ(SelfAd::WeightedChoice({}), -1);
-    EXPECT_EQ(SelfAd::WeightedChoice({0, 0}), -1);
+    EXPECT_EQ(Utils::WeightedChoice({}), -1);
+    EXPECT_EQ(Utils::WeightedChoice({0, 0}), -1);
     std::map<int, int> picks;
-    for (int i = 0; i < 4000; ++i) ++picks[SelfAd::WeightedChoice({0, 3, 0, 1})];
+    for (int i = 0; i < 4000; ++i) ++picks[Utils::WeightedChoice({0, 3, 0, 1})];
     EXPECT_EQ(picks.count(0) + picks.count(2) + picks.count(-1), 0u);
     EXPECT_NEAR(picks[1] / 4000.0, 0.75, 0.05);
 }

@@ -14,4 +14,7 @@ public:
     static std::vector<std::string> readLines(const std::filesystem::path& file);
     // A loaded PNG, or nullptr when the file is missing or not a PNG. The caller destroys it.
     static cairo_surface_t* loadPng(const std::filesystem::path& file);
+    // The picture `name` of a folder as the game finds it, <name>.png or <name>.webp (lossless WebP, as
+    // the tile pictures and backgrounds are stored), or nullptr. The caller destroys it.
+    static cairo_surface_t* loadPicture(const std::filesystem::path& folder, const std::string& name);
 };

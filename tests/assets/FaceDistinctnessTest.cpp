@@ -136,7 +136,7 @@ TEST_P(FaceDistinctnessTest, NoTwoFacesAreNearIdenticalAt40Pixels) {
         if (name == kBlank) {
             continue;
         }
-        cairo_surface_t* s = AssetsFolder::loadPng(dir / (name + ".png"));
+        cairo_surface_t* s = AssetsFolder::loadPicture(dir, name);
         ASSERT_NE(s, nullptr) << name;
         names.push_back(name);
         thumbs.push_back(thumbnail(s));

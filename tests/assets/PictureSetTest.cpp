@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -22,8 +23,7 @@ struct Size {
     int h;
 };
 
-Size pngSize(const fs::path& file) {
-    cairo_surface_t* s = AssetsFolder::loadPng(file);
+Size pictureSize(cairo_surface_t* s) {
     if (s == nullptr) {
         return {0, 0};
     }
@@ -31,6 +31,7 @@ Size pngSize(const fs::path& file) {
     cairo_surface_destroy(s);
     return size;
 }
+Size pictureSize(const fs::path& folder, const std::string& name) { return pictureSize(AssetsFolder::loadPicture(folder, name)); }
 
 unsigned alphaAt(cairo_surface_t* s, int x, int y) {
     cairo_surface_flush(s);
@@ -49,16 +50,31 @@ TEST_P(PictureSetTest, IndexListsFacesThenTheBlankTileAndEveryPictureHasTileSize
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << "duplicate names";
     for (const std::string& name : names) {
         ASSERT_FALSE(name.empty());
-        const Size size = pngSize(dir / (name + ".png"));
+        EXPECT_FALSE(fs::exists(dir / (name + ".png")) && fs::exists(dir / (name + ".webp"))) << name << ": stored twice";
+        const Size size = pictureSize(dir, name);
         EXPECT_EQ(size.w, kTileWidth) << name;
         EXPECT_EQ(size.h, kTileHeight) << name;
+    }
+}
+
+// The faces are stored as the rectangles that differ from the blank tile, over it.
+TEST_P(PictureSetTest, EveryFaceIsStoredAsAPieceOverTheBlankTile) {
+    const fs::path dir = AssetsFolder::root() / "Resources" / GetParam();
+    std::ifstream in(dir / "pieces.json");
+    const nlohmann::json pieces = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(pieces.is_object());
+    const std::vector<std::string> names = AssetsFolder::readLines(dir / "index.txt");
+    EXPECT_EQ(pieces.size(), names.size() - 1) << "every face, not the blank tile";
+    for (const auto& [name, piece] : pieces.items()) {
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+        EXPECT_EQ(piece[0], kBlank) << name;
     }
 }
 
 TEST_P(PictureSetTest, TileIsTransparentOutsideItsShapeAndOpaqueOnItsFace) {
     const fs::path dir = AssetsFolder::root() / "Resources" / GetParam();
     for (const std::string& name : AssetsFolder::readLines(dir / "index.txt")) {
-        cairo_surface_t* s = AssetsFolder::loadPng(dir / (name + ".png"));
+        cairo_surface_t* s = AssetsFolder::loadPicture(dir, name);
         ASSERT_NE(s, nullptr) << name;
         // The face sits at the upper right, the thickness below and to the left: the two
         // corners away from the body are empty.
@@ -84,14 +100,14 @@ TEST(PictureSets, AllThemesHaveTheSameNumberOfFaces) {
 TEST(ScreenPictures, BackgroundsPreviewsAndIconHaveTheirSizes) {
     const fs::path res = AssetsFolder::root() / "Resources";
     for (int theme = 1; theme <= 3; ++theme) {
-        const Size bg = pngSize(res / "Background" / ("bg_" + std::to_string(theme) + ".png"));
+        const Size bg = pictureSize(res / "Background", "bg_" + std::to_string(theme));
         EXPECT_EQ(bg.w, 720);
         EXPECT_EQ(bg.h, 1280);
-        const Size preview = pngSize(res / "UI" / ("theme_preview_" + std::to_string(theme) + ".png"));
+        const Size preview = pictureSize(res / "UI", "theme_preview_" + std::to_string(theme));
         EXPECT_EQ(preview.w, 200);
         EXPECT_EQ(preview.h, 280);
     }
-    const Size icon = pngSize(res / "UI" / "app_icon.png");
+    const Size icon = pictureSize(res / "UI", "app_icon");
     EXPECT_EQ(icon.w, 256);
     EXPECT_EQ(icon.h, 256);
 }
@@ -105,7 +121,7 @@ TEST(ScreenPictures, NinePatchBordersNameExistingPicturesAndFitInside) {
     ASSERT_TRUE(borders.is_object());
     EXPECT_GE(borders.size(), 5u);
     for (const auto& [name, b] : borders.items()) {
-        const Size size = pngSize(ui / (name + ".png"));
+        const Size size = pictureSize(ui, name);
         ASSERT_GT(size.w, 0) << name << " is listed but missing";
         ASSERT_TRUE(b.is_array() && b.size() == 4) << name;
         for (const auto& v : b) {

@@ -2,10 +2,12 @@
 // the top bar's status line.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "base/GameSaveData.h"
 #include "board/BoardClock.h"
+#include "board/SavedBoard.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -39,7 +41,7 @@ TEST(BoardClock, RunsOnlyWhileTheBoardIsInPlay) {
         {"a dialog over the board", [](BoardClock::Play& p) { p.dialogOver = true; }},
     };
     BoardClock clock;
-    clock.Start(nullptr);
+    clock.Start();
     clock.Tick(1.25, InPlay());
     EXPECT_DOUBLE_EQ(clock.Elapsed(), 1.25);
     for (const Case& c : stoppers) {
@@ -60,7 +62,7 @@ TEST(BoardClock, AWinCountsWholeSecondsAndAtLeastOne) {
     };
     for (Case c : {Case{0, 1}, Case{0.4, 1}, Case{1.99, 1}, Case{81.9, 81}, Case{3725.5, 3725}}) {
         BoardClock clock;
-        clock.Start(nullptr);
+        clock.Start();
         clock.Tick(c.played, InPlay());
         EXPECT_EQ(clock.WinSeconds(), c.counted) << c.played;
     }
@@ -70,26 +72,28 @@ TEST(BoardClock, AContinuedBoardGoesOnFromTheTimeKeptForItsLevel) {
     TestEnvironment env;
     const SavedBoard::Record board = Level(Define::GameMode::normal, 3, 12);
     BoardClock played;
-    played.Start(nullptr);
+    played.Start();
     played.Tick(95.5, InPlay());
-    played.Keep(board);
+    ASSERT_TRUE(SavedBoard::WriteElapsed(board, played.Elapsed()));
     EXPECT_TRUE(GameSaveData::Instance()->Exist(SavedBoard::kTimeName));
     env.Restart();
 
+    // The time kept is only the kept level's: a board of another level starts from nothing.
     struct Case {
         const char* what;
-        const SavedBoard::Record* continued;
-        double from;
+        const SavedBoard::Record& continued;
+        std::optional<double> kept;
     };
     const SavedBoard::Record other = Level(Define::GameMode::normal, 3, 13);
     const SavedBoard::Record daily = Level(Define::GameMode::daily, 3, 12);
-    for (Case c : {Case{"the same level", &board, 95.5}, Case{"a fresh deal", nullptr, 0},
-                   Case{"another level", &other, 0}, Case{"a daily of the same numbers", &daily, 0}}) {
-        BoardClock clock;
-        clock.Tick(7, InPlay());   // a clock used before starts over
-        clock.Start(c.continued);
-        EXPECT_DOUBLE_EQ(clock.Elapsed(), c.from) << c.what;
+    for (const Case& c : {Case{"the same level", board, 95.5}, Case{"another level", other, std::nullopt},
+                          Case{"a daily of the same numbers", daily, std::nullopt}}) {
+        EXPECT_EQ(SavedBoard::ReadElapsed(c.continued), c.kept) << c.what;
     }
+    BoardClock clock;
+    clock.Tick(7, InPlay());   // a clock used before starts over
+    clock.Start(95.5);
+    EXPECT_DOUBLE_EQ(clock.Elapsed(), 95.5);
 }
 
 TEST(BoardClock, TheStatusLineShowsTheTimeAndThePairsOrWhatToDo) {

@@ -61,7 +61,7 @@ TEST_F(PhoneHintTest, AHintMarksAFreePairPaysOnceAndAnotherMarksAnotherPair) {
     Hints() = 3;
     board().mBottomToggle->SetIsOn(true);   // the player raises the bars to reach the button
     game.Advance(1);
-    ASSERT_TRUE(board().showTopAndBottom);
+    ASSERT_TRUE(board().BarsShown());
     board().HitTip();
     auto first = Hinted();
     ASSERT_EQ(first.size(), 2u);

@@ -189,7 +189,7 @@ TEST_F(DesktopBoardFlow, PairsLeftCountsTheFreePairsOnBoardsOfEveryChapter) {
     game.SetBoard({{0, 4, 2}, {0, 4, 4}, {0, 4, 6}, {0, 4, 8}}, {1, 2, 1, 2});
     game.Step();
     EXPECT_EQ(game.Board()["pairsLeft"], 0);
-    EXPECT_NE(board().StatusText().find("no free pair: Shuffle"), std::string::npos) << board().StatusText();
+    EXPECT_NE(board().Play().StatusText().find("no free pair: Shuffle"), std::string::npos) << board().Play().StatusText();
 }
 
 TEST(PhoneBoardFlow, TheSimulatedPhoneHasNoneOfTheDesktopAdditions) {

@@ -1,4 +1,7 @@
 // The home screen and the login reward, from the first launch on.
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -283,8 +286,13 @@ TEST_F(HomeFlowTest, TheGiftIconWaitsForTheRewardBoardAndAGeneralIconThenPromote
     EXPECT_FALSE(Shown(shownPath));
     EXPECT_FALSE(icon->hasShow);
 
-    const std::string picture = (engine::Resources::Root() / "Resources/UI/app_icon.png").string();
-    SelfAd::Instance()->selfAdIconList.push_back({"app_icon.png", picture, 1, "", true});
+    // A promotion's icon is a PNG or JPEG file of its own (the game's pictures are stored as WebP).
+    const std::string picture = (game->env().dataDir() / "promoted.png").string();
+    SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(drawn, nullptr, 0xFF2080C0);
+    ASSERT_EQ(IMG_SavePNG(drawn, picture.c_str()), 0);
+    SDL_FreeSurface(drawn);
+    SelfAd::Instance()->selfAdIconList.push_back({"promoted.png", picture, 1, "", true});
     Step();
     EXPECT_TRUE(Shown(shownPath));
     EXPECT_TRUE(icon->hasShow);

@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kLevel = "Canvas/UILevel";
 std::string Button(int level) { return std::string(kLevel) + "/Content/Pager/Strip/Page1/Level" + std::to_string(level); }
 
-// Pixels of the stars' gold (the light top to the orange foot of the star picture) in a PNG.
+// Pixels of the stars' gold (the light top to the orange foot of the star picture) in a picture file.
 int GoldPixels(const std::filesystem::path& file) {
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
     if (!loaded) return -1;
@@ -41,10 +41,15 @@ int StarsOn(engine::GameObject* look) {
 TEST(LevelStarFlowTest, TheFinishedPictureHoldsNoStarOfItsOwn) {
     // The finished look adds the one star it earned; the picture under it must not bring more.
     TestEnvironment env;
-    const auto picture = engine::Resources::Root() / "Resources/UI/level_finished.png";
+    // Stored as PNG or as lossless WebP, whichever is smaller.
+    const auto ui = [](const std::string& name) {
+        const auto png = engine::Resources::Root() / "Resources/UI" / (name + ".png");
+        return std::filesystem::exists(png) ? png : engine::Resources::Root() / "Resources/UI" / (name + ".webp");
+    };
+    const auto picture = ui("level_finished");
     ASSERT_TRUE(std::filesystem::exists(picture)) << picture;
     EXPECT_EQ(GoldPixels(picture), 0);
-    EXPECT_GT(GoldPixels(engine::Resources::Root() / "Resources/UI/star_on.png"), 100);   // the check sees a star
+    EXPECT_GT(GoldPixels(ui("star_on")), 100);   // the check sees a star
 }
 
 struct LevelStarFlow : ScreenFlow {};

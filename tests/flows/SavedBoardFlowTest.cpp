@@ -12,10 +12,12 @@
 #include "engine/Application.h"
 #include "board/UIGame.h"
 #include "board/UIMahjong.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/PreferenceStore.h"
 #include "flows/ScreenFlow.h"
 #include "platform/Device.h"
+#include "screens/ScreenStyle.h"
 
 namespace {
 constexpr const char* kPrompt = "Canvas/UITipContinue";
@@ -115,6 +117,75 @@ TEST_F(SavedBoardFlow, OnThePhoneBackGivesTheBoardUp) {
     Settle(2);
     EXPECT_FALSE(Shown("Canvas/UIGame"));
     EXPECT_FALSE(Stored());
+}
+
+// Enter on the prompt to a kept board that takes taps: in a window within one slide of the layers (the
+// prompt and the home screen go at once, every layer comes in together); the phone keeps the whole
+// opening: the prompt's and the home screen's closing, the pause and each layer after the one below.
+TEST_F(SavedBoardFlow, AKeptBoardTakesTapsWithinASlideInAWindowAndAfterTheWholeOpeningOnThePhone) {
+    for (const char* device : {"desktop", "android-sim"}) {
+        SCOPED_TRACE(device);
+        const bool phone = std::string(device) == "android-sim";
+        platform::DeviceOptions options;
+        options.name = device;
+        game = std::make_unique<GameHarness>(options);
+        Settle();
+        if (Shown("Canvas/UITipDailyLogin")) {
+            Tap("Canvas/UITipDailyLogin/Panel/OK");
+            Settle();
+        }
+        game->Play(Define::GameMode::normal, 17, 60);   // 144 tiles in several layers
+        Settle(4);
+        MatchOnePair();
+        // Where the tiles stand on the screen is left out: the phone's bars are not up at the same time.
+        const auto placeless = [](nlohmann::ordered_json kept) {
+            for (auto& t : kept["tiles"]) t.erase("rect");
+            return kept;
+        };
+        const auto before = placeless(Kept(game->Board()));
+        game->Relaunch();
+        Settle(3);
+        if (Shown("Canvas/UITipDailyLogin")) {
+            Tap("Canvas/UITipDailyLogin/Panel/OK");
+            Settle();
+        }
+        Tap("Canvas/UIHome/Content/Play");
+        Settle();
+        ASSERT_TRUE(Shown(kPrompt));
+        engine::Input::QueueKeyDown(engine::KeyCode::Return);
+        engine::Input::QueueKeyUp(engine::KeyCode::Return);
+        const double pressed = engine::Time::time();
+        UIGame& screen = game->game();
+        const auto takesTaps = [&] {
+            return screen.IsShow() && screen.TakesTileTaps() && screen.IsBoardSettled() && !Shown(kPrompt) &&
+                   !Shown("Canvas/UIHome");
+        };
+        for (int frame = 0; frame < 60 * 10 && !takesTaps(); ++frame) Step();
+        ASSERT_TRUE(takesTaps());
+        const double took = engine::Time::time() - pressed;
+        const int layers = screen.mTotalLayers;
+        ASSERT_GE(layers, 3);
+        if (phone) {
+            // 0.25 s the prompt's closing, 0.2 s the home screen's, 1 s before the lowest layer and 0.2 s
+            // for each layer; a few frames for the routines' frame steps.
+            const double opening = ScreenStyle::kPopupOpenSeconds + ScreenStyle::kScreenOpenSeconds + 1.0 + 0.2 * layers;
+            EXPECT_GE(took, opening);
+            EXPECT_LE(took, opening + 6.0 / 60);
+        } else {
+            EXPECT_LE(took, 0.3);
+        }
+        // The board is the kept one, and Enter on the prompt did nothing on it.
+        EXPECT_TRUE(placeless(Kept(game->Board())) == before);
+        EXPECT_TRUE(game->Board()["focus"].is_null());
+        // And it takes a tap: the first free tile is selected.
+        for (const auto& t : game->Board()["tiles"])
+            if (t["free"] && !t["selected"]) {
+                game->TapTile(t["layer"], t["row"], t["col"]);
+                EXPECT_EQ(game->Board()["history"].size(), before["history"].size() + 1) << "an open selection";
+                break;
+            }
+        game.reset();
+    }
 }
 
 TEST_F(SavedBoardFlow, NewGameDealsAfreshAndForgetsTheBoard) {

@@ -3,13 +3,18 @@
 #include "Backgrounds.h"
 #include "Canvas.h"
 #include "MusicLoop.h"
+#include "PieceCutter.h"
 #include "SoundEffects.h"
 #include "ThemeCatalog.h"
 #include "UiArt.h"
+#include "WebpWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <future>
+#include <thread>
+#include <vector>
 
 namespace {
 constexpr int kTilePictureScale = 2;
@@ -25,6 +30,7 @@ bool AssetWriter::writeAll() const {
     bool ok = writePictureSets();
     ok = Backgrounds::writeAll(root_ / "Resources") && ok;
     ok = UiArt::writeAll(root_ / "Resources" / "UI") && ok;
+    ok = storePicturesAsWebp() && ok;
     ok = sound.get() && ok;
     if (!ok) {
         std::fprintf(stderr, "assetgen: some assets could not be written into %s\n", root_.c_str());
@@ -39,6 +45,7 @@ bool AssetWriter::writePictureSets() const {
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         std::ofstream index(dir / "index.txt");
+        std::vector<std::string> faces;
         for (int i = -1; i < theme.faces->count(); ++i) {
             // The blank tile is written first but listed last, after the faces.
             const std::string name = i < 0 ? ThemeCatalog::kBlankName : theme.faces->name(i);
@@ -50,13 +57,44 @@ bool AssetWriter::writePictureSets() const {
             ok = canvas.savePng(dir / (name + ".png")) && ok;
             if (i >= 0) {
                 index << name << '\n';
+                faces.push_back(name);
             }
         }
         index << ThemeCatalog::kBlankName << '\n';
+        ok = PieceCutter::cutFaces(dir, ThemeCatalog::kBlankName, faces) && ok;
         if (!index.good()) {
             std::fprintf(stderr, "assetgen: cannot write %s\n", (dir / "index.txt").c_str());
             ok = false;
         }
     }
+    return ok;
+}
+
+bool AssetWriter::storePicturesAsWebp() const {
+    std::vector<std::filesystem::path> pictures;
+    std::vector<std::filesystem::path> folders{root_ / "Resources" / "Background", root_ / "Resources" / "UI"};
+    for (const Theme& theme : ThemeCatalog::all()) folders.push_back(root_ / "Resources" / theme.resource);
+    for (const auto& folder : folders) {
+        std::error_code ec;
+        // A WebP of an earlier run goes first: the picture is written again as PNG by this one.
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            if (entry.path().extension() == ".webp") {
+                std::filesystem::path png = entry.path();
+                if (std::filesystem::exists(png.replace_extension(".png"), ec)) std::filesystem::remove(entry.path(), ec);
+            }
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            if (entry.path().extension() == ".png") pictures.push_back(entry.path());
+    }
+    // The strongest lossless setting is slow: the pictures are shared out over a few threads.
+    const unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+    std::vector<std::future<bool>> jobs;
+    for (unsigned t = 0; t < threads; ++t)
+        jobs.push_back(std::async(std::launch::async, [&pictures, t, threads] {
+            bool ok = true;
+            for (std::size_t i = t; i < pictures.size(); i += threads) ok = WebpWriter::ReplacePng(pictures[i]) && ok;
+            return ok;
+        }));
+    bool ok = true;
+    for (auto& job : jobs) ok = job.get() && ok;
     return ok;
 }

@@ -10,5 +10,8 @@ public:
 
 private:
     bool writePictureSets() const;
+    // The tile pictures, the backgrounds and the interface's pictures stored as lossless WebP where that
+    // is smaller (WebpWriter).
+    bool storePicturesAsWebp() const;
     std::filesystem::path root_;
 };

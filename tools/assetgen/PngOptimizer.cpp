@@ -9,12 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace {
-struct Pixels {
-    std::uint32_t width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;   // 8 bits a channel, rows top down
-};
-
+namespace PngOptimizer {
 bool Read(const std::filesystem::path& file, Pixels& out) {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -30,6 +25,10 @@ bool Read(const std::filesystem::path& file, Pixels& out) {
     }
     return true;
 }
+}  // namespace PngOptimizer
+
+namespace {
+using PngOptimizer::Pixels;
 
 // What to write: the rows as stored, and for a palette picture its colours and their alphas.
 struct Encoding {
@@ -114,7 +113,7 @@ bool Encode(FILE* out, const Encoding& e, std::vector<png_bytep>& pointers) {
     return true;
 }
 
-bool Write(const std::filesystem::path& file, const Pixels& pixels) {
+bool WriteFile(const std::filesystem::path& file, const Pixels& pixels) {
     Encoding e = Plan(pixels);
     std::vector<png_bytep> pointers;
     for (auto& row : e.rows) pointers.push_back(row.data());
@@ -128,7 +127,7 @@ bool Write(const std::filesystem::path& file, const Pixels& pixels) {
 namespace PngOptimizer {
 bool Shrink(const std::filesystem::path& file) {
     Pixels original;
-    if (!Read(file, original)) {
+    if (!PngOptimizer::Read(file, original)) {
         std::fprintf(stderr, "assetgen: cannot read back %s to shrink it\n", file.c_str());
         return false;
     }
@@ -136,7 +135,7 @@ bool Shrink(const std::filesystem::path& file) {
     candidate += ".small";
     Pixels again;
     std::error_code ec;
-    if (Write(candidate, original) && Read(candidate, again) && again.width == original.width &&
+    if (WriteFile(candidate, original) && Read(candidate, again) && again.width == original.width &&
         again.height == original.height && again.rgba == original.rgba &&
         std::filesystem::file_size(candidate, ec) < std::filesystem::file_size(file, ec) && !ec) {
         std::filesystem::rename(candidate, file, ec);
@@ -145,4 +144,6 @@ bool Shrink(const std::filesystem::path& file) {
     std::filesystem::remove(candidate, ec);
     return true;
 }
+
+bool Write(const std::filesystem::path& file, const Pixels& pixels) { return WriteFile(file, pixels); }
 }  // namespace PngOptimizer

@@ -1,5 +1,7 @@
 #include "LayoutPreview.h"
 
+#include "WebpWriter.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -49,6 +51,10 @@ bool LayoutPreview::Write(const PeerLayout& layout, const std::filesystem::path&
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
         if (error) *error = "cannot write " + out.string() + ": " + cairo_status_to_string(status);
+        return false;
+    }
+    if (!WebpWriter::ReplacePng(out)) {
+        if (error) *error = "cannot store " + out.string() + " as WebP";
         return false;
     }
     return true;

@@ -13,6 +13,7 @@ public:
     static constexpr int kWidth = 240;
     static constexpr int kHeight = 168;
 
-    // Writes the picture of `layout` as a PNG to `out`; false with `error` set when it cannot.
+    // Writes the picture of `layout` as a PNG to `out`, which becomes `out` with .webp when lossless WebP
+    // is smaller; false with `error` set when it cannot.
     static bool Write(const PeerLayout& layout, const std::filesystem::path& out, std::string* error);
 };

@@ -92,6 +92,9 @@ void RouteAlsaReportsToTheLog() {
     static bool done = false;
     if (done) return;
     done = true;
+#ifdef __EMSCRIPTEN__
+    return;   // the page's sound is the browser's, and it loads no libraries
+#endif
     void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!alsa) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);

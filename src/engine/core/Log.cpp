@@ -61,6 +61,9 @@ struct LogState {
         buffer.clear();
     }
     void StartWriter() {
+#ifdef __EMSCRIPTEN__
+        return;   // no threads on the page: each line is written as it comes
+#endif
         if (writer.joinable()) return;
         wakeWriter = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         writer = std::thread([this] {
@@ -194,7 +197,8 @@ void Log::Write(LogLevel level, std::string_view message) {
             }
             s.buffer += line;
             s.signalSafeSize = s.buffer.size();
-            if (level != LogLevel::Info || s.buffer.size() >= kBufferBytes) {
+            // Without the writer (the page's), each line is written at once.
+            if (level != LogLevel::Info || s.buffer.size() >= kBufferBytes || !s.writer.joinable()) {
                 s.FlushLocked();
                 wake = false;
             }
@@ -295,9 +299,18 @@ void LogCapture::Clear() {
 
 std::string FormatFloat(double value) {
     char buf[64];
+#ifdef __EMSCRIPTEN__
+    // This libc++ has no std::to_chars for floats: the fewest digits that read back as the same float.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(static_cast<float>(value)));
+        if (std::strtof(buf, nullptr) == static_cast<float>(value)) break;
+    }
+    return buf;
+#else
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<float>(value));
     if (ec != std::errc()) return "0";
     return std::string(buf, end);
+#endif
 }
 
 std::string Log::Outside(std::string_view text, size_t limit) {

@@ -118,7 +118,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
         op->prepared_ = true;
     } else {
         AsyncOperation* raw = op.get();
-        op->worker_ = std::thread([raw, jobs = std::move(jobs)] {
+        auto prepare = [raw, jobs = std::move(jobs)] {
             for (size_t i = 0; i < jobs.size(); ++i) {
                 try {
                     jobs[i]();
@@ -129,7 +129,12 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
                 if (i + 1 == jobs.size()) raw->prepared_ = true;
                 ++raw->jobsDone_;
             }
-        });
+        };
+#ifdef __EMSCRIPTEN__
+        prepare();   // the page has no threads (docs/web.md): the loading screen shows its end at once
+#else
+        op->worker_ = std::thread(std::move(prepare));
+#endif
     }
     g_loads.push_back(op);
     return op;

@@ -15,6 +15,9 @@ struct Transform {
     Vec2 sizeDelta{100, 100};
     Vec3 localScale{1, 1, 1};
     Vec3 localEulerAngles{};   // degrees; drawing uses z (counter-clockwise)
+    // This object and everything under it keep their left-to-right places in a right-to-left language,
+    // where the rest of the screen is mirrored (a board of tiles, a scrolled content).
+    bool keepsDirection = false;
 
     // The usual anchor presets.
     void AnchorCenter() { anchorMin = anchorMax = {0.5f, 0.5f}; }

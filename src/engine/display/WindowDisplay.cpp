@@ -70,7 +70,7 @@ void OnQuitSignal(int sig) {
     WindowDisplay::WakeFromSignal();
 }
 void CatchQuitSignals() {
-#ifdef __unix__
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)   // the page gets no signals and has no threads
     if (!g_wakerReady) {
         sem_init(&g_wake, 0, 0);
         g_wakerReady = 1;
@@ -671,6 +671,11 @@ double WindowDisplay::EndFrame() {
     if (stateDirty_ && (idle || quit_)) SaveState();
     auto elapsed = [&] { return (SDL_GetPerformanceCounter() - lastTick_) / frequency; };
     sleptSeconds_ = 0;
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame at its own pace (docs/web.md); a wait here would only stop the page.
+    idle = false;
+    fps = 0;
+#endif
     if (idle) {
         double wait = IdleWait(hidden_, Application::SecondsUntilDue(), fps);
         double sleepStart = elapsed();
@@ -683,7 +688,7 @@ double WindowDisplay::EndFrame() {
     }
     // Never faster than the frame rate, however many events arrive. A present that waited for vsync has
     // used up most of the period already; the cap covers the rest.
-    if (double rest = 1.0 / fps - elapsed(); rest > 0) SDL_Delay(static_cast<Uint32>(std::ceil(rest * 1000)));
+    if (double rest = fps > 0 ? 1.0 / fps - elapsed() : 0; rest > 0) SDL_Delay(static_cast<Uint32>(std::ceil(rest * 1000)));
     std::uint64_t now = SDL_GetPerformanceCounter();
     double delta = (now - lastTick_) / frequency;
     lastTick_ = now;

@@ -1,6 +1,7 @@
 #pragma once
 // Read-only game content under the assets folder: text resources under "Resources/", the
 // "StreamingAssets/" folder, and object templates (functions that build an object) by resource path.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -17,9 +18,14 @@ public:
     static void SetRoot(const std::filesystem::path& assetsRoot);
     static const std::filesystem::path& Root();
     static std::filesystem::path StreamingAssetsPath();
-    // The file of a resource path: "Resources/<path>" as is, or with ".txt", ".csv", ".json" added.
+    // A text resource, stored or inflated, is at most this long: a damaged file cannot fill memory.
+    static constexpr std::size_t kMaxTextBytes = std::size_t{8} << 20;
+
+    // The file of a resource path: "Resources/<path>" as is, or with ".txt", ".csv", ".json" added; each
+    // as it stands, or gzip-compressed with ".gz" after it (the package ships large texts so).
     static std::optional<std::filesystem::path> Locate(std::string_view path);
-    // A text resource's whole content; nullopt (with a log line) when there is none.
+    // A text resource's whole content, inflated when the file is compressed; nullopt (with a log line)
+    // when there is none, it cannot be read, it is damaged or it is over kMaxTextBytes.
     static std::optional<std::string> LoadText(std::string_view path);
 
     using TemplateBuilder = std::function<GameObject*(GameObject* parent)>;

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/core/Log.h"
 
@@ -48,6 +51,13 @@ std::string RefusalReason(const std::string& url) {
 // The address as it may be printed: whole, control characters shown as escapes.
 std::string Printable(const std::string& url) { return "\"" + Log::Outside(url, url.size()) + "\""; }
 
+#ifdef __EMSCRIPTEN__
+// The page cannot start programs: the browser opens the address in a tab of its own, cut off from this one.
+bool Spawn(const std::string& url) {
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+    return true;
+}
+#else
 bool Spawn(const std::string& url) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -70,6 +80,7 @@ bool Spawn(const std::string& url) {
     }).detach();
     return true;
 }
+#endif
 
 }  // namespace
 

@@ -1,6 +1,10 @@
 #include "engine/io/WebRequest.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/fetch.h>
+#else
 #include <curl/curl.h>
+#endif
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,13 +92,29 @@ public:
     }
 
     void Submit(std::shared_ptr<WebRequest> request) {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         ++pending_;
+#ifdef __EMSCRIPTEN__
+        // The page has no threads: the browser's fetch runs the transfer and hands it back in Done.
+        fetching_.push_back(request);
+        lock.unlock();
+        request->Transfer();
+        return;
+#endif
         queue_.push_back(std::move(request));
         if (queue_.size() > idle_ && workers_.size() < kMaxWorkers)
             workers_.emplace_back([this] { WorkerLoop(); });
         else
             work_.notify_one();
+    }
+
+    // The page's transfer has ended (its fetch called back).
+    void Done(WebRequest* request) {
+        std::lock_guard lock(mutex_);
+        auto it = std::find_if(fetching_.begin(), fetching_.end(), [&](auto& r) { return r.get() == request; });
+        if (it == fetching_.end()) return;
+        finished_.push_back(std::move(*it));
+        fetching_.erase(it);
     }
 
     // A request that never needs a transfer (refused address, aborted before sending).
@@ -162,11 +182,17 @@ public:
         work_.notify_all();
         for (std::thread& worker : workers_) worker.join();
         gPoolGone = true;
+#ifndef __EMSCRIPTEN__
         curl_global_cleanup();
+#endif
     }
 
 private:
+#ifdef __EMSCRIPTEN__
+    Pool() = default;
+#else
     Pool() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+#endif
 
     void WorkerLoop() {
         std::unique_lock lock(mutex_);
@@ -193,6 +219,7 @@ private:
     std::deque<std::shared_ptr<WebRequest>> queue_;
     std::vector<WebRequest*> running_;
     std::vector<std::shared_ptr<WebRequest>> finished_;
+    std::vector<std::shared_ptr<WebRequest>> fetching_;   // the page's transfers in the browser's hands
     size_t pending_ = 0;  // sent and not yet taken for dispatch
     size_t idle_ = 0;
     bool stopping_ = false;
@@ -276,6 +303,79 @@ void WebRequest::OnCompleted(std::function<void(WebRequest&)> callback) {
     callback_ = std::move(callback);
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's transfer: a file:// address is read from the page's own files, an http(s) one is the
+// browser's fetch (which follows redirects itself, and reaches another origin only where it allows).
+// The limits are the desktop's: the body cap, the whole transfer's timeout, the same results.
+void WebRequest::Transfer() {
+    if (url_.size() >= 7 && LowerCase(url_.substr(0, 7)) == "file://") {
+        std::string path;
+        for (size_t i = 7; i < url_.size(); ++i) {
+            if (url_[i] == '%' && i + 2 < url_.size() && std::isxdigit(static_cast<unsigned char>(url_[i + 1])) &&
+                std::isxdigit(static_cast<unsigned char>(url_[i + 2]))) {
+                path += static_cast<char>(std::stoi(url_.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                path += url_[i];
+            }
+        }
+        struct stat info {};
+        staged_.result = WebResult::ConnectionError;
+        if (::stat(path.c_str(), &info) != 0) staged_.error = "Couldn't read a file:// file";
+        else if (!S_ISREG(info.st_mode)) staged_.error = path + " is not a regular file";
+        else if (static_cast<size_t>(info.st_size) > maxBodyBytes_)
+            staged_.error = "Response larger than " + std::to_string(maxBodyBytes_) + " bytes";
+        else if (FILE* in = std::fopen(path.c_str(), "rb")) {
+            staged_.bytes.resize(static_cast<size_t>(info.st_size));
+            staged_.bytes.resize(std::fread(staged_.bytes.data(), 1, staged_.bytes.size(), in));
+            std::fclose(in);
+            staged_.result = WebResult::Success;
+        } else {
+            staged_.error = "Couldn't open file " + path;
+        }
+        Pool::Instance().Done(this);
+        return;
+    }
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::strcpy(attr.requestMethod, "GET");
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.timeoutMSecs = static_cast<unsigned long>(ToMilliseconds(timeout_));
+    attr.userData = this;
+    auto ended = [](emscripten_fetch_t* fetch) {
+        auto* request = static_cast<WebRequest*>(fetch->userData);
+        Outcome& out = request->staged_;
+        const auto size = static_cast<size_t>(fetch->numBytes);
+        if (fetch->status == 0) {
+            out.result = WebResult::ConnectionError;
+            out.error = "The browser's fetch failed" + (fetch->statusText[0] ? std::string(": ") + fetch->statusText : "");
+        } else if (size > request->maxBodyBytes_) {
+            out.result = WebResult::ConnectionError;
+            out.error = "Response larger than " + std::to_string(request->maxBodyBytes_) + " bytes";
+        } else {
+            out.responseCode = fetch->status;
+            out.result = fetch->status >= 400 ? WebResult::ProtocolError : WebResult::Success;
+            if (fetch->status >= 400) out.error = "HTTP " + std::to_string(fetch->status);
+            out.bytes.assign(fetch->data, fetch->data + size);
+            std::string headers(emscripten_fetch_get_response_headers_length(fetch) + 1, '\0');
+            emscripten_fetch_get_response_headers(fetch, headers.data(), headers.size());
+            for (size_t from = 0; from < headers.size();) {
+                size_t end = headers.find('\n', from);
+                if (end == std::string::npos) end = headers.size();
+                const std::string line = headers.substr(from, end - from);
+                if (size_t colon = line.find(':'); colon != std::string::npos)
+                    out.headers.emplace_back(LowerCase(Trimmed(line.substr(0, colon))), Trimmed(line.substr(colon + 1)));
+                from = end + 1;
+            }
+        }
+        emscripten_fetch_close(fetch);
+        Pool::Instance().Done(request);
+    };
+    attr.onsuccess = ended;
+    attr.onerror = ended;
+    emscripten_fetch(&attr, url_.c_str());
+}
+#else
 namespace {
 bool IsFileAddress(const std::string& url) { return url.size() >= 7 && LowerCase(url.substr(0, 7)) == "file://"; }
 
@@ -443,6 +543,7 @@ void WebRequest::Transfer() {
     staged_.bytes.clear();
     staged_.headers.clear();
 }
+#endif
 
 void WebRequest::Publish() {
     visible_ = std::move(staged_);

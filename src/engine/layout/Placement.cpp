@@ -5,6 +5,7 @@
 
 #include "engine/render/Canvas.h"
 #include "engine/core/GameObject.h"
+#include "engine/text/Language.h"
 
 namespace engine {
 
@@ -12,13 +13,25 @@ Placement Placement::CanvasRoot() { return CanvasRoot(Canvas::Width()); }
 
 Placement Placement::CanvasRoot(float width) { return {Affine2::Identity(), {width, Canvas::kHeight}, {0, 0}}; }
 
-Placement Placement::Child(const Placement& parent, const Transform& t) {
+Placement Placement::Child(const Placement& parent, const Transform& given) {
+    const bool keeps = parent.keepsDirection || given.keepsDirection;
+    Transform mirrored;
+    const bool mirror = !keeps && Language::RightToLeft();
+    if (mirror) {
+        mirrored = given;
+        mirrored.anchorMin.x = 1 - given.anchorMax.x;
+        mirrored.anchorMax.x = 1 - given.anchorMin.x;
+        mirrored.pivot.x = 1 - given.pivot.x;
+        mirrored.anchoredPosition.x = -given.anchoredPosition.x;
+        mirrored.localEulerAngles.z = -given.localEulerAngles.z;
+    }
+    const Transform& t = mirror ? mirrored : given;
     Rect r = t.LocalRect(parent.size, parent.pivot);
     Vec2 pivotPos = {r.x + t.pivot.x * r.w, r.y + t.pivot.y * r.h};
     Affine2 local = Affine2::Translate(pivotPos);
     if (t.localEulerAngles.z != 0) local = local * Affine2::Rotate(t.localEulerAngles.z);
     if (t.localScale.x != 1 || t.localScale.y != 1) local = local * Affine2::Scale(t.localScale.x, t.localScale.y);
-    return {parent.toCanvas * local, {r.w, r.h}, t.pivot};
+    return {parent.toCanvas * local, {r.w, r.h}, t.pivot, keeps};
 }
 
 Placement Placement::Of(const GameObject* object) {

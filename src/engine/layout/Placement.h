@@ -14,11 +14,14 @@ struct Placement {
     Affine2 toCanvas;
     Vec2 size;
     Vec2 pivot;
+    bool keepsDirection = false;   // set from the object up (Transform::keepsDirection)
 
     // The canvas itself, as wide as it is now (or `width` units): the parent of every root.
     static Placement CanvasRoot();
     static Placement CanvasRoot(float width);
-    // A child's placement from its parent's placement and its own transform.
+    // A child's placement from its parent's placement and its own transform. In a right-to-left language
+    // the child stands mirrored in its parent, as desktop toolkits lay such screens out: its anchors,
+    // pivot and horizontal offset taken from the other side.
     static Placement Child(const Placement& parent, const Transform& transform);
     // Walks up from the object to its root.
     static Placement Of(const GameObject* object);

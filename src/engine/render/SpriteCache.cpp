@@ -15,10 +15,20 @@
 namespace engine {
 
 namespace {
-constexpr const char* kPictureExtension = ".png";
+// A picture is stored as PNG or as lossless WebP (smaller for the large tile pictures); the name leaves
+// out which.
+constexpr std::string_view kPictureExtensions[] = {".png", ".webp"};
 constexpr const char* kBorderFile = "ninepatch.json";
 constexpr double kMaxBorder = 16384;   // the largest texture side SDL's renderers take
 constexpr const char* kSetIndexFile = "index.txt";
+// Pictures stored as the piece that differs from another picture of the folder:
+// {"<name>": ["<picture under it>", x, y], ...}, x and y in pixels from the top-left corner.
+constexpr const char* kPieceFile = "pieces.json";
+
+struct Piece {
+    std::string under;
+    int x = 0, y = 0;
+};
 
 struct CacheState {
     std::mutex mutex;
@@ -26,6 +36,7 @@ struct CacheState {
     std::map<std::string, std::shared_ptr<Sprite>, std::less<>> sprites;   // null: known to be missing
     std::map<std::string, std::vector<std::shared_ptr<Sprite>>, std::less<>> sets;
     std::map<std::string, std::map<std::string, SpriteBorder>, std::less<>> borders;   // by folder
+    std::map<std::string, std::map<std::string, Piece>, std::less<>> pieces;           // by folder
 };
 
 CacheState& State() {
@@ -40,11 +51,13 @@ void CheckRoot(CacheState& s) {
     s.sprites.clear();
     s.sets.clear();
     s.borders.clear();
+    s.pieces.clear();
 }
 
 std::string Normalize(std::string_view path) {
     std::string p(path);
-    if (p.size() > 4 && p.compare(p.size() - 4, 4, kPictureExtension) == 0) p.resize(p.size() - 4);
+    for (std::string_view ext : kPictureExtensions)
+        if (p.size() > ext.size() && p.compare(p.size() - ext.size(), ext.size(), ext) == 0) p.resize(p.size() - ext.size());
     return p;
 }
 
@@ -97,6 +110,44 @@ const std::map<std::string, SpriteBorder>& BordersOf(CacheState& s, const std::s
     return table;
 }
 
+// Call with the mutex held. An entry that is not a name, a whole number x and y is left out with a log
+// line.
+const std::map<std::string, Piece>& PiecesOf(CacheState& s, const std::string& folder) {
+    auto it = s.pieces.find(folder);
+    if (it != s.pieces.end()) return it->second;
+    auto& table = s.pieces[folder];
+    const std::filesystem::path file = s.root / "Resources" / folder / kPieceFile;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return table;
+    std::ifstream in(file);
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object()) {
+        Log::Error("SpriteCache: " + file.string() + " is not a JSON object; its pictures are read as they stand");
+        return table;
+    }
+    for (auto& [name, value] : doc.items()) {
+        if (!value.is_array() || value.size() != 3 || !value[0].is_string() || !value[1].is_number_integer() ||
+            !value[2].is_number_integer() || value[0].get<std::string>().find_first_of("/.") != std::string::npos) {
+            Log::Error("SpriteCache: " + file.string() + ": the entry of '" + name + "' is not [\"picture\", x, y]; left out");
+            continue;
+        }
+        table[name] = Piece{value[0].get<std::string>(), value[1].get<int>(), value[2].get<int>()};
+    }
+    return table;
+}
+
+
+// Whether the picture at `path` is stored as a piece over another picture of its folder.
+bool PieceOf(CacheState& s, const std::string& path, Piece& piece) {
+    std::lock_guard lock(s.mutex);
+    CheckRoot(s);
+    const auto& pieces = PiecesOf(s, FolderOf(path));
+    auto it = pieces.find(NameOf(path));
+    if (it == pieces.end() || it->second.under == NameOf(path)) return false;
+    piece = it->second;
+    return true;
+}
+
 // Takes the mutex only to look up and to insert: decoding runs unlocked, so a main-thread look-up of a
 // cached picture never waits for a preparation job's decode.
 std::shared_ptr<Sprite> Load(CacheState& s, const std::string& path, bool logMissing = true) {
@@ -108,11 +159,23 @@ std::shared_ptr<Sprite> Load(CacheState& s, const std::string& path, bool logMis
         root = s.root;
     }
     std::shared_ptr<Texture> texture;
-    std::filesystem::path file = root / "Resources" / (path + kPictureExtension);
+    std::filesystem::path file;
+    std::error_code ec;
+    for (std::string_view ext : kPictureExtensions) {
+        file = root / "Resources" / (path + std::string(ext));
+        if (std::filesystem::is_regular_file(file, ec)) break;
+    }
     if (path.empty() || path.find("..") != std::string::npos) {
         Log::Error("SpriteCache: bad picture path '" + path + "'");
-    } else if (std::error_code ec; !std::filesystem::is_regular_file(file, ec)) {
+    } else if (!std::filesystem::is_regular_file(file, ec)) {
         if (logMissing) Log::Error("SpriteCache: no picture at '" + path + "' (" + file.string() + ")");
+    } else if (Piece piece; PieceOf(s, path, piece)) {
+        // The picture under it through the cache: a set's blank tile is one of its own pictures.
+        std::shared_ptr<Sprite> under = Load(s, FolderOf(path) + "/" + piece.under);
+        if (under)
+            texture = Texture::LoadOver(under->texture(), file, piece.x, piece.y);
+        else
+            Log::Error("SpriteCache: the picture under '" + path + "' (" + piece.under + ") is missing; not loaded");
     } else {
         texture = Texture::Load(file);
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -81,6 +82,48 @@ bool ReadPngHeader(const std::filesystem::path& file, PngHeader& header) {
     return true;
 }
 
+std::uint32_t LittleEndian(const unsigned char* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// The same of a WebP file (RIFF "WEBP"): a lossless picture ("VP8L") carries its size and whether
+// alpha is used in its first bytes, an extended one ("VP8X") its canvas and an alpha flag, a lossy
+// one ("VP8 ") its frame size and no alpha. False when the file is no WebP picture.
+bool ReadWebpHeader(const std::filesystem::path& file, PngHeader& header) {
+    std::ifstream in(file, std::ios::binary);
+    std::array<unsigned char, 30> start{};
+    if (!in.read(reinterpret_cast<char*>(start.data()), start.size())) return false;
+    if (std::string(reinterpret_cast<const char*>(&start[0]), 4) != "RIFF" ||
+        std::string(reinterpret_cast<const char*>(&start[8]), 4) != "WEBP")
+        return false;
+    const std::string chunk(reinterpret_cast<const char*>(&start[12]), 4);
+    std::uint32_t w = 0, h = 0;
+    if (chunk == "VP8L") {
+        if (start[20] != 0x2F) return false;
+        const std::uint32_t bits = LittleEndian(&start[21], 4);
+        w = (bits & 0x3FFF) + 1;
+        h = ((bits >> 14) & 0x3FFF) + 1;
+        header.withoutAlpha = ((bits >> 28) & 1) == 0;
+    } else if (chunk == "VP8X") {
+        w = LittleEndian(&start[24], 3) + 1;
+        h = LittleEndian(&start[27], 3) + 1;
+        header.withoutAlpha = (start[20] & 0x10) == 0;
+    } else if (chunk == "VP8 ") {
+        if (start[23] != 0x9D || start[24] != 0x01 || start[25] != 0x2A) return false;
+        w = LittleEndian(&start[26], 2) & 0x3FFF;
+        h = LittleEndian(&start[28], 2) & 0x3FFF;
+        header.withoutAlpha = true;
+    } else {
+        return false;
+    }
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+    header.width = static_cast<int>(w);
+    header.height = static_cast<int>(h);
+    return true;
+}
+
 SDL_Surface* ToArgb(SDL_Surface* surface) {
     if (!surface || surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -90,7 +133,7 @@ SDL_Surface* ToArgb(SDL_Surface* surface) {
 
 void InitImageOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG); });
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP); });
 }
 
 // Halves a 32-bit surface; colour is averaged by alpha so transparent pixels do not darken the edges.
@@ -159,7 +202,7 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file) {
     InitImageOnce();
     PngHeader header;
-    if (ReadPngHeader(file, header)) {
+    if (ReadPngHeader(file, header) || ReadWebpHeader(file, header)) {
         auto texture = std::shared_ptr<Texture>(
             new Texture(file, header.width, header.height, header.withoutAlpha ? 1 : -1, file.stem().string()));
         std::lock_guard lock(Files().mutex);
@@ -174,6 +217,40 @@ std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file) {
     return FromSurface(surface, file.stem().string());
 }
 
+std::shared_ptr<Texture> Texture::LoadOver(std::shared_ptr<Texture> base, const std::filesystem::path& piece, int x, int y) {
+    InitImageOnce();
+    PngHeader header;
+    if (!base || !(ReadPngHeader(piece, header) || ReadWebpHeader(piece, header))) {
+        Log::Error("Texture: cannot load picture " + piece.string() + (base ? ": not a PNG or WebP picture" : ": no picture under it"));
+        return nullptr;
+    }
+    if (x < 0 || y < 0 || x + header.width > base->width() || y + header.height > base->height()) {
+        Log::Error("Texture: the piece " + piece.string() + " (" + std::to_string(header.width) + " x " +
+                   std::to_string(header.height) + " at " + std::to_string(x) + ", " + std::to_string(y) +
+                   ") does not fit inside " + base->name() + "; not loaded");
+        return nullptr;
+    }
+    auto texture = std::shared_ptr<Texture>(new Texture(piece, base->width(), base->height(), -1, piece.stem().string()));
+    texture->base_ = std::move(base);
+    texture->atX_ = x;
+    texture->atY_ = y;
+    texture->pieceWidth_ = header.width;
+    texture->pieceHeight_ = header.height;
+    std::lock_guard lock(Files().mutex);
+    Files().textures.push_back(texture);
+    return texture;
+}
+
+bool Texture::CopyInto(SDL_Surface* target) const {
+    std::lock_guard lock(mutex_);
+    if (!DecodeLocked() || target->w != width_ || target->h != height_) return false;
+    const SDL_Surface* source = levels_.front();
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(target->pixels) + y * target->pitch,
+                    static_cast<const std::uint8_t*>(source->pixels) + y * source->pitch, static_cast<std::size_t>(width_) * 4);
+    return true;
+}
+
 std::shared_ptr<Texture> Texture::Solid(int width, int height, std::uint32_t argb, std::string name) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
                                                     SDL_PIXELFORMAT_ARGB8888);
@@ -186,12 +263,29 @@ bool Texture::DecodeLocked() const {
     if (!levels_.empty()) return true;
     if (failed_ || file_.empty()) return false;
     SDL_Surface* surface = ToArgb(IMG_Load(file_.string().c_str()));
-    if (!surface || surface->w != width_ || surface->h != height_) {
+    const int w = base_ ? pieceWidth_ : width_, h = base_ ? pieceHeight_ : height_;
+    if (!surface || surface->w != w || surface->h != h) {
         Log::Error("Texture: cannot decode picture " + file_.string() + ": " +
                    (surface ? std::string("its size changed") : std::string(IMG_GetError())));
         if (surface) SDL_FreeSurface(surface);
         failed_ = true;
         return false;
+    }
+    if (base_) {
+        // The base's pixels, and the piece's rows over them: exactly the whole picture's pixels.
+        SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!whole || !base_->CopyInto(whole)) {
+            Log::Error("Texture: cannot decode picture " + file_.string() + ": the picture under it cannot be read");
+            if (whole) SDL_FreeSurface(whole);
+            SDL_FreeSurface(surface);
+            failed_ = true;
+            return false;
+        }
+        for (int y = 0; y < h; ++y)
+            std::memcpy(static_cast<std::uint8_t*>(whole->pixels) + (atY_ + y) * whole->pitch + atX_ * 4,
+                        static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch, static_cast<std::size_t>(w) * 4);
+        SDL_FreeSurface(surface);
+        surface = whole;
     }
     if (opaque_ < 0) opaque_ = AllOpaque(surface) ? 1 : 0;
     levels_.push_back(surface);

@@ -2,7 +2,7 @@
 // A picture for drawing (32-bit ARGB), with smaller copies made on demand for drawing it much smaller
 // than its size. Renderers upload it or resample it themselves and key what they make by `id()`, which
 // is unique for the life of the program; a picture's pixels never change after it is made.
-// A picture loaded from a PNG file is decoded only when its pixels are first asked for, and its pixels
+// A picture loaded from a PNG or WebP file is decoded only when its pixels are first asked for, and its pixels
 // (the decoded source and its halved copies) may be dropped again once the renderers hold what they
 // need (ReleaseSources); asking for them later decodes the file again. Pictures made in memory
 // keep their pixels.
@@ -24,9 +24,14 @@ public:
 
     // Takes ownership of the surface and converts it to ARGB8888; null for a null or unusable surface.
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name);
-    // A picture file. A PNG is checked by its header now and decoded on first use; any other file is
+    // A picture file. A PNG or WebP is checked by its header now and decoded on first use; any other file is
     // decoded now through SDL_image. Null with a log line naming the file when it cannot be read.
     static std::shared_ptr<Texture> Load(const std::filesystem::path& file);
+    // A picture stored as the piece of it that differs from `base`: the file holds a rectangle of the
+    // picture, whose other pixels are the base's, to be put at (x, y) over a copy of them. Checked by
+    // its header now, put together on first use, exactly the pixels of the whole picture. Null with a
+    // log line naming the file when it cannot be read or does not fit inside the base.
+    static std::shared_ptr<Texture> LoadOver(std::shared_ptr<Texture> base, const std::filesystem::path& piece, int x, int y);
     // A picture of one colour (tests, stand-ins for missing art). Colour as 0xAARRGGBB.
     static std::shared_ptr<Texture> Solid(int width, int height, std::uint32_t argb, std::string name);
 
@@ -62,6 +67,7 @@ private:
     Texture(std::filesystem::path file, int width, int height, int knownOpaque, std::string name);
     bool DecodeLocked() const;   // the file's pixels into levels_; false (logged once) when it fails
     std::size_t ReleaseLocked();
+    bool CopyInto(SDL_Surface* target) const;   // level 0 into a surface of the same size, under this lock
 
     mutable std::vector<SDL_Surface*> levels_;
     mutable std::mutex mutex_;
@@ -71,6 +77,8 @@ private:
     std::string name_;
     mutable int opaque_ = -1;   // -1 not known yet, 0 no, 1 yes
     mutable bool failed_ = false;
+    std::shared_ptr<Texture> base_;   // set: file_ is the piece put at (atX_, atY_) over base_'s pixels
+    int atX_ = 0, atY_ = 0, pieceWidth_ = 0, pieceHeight_ = 0;
     std::atomic<std::uint64_t> lastUse_{0};
 };
 

@@ -63,6 +63,9 @@ GameObject* ScrollRect::viewport() const {
 void ScrollRect::SetContent(GameObject* content) {
     if (content == content_.get()) return;
     content_ = content ? Ref<GameObject>(content->SharedFromThis()) : Ref<GameObject>();
+    // Drags move a sideways content in the viewport's own left-to-right space, so a right-to-left
+    // language does not mirror it (or its pages).
+    if (content && horizontal) content->transform.keepsDirection = true;
     velocity_ = {};
     hasPrevious_ = false;
     if (dragging_) Rebase();

@@ -97,3 +97,53 @@ TEST_F(SpriteCacheTest, StretchBordersComeFromTheFoldersTable) {
     EXPECT_EQ(SpriteCache::Get("UI/corrupt"), nullptr);
     EXPECT_TRUE(log.Contains("corrupt"));
 }
+
+// A set's face stored as the rectangle that differs from its blank tile (pieces.json): loaded as the
+// whole picture, pixel for pixel, and sharing the blank's own sprite; an entry that cannot be used
+// gives no picture and a log line, never the piece alone passed off as the tile.
+TEST_F(SpriteCacheTest, AFaceStoredAsAPieceOverTheBlankTileIsTheWholePicture) {
+    auto save = [&](const std::string& path, SDL_Surface* s) {
+        auto file = root / "Resources" / (path + ".png");
+        std::filesystem::create_directories(file.parent_path());
+        ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0);
+        SDL_FreeSurface(s);
+    };
+    auto pixel = [](SDL_Surface* s, int x, int y) { return static_cast<const std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x]; };
+    auto blankAt = [](int x, int y) { return 0xFF000000u | static_cast<std::uint32_t>(x * 9 << 8) | static_cast<std::uint32_t>(y * 7); };
+    SDL_Surface* blank = SDL_CreateRGBSurfaceWithFormat(0, 30, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 30; ++x) static_cast<std::uint32_t*>(blank->pixels)[y * (blank->pitch / 4) + x] = blankAt(x, y);
+    save("mj01/blank", blank);
+    SDL_Surface* piece = SDL_CreateRGBSurfaceWithFormat(0, 6, 5, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(piece, nullptr, 0x80CC2211);
+    save("mj01/face", piece);
+    SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, 29, 5, 32, SDL_PIXELFORMAT_ARGB8888);
+    save("mj01/wide", wide);
+    save("mj01/orphan", SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888));
+    File("mj01/pieces.json", R"({"face": ["blank", 20, 33], "wide": ["blank", 2, 0], "orphan": ["gone", 0, 0]})");
+    File("mj01/index.txt", "face\nblank\n");
+
+    auto set = SpriteCache::GetSet("mj01");
+    ASSERT_EQ(set.size(), 2u);
+    const auto& face = set[0]->texture();
+    EXPECT_EQ(face->width(), 30);
+    EXPECT_EQ(face->height(), 40);
+    EXPECT_FALSE(face->decoded()) << "put together when first drawn";
+    SDL_Surface* whole = face->Level(0);
+    ASSERT_NE(whole, nullptr);
+    int wrong = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const bool inPiece = x >= 20 && x < 26 && y >= 33 && y < 38;
+            wrong += pixel(whole, x, y) != (inPiece ? 0x80CC2211u : blankAt(x, y));
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_FALSE(face->opaque());
+    EXPECT_EQ(set[1], SpriteCache::Get("mj01/blank")) << "the blank tile is loaded once";
+
+    LogCapture log;
+    EXPECT_EQ(SpriteCache::Get("mj01/wide"), nullptr);   // 2 + 29 columns do not fit in 30
+    EXPECT_TRUE(log.Contains("does not fit inside blank"));
+    EXPECT_EQ(SpriteCache::Get("mj01/orphan"), nullptr);
+    EXPECT_TRUE(log.Contains("the picture under 'mj01/orphan' (gone) is missing"));
+}

@@ -3,9 +3,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <webp/encode.h>
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -75,4 +77,68 @@ TEST_F(TextureTest, AnOpaqueFileIsKnownFromItsHeaderAndABrokenOneFailsWhenDrawn)
     EXPECT_EQ(cut->Level(0), nullptr);
     EXPECT_TRUE(log.Contains("cannot decode picture " + file.string()));
     EXPECT_EQ(cut->Level(0), nullptr);   // not tried again
+}
+
+// Lossless WebP, as the large pictures are shipped: known from its header before decoding (size, and
+// opacity when alpha is unused), and decoded to exactly the pixels the same picture has as a PNG, the
+// colour under transparent pixels included.
+TEST_F(TextureTest, ALosslessWebpIsReadLikeThePngOfTheSamePixels) {
+    struct Case {
+        const char* name;
+        int width, height;
+        bool alpha;
+    };
+    for (const Case& c : {Case{"tile", 372, 500, true}, Case{"odd", 301, 17, true}, Case{"flat", 16, 9, false}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(c.width) * c.height * 4);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * c.width + x) * 4];
+                p[0] = static_cast<std::uint8_t>(x * 7);
+                p[1] = static_cast<std::uint8_t>(y * 3);
+                p[2] = static_cast<std::uint8_t>(x ^ y);
+                p[3] = c.alpha ? static_cast<std::uint8_t>((x + y) % 3 == 0 ? 0 : x * 5 + y) : 255;
+            }
+        WebPConfig config;
+        ASSERT_TRUE(WebPConfigInit(&config) && WebPConfigLosslessPreset(&config, 6));
+        config.exact = 1;
+        WebPPicture picture;
+        ASSERT_TRUE(WebPPictureInit(&picture));
+        picture.use_argb = 1;
+        picture.width = c.width;
+        picture.height = c.height;
+        ASSERT_TRUE(WebPPictureImportRGBA(&picture, rgba.data(), c.width * 4));
+        WebPMemoryWriter writer;
+        WebPMemoryWriterInit(&writer);
+        picture.writer = WebPMemoryWrite;
+        picture.custom_ptr = &writer;
+        ASSERT_TRUE(WebPEncode(&config, &picture));
+        const auto webp = env.dataDir() / (std::string(c.name) + ".webp");
+        std::ofstream(webp, std::ios::binary).write(reinterpret_cast<const char*>(writer.mem), static_cast<std::streamsize>(writer.size));
+        WebPMemoryWriterClear(&writer);
+        WebPPictureFree(&picture);
+        SDL_Surface* same = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), c.width, c.height, 32, c.width * 4, SDL_PIXELFORMAT_RGBA32);
+        const auto png = env.dataDir() / (std::string(c.name) + ".png");
+        ASSERT_EQ(IMG_SavePNG(same, png.string().c_str()), 0);
+        SDL_FreeSurface(same);
+
+        auto fromWebp = Texture::Load(webp);
+        auto fromPng = Texture::Load(png);
+        ASSERT_TRUE(fromWebp && fromPng);
+        EXPECT_EQ(fromWebp->width(), c.width);
+        EXPECT_EQ(fromWebp->height(), c.height);
+        EXPECT_FALSE(fromWebp->decoded()) << "read from its header, decoded when drawn";
+        if (!c.alpha) {
+            EXPECT_TRUE(fromWebp->opaque());
+            EXPECT_FALSE(fromWebp->decoded()) << "opaque by its header";
+        }
+        SDL_Surface* a = fromWebp->Level(0);
+        SDL_Surface* b = fromPng->Level(0);
+        ASSERT_TRUE(a && b);
+        int differ = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) differ += At(a, x, y) != At(b, x, y);
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(fromWebp->opaque(), !c.alpha);
+    }
 }
