@@ -12,7 +12,9 @@ int Unmarked(int level) { return ~level; }
 
 void Graphic::DrawOrReuse(DrawList& list, const Placement& placement, float inheritedAlpha) {
     Inputs now;
-    now.placement = placement;
+    now.toCanvas = placement.toCanvas;
+    now.size = placement.size;
+    now.pivot = placement.pivot;
     now.box = list.letterbox();
     now.clip = list.clip();
     now.color = color;
@@ -20,7 +22,8 @@ void Graphic::DrawOrReuse(DrawList& list, const Placement& placement, float inhe
     now.alpha = inheritedAlpha;
     // Every field is four bytes wide: no padding, so the bytes are the values.
     static_assert(sizeof(Inputs) == 29 * 4);
-    reused_ = kept_ && std::memcmp(&kept_->inputs, &now, sizeof(Inputs)) == 0 && SameAsKept();
+    reused_ = kept_ && std::memcmp(&kept_->inputs, &now, sizeof(Inputs)) == 0 &&
+              kept_->keepsDirection == placement.keepsDirection && SameAsKept();
     if (reused_) {
         const std::shared_ptr<Texture>* texture = DrawnTexture();
         for (const DrawCommand& kept : kept_->commands) {
@@ -41,6 +44,7 @@ void Graphic::DrawOrReuse(DrawList& list, const Placement& placement, float inhe
     const std::shared_ptr<Texture>* texture = DrawnTexture();
     if (!kept_) kept_ = std::make_unique<Kept>();
     kept_->inputs = now;
+    kept_->keepsDirection = placement.keepsDirection;
     kept_->commands.assign(list.commands().begin() + static_cast<std::ptrdiff_t>(first), list.commands().end());
     for (DrawCommand& cmd : kept_->commands) {
         if (!cmd.texture) continue;

@@ -49,7 +49,8 @@ protected:
 private:
     // The inputs of the kept commands besides the graphic's own fields, compared byte for byte.
     struct Inputs {
-        Placement placement;
+        Affine2 toCanvas;   // the placement's
+        Vec2 size, pivot;
         Letterbox box;
         ClipRect clip;
         Color color, stateTint;
@@ -57,6 +58,7 @@ private:
     };
     struct Kept {
         Inputs inputs;
+        bool keepsDirection = false;   // the placement's
         std::vector<DrawCommand> commands;
     };
     std::unique_ptr<Kept> kept_;
