@@ -113,7 +113,9 @@ void UIMahjong::Awake() { ChangeTheme(); }
 void UIMahjong::LateUpdate() {
     if (!tip_) return;
     SetHintMask(hintPulse ? hintPulse() : 0.f);
-    engine::Application::RequestFrameRate(20);   // the slow pulse looks as smooth at a third of the rate
+    // At this rate the pulse moves a channel at most five levels a frame (a series of its frames looked at):
+    // it reads as smooth at a fifth of the full rate.
+    engine::Application::RequestFrameRate(12);
 }
 
 void UIMahjong::SetData(engine::GameObject* parent, int layer, int row, int column, Callback cb) {

@@ -72,6 +72,9 @@ nlohmann::ordered_json EditorAutomation::Dump() {
     doc["canRedo"] = layout.CanRedo();
     doc["unsaved"] = layout.Unsaved();
     doc["asking"] = editor->Asking();
+    doc["answers"] = editor->Answers();
+    const engine::TextEdit* field = editor->NameField();
+    doc["nameField"] = field ? nlohmann::ordered_json(field->Text()) : nlohmann::ordered_json();
     doc["message"] = editor->Message();
     return doc;
 }
@@ -135,16 +138,13 @@ std::string EditorAutomation::Run(engine::ScriptRunner& runner, const std::strin
         DataGameModeSave* found = nullptr;
         for (DataGameModeSave* m : progress ? progress->GetAllDataGameModeList() : std::vector<DataGameModeSave*>{})
             if (m->id == mode) found = m;
-        const DataLevelCsv* levels = DataLevelCsv::Instance();
-        const auto grid = found && levels && level >= 1 && level <= 60 ? levels->GetLevelData("normal", mode, level)
-                                                                         : std::vector<std::vector<int>>{};
-        if (grid.empty()) return "editor level: no level " + std::to_string(level) + " of mode " + std::to_string(mode);
+        if (!found || level < 1 || level > 60) return "editor level: no level " + std::to_string(level) + " of mode " + std::to_string(mode);
         // Whatever is up closes at once; back from the editor leads to the layouts chooser.
         if (engine::GameObject* canvas = control->canvas.get())
             for (UIDialog* dialog : canvas->GetComponentsInChildren<UIDialog>(false)) dialog->Close(false, false, nullptr);
         if (control->uiMyLayouts) control->uiMyLayouts->uiLastDialog = control->uimenu;
-        editor->OpenLevel(grid, found->gameModeName + " " + std::to_string(level));
-        control->Show(Navigator::Screen::LayoutEditor, true, control->uiMyLayouts.get(), nullptr);
+        if (std::string error = UILayoutEditor::EditChapterLevel(*found, level, control->uiMyLayouts.get()); !error.empty())
+            return "editor level: " + error;
         runner.RunFrames(1);
         return "";
     }

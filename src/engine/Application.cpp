@@ -188,7 +188,12 @@ int Application::Run(long maxFrames, Hooks hooks) {
         if (maxFrames >= 0 && frames >= maxFrames) break;
         RunFrame();
         ++frames;
-        if (display().QuitRequested()) Quit(0);
+        if (display().QuitRequested()) {
+            if (display().QuitCanWait() && QuitGuarded())
+                display().DropQuitRequest();
+            else
+                Quit(0);
+        }
     }
     return exitCode_;
 }

@@ -48,6 +48,10 @@ public:
     // Runs frames until Quit, the display asks to close, or `maxFrames` frames (negative: no limit).
     static int Run(long maxFrames = -1, Hooks hooks = {});
     static void Quit(int exitCode = 0);
+    // Asked when the player closes the window or asks to quit: true when the game asks the player first
+    // (unsaved work), and the close then waits for the answer. A signal's quit does not wait.
+    static void SetQuitGuard(std::function<bool()> guard) { quitGuard_ = std::move(guard); }
+    static bool QuitGuarded() { return quitGuard_ && quitGuard_(); }
     static bool isQuitting() { return quitting_; }
     // Closes the store and drops every scene object. Fetches in flight get kQuitFetchSeconds to finish.
     static constexpr double kQuitFetchSeconds = 0.2;
@@ -94,6 +98,7 @@ public:
     static bool DueIsAskedFrame() { return dueIsAskedFrame_; }
 
 private:
+    static inline std::function<bool()> quitGuard_;
     static inline AppConfig config_{};
     static inline bool quitting_ = false;
     static inline int exitCode_ = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/DataFile.h"
+#include "engine/core/Utf8.h"
 
 namespace {
 void Set(std::string* why, const std::string& text) {
@@ -55,21 +56,30 @@ std::string KMahjonggLayoutWriter::DesktopText(const std::string& name, const st
 }
 
 std::string KMahjonggLayoutWriter::StemFor(const std::string& name) {
+    // Letters of other scripts stay (a name in Greek or Japanese keeps a file of its own); what a file
+    // name must not hold (slashes, dots, spaces, controls, broken bytes, the invisible format marks)
+    // becomes one "-" between the parts kept, so no stem starts with a dot or leaves the folder.
+    const auto kept = [](std::uint32_t c) {
+        if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        return c >= 0xA0 && c != 0xAD && !(c >= 0x2000 && c <= 0x206F) && c != 0xFEFF && c < 0xFFF0;
+    };
     std::string stem;
     bool gap = false;
-    for (unsigned char c : name) {
-        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-            if (gap && !stem.empty()) stem += '-';
-            stem += static_cast<char>(c);
-            gap = false;
-        } else if (c >= 'A' && c <= 'Z') {
-            if (gap && !stem.empty()) stem += '-';
-            stem += static_cast<char>(c - 'A' + 'a');
-            gap = false;
-        } else {
+    for (std::size_t at = 0; at < name.size();) {
+        std::uint32_t code = 0;
+        const std::size_t n = engine::Utf8::CharLength(name, at, &code);
+        if (n == 0 || !kept(code)) {
             gap = true;
+            at += n ? n : 1;
+            continue;
         }
-        if (stem.size() >= 60) break;
+        const std::size_t add = (gap && !stem.empty() ? 1 : 0) + n;
+        if (stem.size() + add > kMaxStemBytes) break;
+        if (gap && !stem.empty()) stem += '-';
+        gap = false;
+        if (code >= 'A' && code <= 'Z') stem += static_cast<char>(code - 'A' + 'a');
+        else stem.append(name, at, n);
+        at += n;
     }
     return stem.empty() ? "layout" : stem;
 }

@@ -18,8 +18,9 @@ public:
     static std::string LayoutText(const PeerLayout& layout);
     // The .desktop file's text naming `fileName` (a plain file name beside it) `name`.
     static std::string DesktopText(const std::string& name, const std::string& fileName);
-    // A file stem for a name: its letters and digits in lower case, other runs as one "-"; "layout" when
-    // nothing is left.
+    // A file stem for a name: its letters and digits (ASCII ones in lower case, other scripts' as they
+    // are, whole), every other run as one "-", at most kMaxStemBytes bytes; "layout" when nothing is left.
+    static constexpr std::size_t kMaxStemBytes = 60;
     static std::string StemFor(const std::string& name);
 
     // Writes `file` (a .layout path) and the .desktop file beside it. False, with `why`, when the name is

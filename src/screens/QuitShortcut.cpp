@@ -4,6 +4,7 @@
 
 #include "ads/AdSdk.h"
 #include "board/Navigator.h"
+#include "engine/Application.h"
 #include "engine/input/Input.h"
 #include "screens/ScreenRules.h"
 #include "screens/UIGuide.h"
@@ -16,5 +17,6 @@ void QuitShortcut::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Q, engine::KeyMod::kCtrl)) return;
     Navigator* control = ScreenRules::Control();
     if (UIDialog* prompt = control ? control->Find(Navigator::Screen::QuitWindow) : nullptr; prompt && prompt->IsShow()) return;
+    if (engine::Application::QuitGuarded()) return;   // unsaved work asks its own question
     if (AdSdk* ads = ScreenRules::Ads()) ads->ShowQuit();
 }

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/AdSdk.h"
 #include "board/BoardRules.h"
 #include "board/Navigator.h"
 #include "data/DataBestTimes.h"
+#include "data/DataGameModeSave.h"
+#include "data/DataLevelCsv.h"
 #include "engine/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -16,7 +19,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Widgets.h"
 #include "layoutfiles/KMahjonggLayoutWriter.h"
+#include "layoutfiles/PeerLayout.h"
 #include "layoutfiles/PeerLayoutBuilder.h"
+#include "platform/Device.h"
 #include "screens/EditorCanvas.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
@@ -32,9 +37,13 @@ namespace Mod = engine::KeyMod;
 constexpr float kPad = 32.f;
 constexpr float kStatusSize = 29.f;   // three lines of a reason fit under the name
 constexpr float kButtonWidth = (UILayoutEditor::kPanelWidth - 2 * kPad - 20.f) / 2;
-constexpr float kButtonHeight = 78.f;
-constexpr float kButtonsTop = 436.f;
-constexpr float kButtonStep = 92.f;
+// The buttons leave the keys' reminder under them room for five lines of a size that reads.
+constexpr float kButtonHeight = 70.f;
+constexpr float kButtonsTop = 428.f;
+constexpr float kButtonStep = 82.f;
+constexpr float kKeysHeight = 170.f;
+constexpr float kKeysSize = S::kSmallSize * 0.92f;
+constexpr float kWideButtonLabel = 31.f;   // a label with air above and below in a button of that height
 // A window taller than wide: the panel runs along the bottom, its buttons four to a row, and the board
 // takes what is left above it.
 constexpr float kTallPanelHeight = 590.f;
@@ -57,6 +66,10 @@ constexpr LabelRows kLabelRows[] = {
 };
 constexpr float kNoticeWidth = 640.f;
 constexpr float kNoticeHeight = 420.f;
+// The buttons of a question: two as every pop-up has them, or three narrower ones.
+constexpr float kAskTwoWidth = 230.f, kAskTwoGap = 30.f;
+constexpr float kAskThirdWidth = 176.f, kAskThirdGap = 12.f;
+constexpr float kFieldY = 72.f, kHintY = -12.f;   // the name field and its hint, from the question's middle
 constexpr double kCheckPoll = 0.05;   // seconds between frames while the check runs
 
 constexpr engine::Color kCanColour = engine::Color::Rgb255(40, 120, 52);
@@ -153,8 +166,8 @@ void UILayoutEditor::Layout(UILayoutEditor& screen) {
     }
     S::Label(p, "Keys",
              tr("Arrows move the cursor by half a tile, Enter places, Delete removes, Page Up and Page Down change the "
-                "layer; Ctrl+Z undo, Ctrl+Y redo, T and Shift+T the target, Ctrl+S save."),
-             {{0, 0}, {1, 0}, {0, kPad}, {-2 * kPad, 120}, {0.5f, 0}}, S::kSmallSize * 0.85f, S::kInkSoft, false,
+                "layer; Ctrl+Z undo, Ctrl+Y redo, T and Shift+T the target, Ctrl+S save, Escape back."),
+             {{0, 0}, {1, 0}, {0, kPad * 0.75f}, {-2 * kPad, kKeysHeight}, {0.5f, 0}}, kKeysSize, S::kInkSoft, false,
              engine::HorizontalAlign::Left);
 
     S::TopBar(content, tr("Layout editor"), nullptr);
@@ -174,12 +187,35 @@ void UILayoutEditor::Layout(UILayoutEditor& screen) {
     no->onClick.AddListener([self] {
         if (UILayoutEditor* s = self.get()) s->Answer(false);
     });
+    // The name field of the save's question on a light strip, with what it will be saved as under it.
+    engine::GameObject* naming = ui::MakeObject(popup.panel, "Naming", ui::Box::Fill());
+    ui::MakeImage(naming, "Strip", S::Sprite("card_menu"), ui::Box::Center(0, kFieldY, kNoticeWidth - 110, 74))->raycastTarget = false;
+    engine::Text* field = S::Label(naming, "Field", "", ui::Box::Center(0, kFieldY, kNoticeWidth - 140, 64), S::kHeadingSize, S::kInk, true);
+    field->wrap = false;
+    screen.mAskField = field->RefAs<engine::Text>();
+    screen.mAskHint = S::Label(naming, "Hint", "", ui::Box::Center(0, kHintY, kNoticeWidth - 120, 76), S::kSmallSize, S::kInkSoft)
+                          ->RefAs<engine::Text>();
+    naming->SetActive(false);
+    // The quit question's third answer, between the two.
+    engine::Button* other = S::WideButton(popup.panel, "Discard", "red", ui::Box::Bottom(0, S::kPopupButtonY, kAskThirdWidth, S::kButtonHeight),
+                                          tr("Discard"));
+    other->onClick.AddListener([self] {
+        if (UILayoutEditor* s = self.get()) s->AnswerOther();
+    });
+    screen.mAskYesButton = engine::Ref<engine::GameObject>::FromRaw(yes->gameObject());
+    screen.mAskNoButton = engine::Ref<engine::GameObject>::FromRaw(no->gameObject());
+    screen.mAskOther = engine::Ref<engine::GameObject>::FromRaw(other->gameObject());
+    if (engine::Text* yesLabel = yes->gameObject()->GetComponentInChildren<engine::Text>(true))
+        screen.mAskYes = yesLabel->RefAs<engine::Text>();
     ask->SetActive(false);
+    // Closing the window or Ctrl+Q with unsaved edits asks here first.
+    engine::Application::SetQuitGuard([self] {
+        UILayoutEditor* s = self.get();
+        return s && s->HoldQuit();
+    });
     screen.mAsk = engine::Ref<engine::GameObject>::FromRaw(ask);
     screen.mAskTitle = popup.title->RefAs<engine::Text>();
     screen.mAskText = popup.message->RefAs<engine::Text>();
-    if (engine::Text* yesLabel = yes->gameObject()->GetComponentInChildren<engine::Text>())
-        screen.mAskYes = yesLabel->RefAs<engine::Text>();
     screen.aniDialog = std::vector<engine::Ref<engine::Tweener>>{S::ScreenTween(content)};
 }
 
@@ -219,7 +255,7 @@ void UILayoutEditor::Arrange(bool wide) {
         const float y = -((wide ? kButtonsTop : kTallButtonsTop) + line * (wide ? kButtonStep : kTallButtonStep)) - height * 0.5f;
         ui::Box{{0, 1}, {0, 1}, {x, y}, {width, height}}.ApplyTo(button->transform);
         if (engine::Text* text = button->GetComponentInChildren<engine::Text>())
-            text->fontSize = wide ? S::kButtonSize : kTallButtonLabel;
+            text->fontSize = wide ? kWideButtonLabel : kTallButtonLabel;
     }
     // The keys' reminder fits the side panel only.
     if (engine::GameObject* keys = panel->Find("Keys")) keys->SetActive(wide);
@@ -277,6 +313,20 @@ void UILayoutEditor::OpenLevel(const std::vector<std::vector<int>>& grid, const 
     engine::Log::Info("UILayoutEditor: editing the level \"" + title + "\" as a copy");
 }
 
+std::string UILayoutEditor::EditChapterLevel(const DataGameModeSave& mode, int level, UIDialog* backTo) {
+    if (platform::Device::Current().IsPhone()) return "the simulated phone has no layout editor";
+    Navigator* control = ScreenRules::Control();
+    auto* editor = control ? dynamic_cast<UILayoutEditor*>(control->Find(Navigator::Screen::LayoutEditor)) : nullptr;
+    if (!editor) return "the layout editor is not built";
+    const DataLevelCsv* levels = DataLevelCsv::Instance();
+    const auto grid = levels && level >= 1 && level <= 60 ? levels->GetLevelData("normal", mode.id, level)
+                                                          : std::vector<std::vector<int>>{};
+    if (grid.empty()) return "no level " + std::to_string(level) + " of mode " + std::to_string(mode.id);
+    editor->OpenLevel(grid, mode.gameModeName + " " + std::to_string(level));
+    control->Show(Navigator::Screen::LayoutEditor, true, backTo, nullptr);
+    return "";
+}
+
 void UILayoutEditor::Begin(EditorLayout layout, std::string name, std::filesystem::path target, bool ours) {
     layout_ = std::move(layout);
     name_ = std::move(name);
@@ -286,6 +336,8 @@ void UILayoutEditor::Begin(EditorLayout layout, std::string name, std::filesyste
     band_.reset();
     message_.clear();
     pendingLeave_ = false;
+    nameChosen_ = false;
+    nameEdit_.End();
     onYes_ = nullptr;
     if (!check_) check_ = std::make_unique<LayoutCheck>();
     checked_ = -1;
@@ -453,16 +505,20 @@ void UILayoutEditor::PlayNow() {
     });
 }
 
-void UILayoutEditor::Save(bool replace) {
+void UILayoutEditor::Save(bool replace, bool thenQuit) {
     if (layout_.Count() == 0) {
         Say(tr("Nothing to save yet: place some tiles first"));
+        return;
+    }
+    if (!ours_ && !nameChosen_) {
+        AskName(thenQuit);
         return;
     }
     std::error_code ec;
     if (!replace && !ours_ && std::filesystem::exists(target_, ec)) {
         Ask(tr("Replace?"),
             Replace(tr("Your layouts folder already has {file}. Replace it with this layout?"), "{file}", target_.filename().string()),
-            tr("Replace"), [this] { Save(true); });
+            tr("Replace"), [this, thenQuit] { Save(true, thenQuit); });
         return;
     }
     std::string why;
@@ -479,6 +535,7 @@ void UILayoutEditor::Save(bool replace) {
     std::string said = Replace(tr("Saved as {file}"), "{file}", target_.filename().string());
     if (verdict.state == LayoutVerdict::State::CannotBeWon) said += tr(", though it ") + verdict.Text();
     Say(said);
+    if (thenQuit) QuitGame();
 }
 
 bool UILayoutEditor::Rename(const std::string& name) {
@@ -487,16 +544,73 @@ bool UILayoutEditor::Rename(const std::string& name) {
     if (file != target_) ours_ = false;
     name_ = name;
     target_ = file;
+    nameChosen_ = true;
     dirtyView_ = true;
     return true;
 }
 
-void UILayoutEditor::Ask(const std::string& title, const std::string& text, const std::string& yes, std::function<void()> onYes) {
+void UILayoutEditor::AskName(bool thenQuit) {
+    quitAfterName_ = thenQuit;
+    Ask(tr("Save as"), "", tr("Save"), [this] { ConfirmName(); });
+    nameEdit_.Begin(name_);
+    if (engine::GameObject* field = mAskField.get() ? mAskField->gameObject() : nullptr) field->parent()->SetActive(true);
+    ShowNameField();
+}
+
+void UILayoutEditor::ShowNameField() {
+    if (!nameEdit_.Active()) return;
+    S::SetText(mAskField, nameEdit_.Text() + nameEdit_.Composing() + "|");
+    const std::string name = nameEdit_.Text();
+    S::SetText(mAskHint, (PeerLayout::CheckName(name).empty()
+                                         ? Replace(tr("Saved as {file}\nEnter saves, Escape cancels"), "{file}",
+                                                   KMahjonggLayoutWriter::StemFor(name) + ".layout")
+                                         : name.empty() ? tr("Type a name for the layout.")
+                                                        : tr("A name cannot hold a backslash.")));
+}
+
+void UILayoutEditor::ConfirmName() {
+    const std::string name = nameEdit_.Text();
+    if (!PeerLayout::CheckName(name).empty()) {
+        // The question stays open (Answer closed it: open it again with what was typed).
+        const bool thenQuit = quitAfterName_;
+        AskName(thenQuit);
+        nameEdit_.Begin(name);
+        ShowNameField();
+        return;
+    }
+    Rename(name);
+    Save(false, quitAfterName_);
+}
+
+void UILayoutEditor::Ask(const std::string& title, const std::string& text, const std::string& yes, std::function<void()> onYes,
+                         const std::string& other, std::function<void()> onOther) {
     onYes_ = std::move(onYes);
+    onOther_ = std::move(onOther);
+    // A question put over the name field (the quit's) takes the keys from it; AskName opens it again.
+    nameEdit_.End();
+    if (engine::GameObject* field = mAskField.get() ? mAskField->gameObject() : nullptr) field->parent()->SetActive(false);
     S::SetText(mAskTitle, title);
     S::SetText(mAskText, text);
     S::SetText(mAskYes, yes);
+    const bool three = onOther_ != nullptr;
+    if (engine::GameObject* o = mAskOther.get()) {
+        o->SetActive(three);
+        S::SetText(o->GetComponentInChildren<engine::Text>(), other);
+    }
+    const float width = three ? kAskThirdWidth : kAskTwoWidth;
+    const float x = three ? kAskThirdWidth + kAskThirdGap : (kAskTwoWidth + kAskTwoGap) * 0.5f;
+    if (engine::GameObject* y = mAskYesButton.get()) ui::Box::Bottom(-x, S::kPopupButtonY, width, S::kButtonHeight).ApplyTo(y->transform);
+    if (engine::GameObject* n = mAskNoButton.get()) ui::Box::Bottom(x, S::kPopupButtonY, width, S::kButtonHeight).ApplyTo(n->transform);
     if (engine::GameObject* ask = mAsk.get()) ask->SetActive(true);
+}
+
+std::vector<std::string> UILayoutEditor::Answers() const {
+    std::vector<std::string> labels;
+    if (!Asking()) return labels;
+    for (const engine::GameObject* button : {mAskYesButton.get(), mAskOther.get(), mAskNoButton.get()})
+        if (button && button->activeSelf())
+            if (const engine::Text* label = button->GetComponentInChildren<engine::Text>(true)) labels.push_back(label->text);
+    return labels;
 }
 
 bool UILayoutEditor::Asking() const {
@@ -507,10 +621,37 @@ bool UILayoutEditor::Asking() const {
 void UILayoutEditor::Answer(bool yes) {
     if (!Asking()) return;
     if (engine::GameObject* ask = mAsk.get()) ask->SetActive(false);
+    nameEdit_.End();
+    if (engine::GameObject* field = mAskField.get() ? mAskField->gameObject() : nullptr) field->parent()->SetActive(false);
     std::function<void()> then = std::move(onYes_);
     onYes_ = nullptr;
+    onOther_ = nullptr;
     if (yes && then) then();
     dirtyView_ = true;
+}
+
+void UILayoutEditor::AnswerOther() {
+    if (!Asking() || !onOther_) return;
+    std::function<void()> then = std::move(onOther_);
+    Answer(false);
+    then();
+}
+
+bool UILayoutEditor::HoldQuit() {
+    if (!IsShow() || !layout_.Unsaved() || layout_.Count() == 0) return false;
+    if (AskingQuit()) return true;   // already asked: the answer decides
+    engine::Log::Info("UILayoutEditor: asked to quit with unsaved edits");
+    Ask(tr("Quit the game?"), tr("This layout has edits since the last save.\nEnter saves them, D discards them, Escape stays."),
+        tr("Save"), [this] { Save(false, true); }, tr("Discard"), [] { QuitGame(); });
+    return true;
+}
+
+void UILayoutEditor::QuitGame() {
+    engine::Log::Info("UILayoutEditor: quitting the game");
+    if (AdSdk* ads = ScreenRules::Ads())
+        ads->SentToBack();
+    else
+        engine::Application::Quit(0);
 }
 
 void UILayoutEditor::ShowResult(const LevelPlay::Result& result) {
@@ -536,9 +677,18 @@ void UILayoutEditor::DoClose() {
 }
 
 void UILayoutEditor::Keys() {
+    if (nameEdit_.Active()) {
+        // Letters are the name's while the field has the focus, not the editor's keys.
+        const engine::TextEdit::Outcome outcome = nameEdit_.Update();
+        if (outcome == engine::TextEdit::Outcome::Confirmed) Answer(true);
+        else if (outcome == engine::TextEdit::Outcome::Cancelled) Answer(false);
+        else ShowNameField();
+        return;
+    }
     if (Asking()) {
         if (Input::GetKeyDown(KeyCode::Return)) Answer(true);
         else if (Input::GetKeyDown(KeyCode::Escape)) Answer(false);
+        else if (Input::GetKeyDown(KeyCode::D, Mod::kNone)) AnswerOther();
         return;
     }
     if (Input::GetKeyDown(KeyCode::Escape)) {

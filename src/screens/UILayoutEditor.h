@@ -26,10 +26,12 @@
 #include "editor/EditorLayout.h"
 #include "editor/LayoutCheck.h"
 #include "engine/core/Ref.h"
+#include "engine/input/TextEdit.h"
 #include "engine/ui/Text.h"
 #include "layoutfiles/LayoutLibrary.h"
 
 class EditorCanvas;
+struct DataGameModeSave;
 
 class UILayoutEditor : public UIDialog {
 public:
@@ -46,6 +48,9 @@ public:
     engine::Ref<engine::Text> mAskTitle;
     engine::Ref<engine::Text> mAskText;
     engine::Ref<engine::Text> mAskYes;
+    engine::Ref<engine::GameObject> mAskYesButton, mAskNoButton, mAskOther;   // Other: the third answer, when there is one
+    engine::Ref<engine::Text> mAskField, mAskHint;   // the name being typed, in the question asking for it
+    static constexpr std::size_t kNameChars = 40;   // what the panel's name line shows whole
 
     static void RegisterTemplate() { DialogTemplate::Register<UILayoutEditor>(Layout); }
 
@@ -56,6 +61,9 @@ public:
     void OpenEntry(const LayoutLibrary::Entry& entry, bool classic);
     // A chapter's level (its grid, as the level data gives it), always as a copy named after `title`.
     void OpenLevel(const std::vector<std::vector<int>>& grid, const std::string& title);
+    // Shows the editor on a copy of level `level` of `mode` ("MODE-NAME LEVEL copy"); back leads to
+    // `backTo`. Empty, or why it cannot (the simulated phone, no such level).
+    static std::string EditChapterLevel(const DataGameModeSave& mode, int level, UIDialog* backTo);
 
     const EditorLayout& Model() const { return layout_; }
     EditorLayout& Model() { return layout_; }
@@ -83,13 +91,25 @@ public:
     void ChangeLayer(int delta);
     void MoveSelection(int dx, int dy, int dz);
     void PlayNow();
-    // Saves, asking first when another file of that name is there. `replace` answers the question.
-    void Save(bool replace = false);
+    // Saves. A layout saved for the first time asks its name first (the proposed one filled in); a file
+    // of that name that this editor did not write asks before it is replaced (`replace` answers it).
+    // `thenQuit`: the game ends once the save is done.
+    void Save(bool replace = false, bool thenQuit = false);
+    // The name being typed while the save asks for it; null while it does not.
+    const engine::TextEdit* NameField() const { return nameEdit_.Active() ? &nameEdit_ : nullptr; }
     // A new name (and so a new file); false for one that is not fit to show.
     bool Rename(const std::string& name);
     // The question shown, and its answers.
     bool Asking() const;
+    // The labels of the question's buttons, left to right; none while nothing is asked.
+    std::vector<std::string> Answers() const;
     void Answer(bool yes);
+    // The game is about to end (Ctrl+Q, the window closed): with unsaved edits on the open editor it asks
+    // Save / Discard / Cancel (Enter, D, Escape) and answers true; the game then ends only from the answer.
+    bool HoldQuit();
+    bool AskingQuit() const { return Asking() && onOther_ != nullptr; }
+    // The question's third answer (Discard), where it has one.
+    void AnswerOther();
     // A win of the layout played from here: said in the message line.
     void ShowResult(const LevelPlay::Result& result);
 
@@ -107,7 +127,12 @@ private:
     void Arrange(bool wide);
     void Keys();
     void Say(const std::string& message);
-    void Ask(const std::string& title, const std::string& text, const std::string& yes, std::function<void()> onYes);
+    void Ask(const std::string& title, const std::string& text, const std::string& yes, std::function<void()> onYes,
+             const std::string& other = {}, std::function<void()> onOther = nullptr);
+    static void QuitGame();
+    void AskName(bool thenQuit);
+    void ShowNameField();
+    void ConfirmName();
     static std::filesystem::path Folder();
     // A free file for a name in the layouts folder: "stem.layout", else "stem-2.layout" and so on.
     static std::filesystem::path FreeFile(const std::string& name);
@@ -123,6 +148,10 @@ private:
     std::string message_;
     std::optional<engine::Rect> band_;
     std::function<void()> onYes_;
+    std::function<void()> onOther_;
     bool pendingLeave_ = false;
+    bool nameChosen_ = false;   // the player gave the name (typed, or the automation's) since it was opened
+    bool quitAfterName_ = false;
+    engine::TextEdit nameEdit_{kNameChars};
     std::optional<bool> arrangedWide_;
 };

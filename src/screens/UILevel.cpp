@@ -4,10 +4,14 @@
 #include "data/DataGameModeSave.h"
 #include "data/DataGameProgress.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/layout/GridLayout.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Widgets.h"
+#include "platform/Device.h"
 #include "screens/ScreenRules.h"
 #include "screens/ScreenStyle.h"
+#include "screens/UILayoutEditor.h"
 #include "screens/UILevelItem.h"
 #include "screens/UIScrollRectController.h"
 #include "services/Speaker.h"
@@ -71,9 +75,14 @@ void UILevel::CreatLevelItem() {
     auto self = RefAs<UILevel>();
     for (int id = 1; id <= kLevels; ++id) {
         engine::GameObject* parent = mLevelItemPageParents[(id - 1) / kLevelsPerPage].get();
-        UILevelItem* item = UILevelItem::Creat(parent, id, [self](int levelid) {
-            if (UILevel* l = self.get()) l->SelectGameLevel(levelid);
-        });
+        UILevelItem* item = UILevelItem::Creat(
+            parent, id,
+            [self](int levelid) {
+                if (UILevel* l = self.get()) l->SelectGameLevel(levelid);
+            },
+            [self](int levelid) {
+                if (UILevel* l = self.get()) l->EditGameLevel(levelid);
+            });
         if (item) uiLevelItemList.push_back(item->RefAs<UILevelItem>());
     }
 }
@@ -133,6 +142,28 @@ void UILevel::SelectGameLevel(int gamelevelid) {
         c->PlayChosen(self.get());
         engine::Log::Info("UIControl.gUIControl.mPresentLevel.id: " + std::to_string(gamelevelid));
     });
+}
+
+void UILevel::EditGameLevel(int gamelevelid) {
+    Navigator* control = ScreenRules::Control();
+    if (!control || !control->ChosenMode() || platform::Device::Current().IsPhone()) return;
+    const int mode = control->ChosenMode()->id;
+    auto self = RefAs<UILevel>();
+    Close(true, false, [self, mode, gamelevelid] {
+        DataGameProgress* progress = DataGameProgress::Instance();
+        for (DataGameModeSave* m : progress ? progress->GetAllDataGameModeList() : std::vector<DataGameModeSave*>{})
+            if (m->id == mode)
+                if (std::string error = UILayoutEditor::EditChapterLevel(*m, gamelevelid, self.get()); !error.empty())
+                    engine::Log::Warning("UILevel: cannot edit level " + std::to_string(gamelevelid) + ": " + error);
+    });
+}
+
+void UILevel::Update() {
+    UIDialog::Update();
+    if (TopDialog() != this || !engine::Input::GetKeyDown(engine::KeyCode::E, engine::KeyMod::kNone)) return;
+    engine::Selectable* focused = Focused();
+    UILevelItem* item = focused ? focused->gameObject()->GetComponent<UILevelItem>() : nullptr;
+    if (item && item->Open()) EditGameLevel(item->gameLevelId);
 }
 
 void UILevel::Option() {

@@ -3,6 +3,8 @@
 // and the player's stars at the top. A playable or finished level becomes the present level and opens the
 // board once the level select has closed. The buttons are made once and redrawn, ten a frame, every
 // time the screen is about to show (also when the board returns to it); it always opens on page one.
+// On the desktop a long press on a level, or E with the keyboard's focus on it, edits a copy of it in
+// the layout editor; back from there comes here.
 #include <array>
 #include <vector>
 
@@ -38,6 +40,9 @@ public:
     // The next level to play in `mode`: its first playable level that is not finished; 0 when none.
     static int NextLevelId(const DataGameModeSave& mode);
     void SelectGameLevel(int gamelevelid);
+    // On the desktop: the layout editor on a copy of the level (a long press, or E on the focused level).
+    void EditGameLevel(int gamelevelid);
+    void Update() override;
     void Option();
     void DoClose() override;
 

@@ -7,6 +7,7 @@
 #include "data/DataGameProgress.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/input/LongPress.h"
 #include "engine/ui/Widgets.h"
 #include "platform/Device.h"
 #include "screens/UILevel.h"
@@ -79,7 +80,8 @@ engine::GameObject* UILevelItem::BuildTemplate(engine::GameObject* parent) {
     return root;
 }
 
-UILevelItem* UILevelItem::Creat(engine::GameObject* parent, int levelid, std::function<void(int)> callback) {
+UILevelItem* UILevelItem::Creat(engine::GameObject* parent, int levelid, std::function<void(int)> callback,
+                                std::function<void(int)> onEdit) {
     RegisterTemplate();
     engine::GameObject* object = engine::Resources::Instantiate(kTemplate, parent);
     if (!object) return nullptr;
@@ -89,6 +91,16 @@ UILevelItem* UILevelItem::Creat(engine::GameObject* parent, int levelid, std::fu
     UILevelItem* item = object->GetComponent<UILevelItem>();
     item->gameLevelId = levelid;
     item->callback = std::move(callback);
+    item->onEdit = std::move(onEdit);
+    if (item->onEdit && !platform::Device::Current().IsPhone()) {
+        auto self = item->RefAs<UILevelItem>();
+        object->AddComponent<engine::LongPress>()->onLongPress = [self] {
+            UILevelItem* level = self.get();
+            if (!level || !level->Open()) return;
+            if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
+            level->onEdit(level->gameLevelId);
+        };
+    }
     return item;
 }
 
@@ -138,9 +150,13 @@ void UILevelItem::ShowDesktopMarks(const DataGameLevelSave& record) {
     if (mNextMark) mNextMark->SetActive(UILevel::NextLevelId(*mode) == gameLevelId);
 }
 
-void UILevelItem::OnClick() {
+bool UILevelItem::Open() const {
     const DataGameLevelSave* record = Record();
-    if (!record || record->levelState == Define::LevelState::isLock) return;   // locked: silent
+    return record && record->levelState != Define::LevelState::isLock;
+}
+
+void UILevelItem::OnClick() {
+    if (!Open()) return;   // locked: silent
     if (Speaker* speaker = Speaker::Instance()) speaker->PlayBtnClickAudio();
     if (callback) callback(gameLevelId);
 }

@@ -3,7 +3,8 @@
 // or locked (grey with a lock), with its number, and a gift icon on every tenth level until it is
 // finished. A locked level ignores taps silently. On the desktop a finished level also shows its best time
 // and the next level to play (the first playable one that is not finished) a play mark. Buttons come from the template "Prefabs/UILevelItem";
-// the first child holds every visual.
+// the first child holds every visual. On the desktop a long press on a level that could be played opens
+// the layout editor on a copy of it (`onEdit`) in place of the click.
 #include <functional>
 
 #include "engine/core/Component.h"
@@ -29,13 +30,17 @@ public:
     engine::Ref<engine::GameObject> mNextMark;
     int gameLevelId = 0;
     std::function<void(int)> callback;
+    std::function<void(int)> onEdit;
 
     static void RegisterTemplate();
-    static UILevelItem* Creat(engine::GameObject* parent, int levelid, std::function<void(int)> callback);
+    static UILevelItem* Creat(engine::GameObject* parent, int levelid, std::function<void(int)> callback,
+                              std::function<void(int)> onEdit = nullptr);
 
     // Draws the button from its level's record in the present mode.
     void ShowState();
     void OnClick();
+    // Playable or finished: what a click plays and a long press edits.
+    bool Open() const;
 
 private:
     static engine::GameObject* BuildTemplate(engine::GameObject* parent);

@@ -43,9 +43,13 @@ TEST(ThemeChange, InAWindowTheBoardStaysInSightWhileThePicturesChange) {
             game.Step();
             const auto now = Rects(game);
             left = left || now != before;
-            if (c.staysInSight) ASSERT_TRUE(now == before) << "frame " << frame << " after the change: tiles left their places";
+            if (c.staysInSight) {
+                ASSERT_TRUE(now == before) << "frame " << frame << " after the change: tiles left their places";
+            }
             for (UIMahjong* mj : game.game().uiMjList)
-                if (c.staysInSight) ASSERT_NE(mj->mImage->sprite, nullptr) << "frame " << frame;
+                if (c.staysInSight) {
+                    ASSERT_NE(mj->mImage->sprite, nullptr) << "frame " << frame;
+                }
         }
         EXPECT_EQ(left, !c.staysInSight);
         EXPECT_EQ(Rects(game), before) << "back in place";

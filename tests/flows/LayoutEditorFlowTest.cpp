@@ -4,11 +4,13 @@
 // name that is taken asks before replacing, leaving with unsaved edits asks; a chapter's level is edited
 // as a copy; the simulated phone has no editor.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -54,6 +56,12 @@ struct LayoutEditorFlow : ::testing::Test {
         fs::remove_all(root, ec);
     }
     fs::path Data() const { return root / "data"; }
+    std::string Log() const {
+        std::ifstream in(Data() / "tilestack.log");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
     GameProcess::Result Run(const std::string& script, std::vector<std::string> extra = {}) {
         std::vector<std::string> args = {"--headless", "--seed", "1", "--date", "2026-12-23", "--data-dir", Data().string(),
                                          "--script", "-"};
@@ -138,9 +146,32 @@ wait 4
 expect json /editor/shown true
 expect json /board/shown false
 expect json /editor/counts/tiles 6
+# the first save asks the name, the proposed one filled in; letters are the name's, not the editor's keys
 key ctrl+s
 wait 0.5
+expect json /editor/asking true
+expect json /editor/nameField "My layout 1"
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+key backspace
+expect json /editor/nameField ""
+key m
+expect json /editor/symmetry "left-right"
+type Café/Tower
+expect json /editor/nameField "Café/Tower"
+key enter
+wait 0.5
+expect json /editor/nameField null
 expect log UILayoutEditor: saved 6 tiles
+expect json /editor/name "Café/Tower"
 expect json /editor/unsaved false
 # back in the chooser, the layout is listed; opened again, edited, saved again
 back
@@ -152,7 +183,7 @@ expect active Canvas/UIMyLayouts/Content/Pager/Strip/Page1/Row1/Visual
 tap Canvas/UIMyLayouts/Content/Pager/Strip/Page1/Row1/Visual/Card/Edit
 wait 1
 expect json /editor/shown true
-expect json /editor/name "My layout 1"
+expect json /editor/name "Café/Tower"
 expect json /editor/counts/tiles 6
 expect json /editor/unsaved false
 editor click 0 0
@@ -172,11 +203,12 @@ dump
     EXPECT_EQ(run.err.find("names no layout"), std::string::npos) << run.err;
     const nlohmann::json editor = LastEditor(run.out);
     ASSERT_TRUE(editor.is_object());
-    const fs::path file = Data() / "layouts" / "my-layout-1.layout";
+    // The name as typed, in a file name that stays in the folder.
+    const fs::path file = Data() / "layouts" / "caf\xC3\xA9-tower.layout";
     EXPECT_EQ(editor["file"], file.string());
     const auto back = KMahjonggLayoutReader::ReadFile(file);
     ASSERT_TRUE(back.has_value());
-    EXPECT_EQ(back->name, "My layout 1");
+    EXPECT_EQ(back->name, "Caf\xC3\xA9/Tower");
     EXPECT_EQ(back->tiles, Normalised(editor["tiles"]));
 }
 
@@ -187,6 +219,10 @@ wait 1
 editor click 0 0
 editor click 2 0
 key ctrl+s
+wait 0.5
+expect json /editor/nameField "My layout 1"
+expect json /editor/answers ["Save","Cancel"]
+tap Canvas/UILayoutEditor/Content/Ask/Panel/Yes
 wait 0.5
 expect log UILayoutEditor: saved 2 tiles
 back
@@ -202,6 +238,7 @@ editor name My layout 1
 key ctrl+s
 wait 0.5
 expect json /editor/asking true
+expect json /editor/answers ["Replace","Cancel"]
 expect active Canvas/UILayoutEditor/Content/Ask
 key escape
 expect json /editor/asking false
@@ -217,6 +254,7 @@ editor click 8 0
 back
 wait 0.5
 expect json /editor/asking true
+expect json /editor/answers ["Leave","Cancel"]
 key escape
 expect json /editor/shown true
 back
@@ -234,6 +272,86 @@ expect active Canvas/UIMyLayouts
     EXPECT_FALSE(fs::exists(Data() / "layouts" / "my-layout-2.layout"));
 }
 
+// Ctrl+Q and closing the window with unsaved edits ask Save / Discard / Cancel: Escape and the Cancel
+// button stay, D (or Discard) ends the game with nothing written, Enter saves and then ends it.
+TEST_F(LayoutEditorFlow, QuittingWithUnsavedEditsAsksFirst) {
+    const std::string edits = kToChooser + R"S(
+tap Canvas/UIMyLayouts/Content/New
+wait 1
+editor click 0 0
+editor click 2 0
+)S";
+    const GameProcess::Result discarded = Run(edits + R"S(key ctrl+q
+wait 0.5
+expect json /editor/asking true
+expect json /editor/answers ["Save","Discard","Cancel"]
+expect log UILayoutEditor: asked to quit with unsaved edits
+expect inactive Canvas/UIQuitWindow
+key escape
+expect json /editor/asking false
+expect json /editor/shown true
+close
+wait 0.5
+expect json /editor/asking true
+tap Canvas/UILayoutEditor/Content/Ask/Panel/Cancel
+expect json /editor/asking false
+close
+wait 0.5
+expect json /editor/asking true
+key d
+wait 5
+)S");
+    // The game goes before the script's last line.
+    EXPECT_NE(discarded.err.find("the script was cut short"), std::string::npos) << discarded.err;
+    EXPECT_NE(Log().find("UILayoutEditor: quitting the game"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Data() / "layouts" / "my-layout-1.layout")) << "discarded";
+    fs::remove_all(Data());   // each run from a first start
+
+    // Closing the window while the name is being typed: the quit's question takes the keys.
+    const GameProcess::Result saved = Run(edits + "editor click 4 0\nkey ctrl+s\nwait 0.5\nexpect json /editor/nameField \"My layout 1\"\n"
+                                                "close\nwait 0.5\nexpect json /editor/nameField null\n"
+                                                "expect json /editor/answers [\"Save\",\"Discard\",\"Cancel\"]\nkey enter\n"
+                                                "expect json /editor/nameField \"My layout 1\"\nkey enter\nwait 5\n");
+    EXPECT_NE(Log().find("UILayoutEditor: quitting the game"), std::string::npos);
+    const auto file = KMahjonggLayoutReader::ReadFile(Data() / "layouts" / "my-layout-1.layout");
+    ASSERT_TRUE(file.has_value()) << saved.err;
+    EXPECT_EQ(file->TileCount(), 3);
+    fs::remove_all(Data());
+
+    // Nothing unsaved: the window closes at once, and Ctrl+Q shows the game's usual prompt.
+    const GameProcess::Result clean = Run(kToChooser + "tap Canvas/UIMyLayouts/Content/New\nwait 1\nkey ctrl+q\nwait 0.5\n"
+                                                       "expect active Canvas/UIQuitWindow\nexpect json /editor/asking false\n"
+                                                       "back\nwait 0.5\nclose\nexpect json /editor/shown true\n");
+    EXPECT_NE(clean.err.find("the window was closed"), std::string::npos) << clean.err;
+}
+
+// The same through a real window in a virtual X server: the close arrives as the window manager's
+// event, and the question holds it.
+TEST_F(LayoutEditorFlow, ClosingARealWindowWithUnsavedEditsAsksFirst) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed: the window's close is not tried with a display";
+    const fs::path script = root / "close.script";
+    std::ofstream(script) << kToChooser << "tap Canvas/UIMyLayouts/Content/New\nwait 1\neditor click 0 0\neditor click 2 0\n"
+                                           "close\nwait 0.5\nexpect json /editor/asking true\nkey escape\n"
+                                           "expect json /editor/asking false\nexpect json /editor/shown true\n"
+                                           "close\nwait 0.5\nkey d\nwait 5\n";
+    const std::string command = "xvfb-run -a -s '-screen 0 1600x1200x24' '" + std::string(TILESTACK_BINARY) + "' --seed 1 --data-dir '" +
+                                Data().string() + "' --script '" + script.string() + "' >'" + (root / "out").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(root / "out");
+    std::stringstream out;
+    out << in.rdbuf();
+    ASSERT_TRUE(WIFEXITED(status)) << out.str();
+    // The game goes at the answer, before the script's last line (a failed expectation would end it
+    // earlier, with no line cut short).
+    EXPECT_NE(out.str().find("the script was cut short"), std::string::npos) << out.str();
+    const std::string log = Log();
+    const std::size_t first = log.find("UILayoutEditor: asked to quit with unsaved edits");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find("UILayoutEditor: asked to quit with unsaved edits", first + 1), std::string::npos) << "asked twice";
+    EXPECT_NE(log.find("UILayoutEditor: quitting the game"), std::string::npos);
+}
+
 TEST_F(LayoutEditorFlow, AChapterLevelIsEditedAsACopy) {
     const GameProcess::Result run = Run(R"S(window 0 0 1280 800
 step 30
@@ -244,6 +362,9 @@ expect json /editor/name "Gorgeous 12 copy"
 editor wait
 expect json /editor/status/text "can be won"
 key ctrl+s
+wait 0.5
+expect json /editor/nameField "Gorgeous 12 copy"
+key enter
 wait 0.5
 expect json /editor/unsaved false
 dump
@@ -258,6 +379,34 @@ expect active Canvas/UIMyLayouts
     const auto saved = KMahjonggLayoutReader::ReadFile(Data() / "layouts" / "gorgeous-12-copy.layout");
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->tiles, Normalised(editor["tiles"]));
+}
+
+// From the level select: a long press on a level that can be played edits a copy of it, back returns to
+// the level select; a short press still plays; E on the focused level edits too.
+TEST_F(LayoutEditorFlow, ALongPressOrEOnAChapterLevelEditsACopy) {
+    const std::string levels = R"S(window 0 0 1280 800
+step 20
+wait 0.6
+tap Canvas/UITipDailyLogin/Panel/OK
+wait 1
+tap Canvas/UIHome/Content/Play
+wait 0.6
+tap Canvas/UIMenu/Content/Pager/Strip/Page1/Mode1
+wait 0.6
+expect json /screens/level/title "Adorable"
+)S";
+    const std::string page = "Canvas/UILevel/Content/Pager/Strip/Page1/";
+    const GameProcess::Result run = Run(levels + "hold " + page + "Level1 1\nwait 1\n"
+                                        "expect json /editor/shown true\nexpect json /editor/name \"Adorable 1 copy\"\n"
+                                        "expect json /board/shown false\nexpect log UILayoutEditor: editing the level \"Adorable 1\" as a copy\n"
+                                        "editor wait\nexpect json /editor/status/text \"can be won\"\n"
+                                        "back\nwait 1\nexpect json /editor/shown false\nexpect active Canvas/UILevel\n"
+                                        "key tab\nkey right\nexpect json /keyFocus \"" + page + "Level1\"\n"
+                                        "key right\nexpect json /keyFocus \"" + page + "Level2\"\n"
+                                        "key e\nwait 1\nexpect json /editor/name \"Adorable 2 copy\"\n"
+                                        "back\nwait 1\nexpect active Canvas/UILevel\n"
+                                        "hold " + page + "Level1 0.2\nwait 1\nexpect json /board/shown true\nexpect json /editor/shown false\n");
+    ASSERT_EQ(run.code, 0) << run.err;
 }
 
 TEST_F(LayoutEditorFlow, TheSimulatedPhoneHasNoEditor) {

@@ -161,11 +161,31 @@ TEST(KMahjonggLayoutWriter, AFullDiskFailsTheSaveAndLeavesTheOldFile) {
         << "nothing is left behind";
 }
 
+// A name as typed becomes a file name that stays in the layouts folder and shows no hidden file; the
+// name itself goes into the .desktop file as typed.
 TEST(KMahjonggLayoutWriter, StemsAreSafeFileNames) {
-    EXPECT_EQ(KMahjonggLayoutWriter::StemFor("My Tower 2"), "my-tower-2");
-    EXPECT_EQ(KMahjonggLayoutWriter::StemFor("../../etc"), "etc");
-    EXPECT_EQ(KMahjonggLayoutWriter::StemFor("Café"), "caf");
-    EXPECT_EQ(KMahjonggLayoutWriter::StemFor("***"), "layout");
+    const struct {
+        std::string name, stem;
+    } cases[] = {
+        {"My Tower 2", "my-tower-2"},
+        {"../../etc", "etc"},                                   // no way out of the folder
+        {"a/b\\c", "a-b-c"},                                  // slashes of both kinds
+        {".hidden", "hidden"},                                  // no dot at the start
+        {"...", "layout"},
+        {"tab\there\nnew\x7F" "del", "tab-here-new-del"},   // controls
+        {"\x1B[31mred", "31mred"},
+        {"Caf\xC3\xA9", "caf\xC3\xA9"},                       // letters of other scripts stay whole
+        {"\xE6\x9D\xB1\xE4\xBA\xAC", "\xE6\x9D\xB1\xE4\xBA\xAC"},
+        {"\xCE\x9F\xCE\xBB\xCF\x85", "\xCE\x9F\xCE\xBB\xCF\x85"},   // not lowered: the case of Greek stays as typed
+        {"right\xE2\x80\xAEto left", "right-to-left"},        // an invisible direction mark
+        {"zero\xE2\x80\x8Bwidth\xEF\xBB\xBF", "zero-width"},
+        {"broken\xC3 byte\xE6\x9D", "broken-byte"},
+        {"***", "layout"},
+        {"", "layout"},
+        {std::string(70, 'a'), std::string(60, 'a')},
+        {std::string(58, 'a') + "\xE6\x9D\xB1", std::string(58, 'a')},   // cut before a character, never in it
+    };
+    for (const auto& c : cases) EXPECT_EQ(KMahjonggLayoutWriter::StemFor(c.name), c.stem) << c.name;
 }
 
 }  // namespace

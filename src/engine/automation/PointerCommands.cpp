@@ -7,7 +7,10 @@
 
 #include "engine/Application.h"
 #include "engine/automation/ScriptRunner.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/EventSystem.h"
+#include "engine/layout/Placement.h"
 
 namespace engine {
 
@@ -57,6 +60,35 @@ void PointerCommands::Register() {
             Application::RunFrame();
         }
         EventSystem::PointerUp(to);
+        runner.RunFrames(1);
+        return "";
+    });
+    ScriptRunner::AddCommand("hold", [](ScriptRunner& runner, const std::string& args) -> std::string {
+        constexpr double kMaxHoldSeconds = 10;
+        const char* usage = "usage: hold X Y SECONDS or hold PATH SECONDS (0 to 10 seconds)";
+        // The last word is the time; before it a point, or the path of an object pressed at its middle.
+        const std::size_t cut = args.find_last_of(' ');
+        if (cut == std::string::npos) return usage;
+        std::vector<float> v;
+        if (!ParseFloats(args.substr(cut + 1), v, 1) || !(v[0] >= 0 && v[0] <= kMaxHoldSeconds)) return usage;
+        const double seconds = v[0];
+        const std::string where = args.substr(0, cut);
+        Vec2 p;
+        if (ParseFloats(where, v, 2)) {
+            p = {v[0], v[1]};
+        } else if (GameObject* object = SceneManager::FindPath(where); object && object->activeInHierarchy()) {
+            const Rect r = Placement::Of(object).CanvasBounds();
+            p = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+        } else {
+            return "hold: no active object at " + where;
+        }
+        if (!EventSystem::ClicksAt(p)) return "hold: nothing to press at " + where;
+        // Held still, frame after frame, until that much game time has passed; then let go.
+        EventSystem::PointerDown(p);
+        const double until = Time::time() + seconds;
+        do Application::RunFrame();
+        while (Time::time() + 1e-9 < until && !Application::isQuitting());
+        EventSystem::PointerUp(p);
         runner.RunFrames(1);
         return "";
     });

@@ -262,6 +262,19 @@ std::string ScriptRunner::Execute(const std::string& line) {
         RunFrames(1);
         return "";
     }
+    if (word == "type") {
+        if (rest.empty()) return "usage: type TEXT";
+        if (!Input::TextInputWanted()) return "type: no text field has the focus";
+        Input::QueueText(rest);
+        RunFrames(1);
+        return "";
+    }
+    if (word == "close") {
+        if (!rest.empty()) return "usage: close";
+        Application::display().RequestClose();
+        RunFrames(1);
+        return "";
+    }
     if (word == "date") {
         auto date = Date::Parse(rest);
         if (!date) return "usage: date YYYY-MM-DD";

@@ -175,6 +175,8 @@ bool MapKey(SDL_Keycode key, KeyCode& out) {
         case SDLK_PAGEDOWN: out = KeyCode::PageDown; return true;
         case SDLK_g: out = KeyCode::G; return true;
         case SDLK_t: out = KeyCode::T; return true;
+        case SDLK_d: out = KeyCode::D; return true;
+        case SDLK_e: out = KeyCode::E; return true;
         default: return false;
     }
 }
@@ -335,6 +337,8 @@ std::unique_ptr<WindowDisplay> WindowDisplay::Open(const WindowOptions& options,
                {"height", s.height}, {"fullscreen", s.fullscreen}};
         return doc;
     });
+    // SDL starts with the system's text input on; it is on only while a text field has the focus.
+    SDL_StopTextInput();
     CatchQuitSignals();
     CatchDisplayLoss();
     {
@@ -493,8 +497,30 @@ void WindowDisplay::Place(int x, int y, int width, int height) {
     forceRedraw_ = true;
 }
 
+void WindowDisplay::RequestClose() {
+    // Through the event queue, as the window manager's close arrives.
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = SDL_GetWindowID(window_);
+    SDL_PushEvent(&event);
+}
+
+bool WindowDisplay::QuitCanWait() const { return !g_quitSignal; }
+
+void WindowDisplay::DropQuitRequest() {
+    if (!g_quitSignal) quit_ = false;
+}
+
 void WindowDisplay::PumpEvents() {
     if (g_quitSignal) quit_ = true;
+    if (Input::TextInputWanted() != textInput_) {
+        textInput_ = Input::TextInputWanted();
+        if (textInput_)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         rest_.EventCame();
@@ -584,6 +610,8 @@ void WindowDisplay::PumpEvents() {
                 Input::QueueKeyDown(key, MapMods(e.key.keysym.mod));
                 break;
             }
+            case SDL_TEXTINPUT: Input::QueueText(e.text.text); break;
+            case SDL_TEXTEDITING: Input::QueueComposition(e.edit.text); break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 if (renderer_) renderer_->ForgetTextures();

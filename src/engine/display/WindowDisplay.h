@@ -60,6 +60,9 @@ public:
     double EndFrame() override;
     double lastSleepSeconds() const override { return sleptSeconds_; }
     bool QuitRequested() const override { return quit_; }
+    void RequestClose() override;
+    bool QuitCanWait() const override;
+    void DropQuitRequest() override;
     bool SaveScreenshot(const std::filesystem::path& file) override;
     bool IsHeadless() const override { return false; }
 
@@ -124,6 +127,7 @@ private:
     bool forceRedraw_ = true;
     bool presented_ = false;
     bool fullscreen_ = false;
+    bool textInput_ = false;   // the system's text input is on
     bool fullscreenGranted_ = false;   // the window has the size SDL reports for full screen
     bool drawReal_ = false;            // full screen not (yet) granted: frames are drawn for the real size
     int realWidth_ = 0, realHeight_ = 0;

@@ -168,6 +168,7 @@ void EventSystem::CancelPointer() {
 
 bool EventSystem::isPressed() { return g_press.pressed; }
 bool EventSystem::isDragging() { return g_press.dragging; }
+bool EventSystem::isClickPending() { return g_press.pressed && g_press.clickable; }
 GameObject* EventSystem::pressTarget() { return g_press.target.get(); }
 void EventSystem::Reset() { g_press = {}; }
 

@@ -36,6 +36,8 @@ public:
 
     static bool isPressed();
     static bool isDragging();
+    // A press is held that has not moved past kDragThreshold: letting go now would click.
+    static bool isClickPending();
     static GameObject* pressTarget();
     static void Reset();
     // Whether a click at the point would reach a click handler.

@@ -1,6 +1,9 @@
 #pragma once
 // Keyboard state for the frame. The display (window or headless) feeds key presses in the input phase;
 // scripts and tests inject them. Pointer input is routed by the event system instead.
+// Typed text (whole UTF-8 characters, as the system's input method commits them) comes only while a text
+// field has asked for it (StartTextInput): the window turns the system's text input on for that time, so
+// that letters elsewhere stay keys and no input method pops up over the board.
 // A press carries the modifiers held with it (Ctrl, Shift, Alt): GetKeyDown(key) answers for any of
 // them (the back key works with Shift held), GetKeyDown(key, mods) only for exactly those.
 #include <cctype>
@@ -12,7 +15,7 @@
 namespace engine {
 
 enum class KeyCode { Escape, Return, Space, Backspace, Tab, Left, Right, Up, Down, H, U, S, M, N, Q, R, Y, Z, F1, F11, P, Pause,
-                     Delete, PageUp, PageDown, G, T };
+                     Delete, PageUp, PageDown, G, T, D, E };
 
 namespace KeyMod {
 constexpr unsigned kNone = 0, kCtrl = 1, kShift = 2, kAlt = 4;
@@ -45,12 +48,39 @@ public:
         for (auto k : queuedUp_) held_.erase(k);
         queuedDown_.clear();
         queuedUp_.clear();
+        typed_.swap(queuedText_);
+        queuedText_.clear();
+        // Committed text ends the composition it came from, unless a new one started after it.
+        if (queuedComposing_) composing_ = *queuedComposing_;
+        else if (!typed_.empty()) composing_.clear();
+        queuedComposing_.reset();
     }
-    static void Reset() { down_.clear(); held_.clear(); queuedDown_.clear(); queuedUp_.clear(); }
+    static void Reset() {
+        down_.clear(); held_.clear(); queuedDown_.clear(); queuedUp_.clear();
+        StopTextInput();
+    }
+
+    // A text field takes the focus, or lets it go (what was typed and not yet read is dropped).
+    static void StartTextInput() { textWanted_ = true; }
+    static void StopTextInput() {
+        textWanted_ = false;
+        typed_.clear(), queuedText_.clear(), composing_.clear(), queuedComposing_.reset();
+    }
+    static bool TextInputWanted() { return textWanted_; }
+    // What was typed during this frame, and what an input method is still composing (not yet typed).
+    static const std::string& TextTyped() { return typed_; }
+    static const std::string& TextComposing() { return composing_; }
+    // Display and scripts: text for the next frame; nothing while no field has the focus.
+    static void QueueText(const std::string& text) {
+        if (textWanted_) queuedText_ += text;
+    }
+    static void QueueComposition(const std::string& text) {
+        if (textWanted_) queuedComposing_ = text;
+    }
 
     // "ctrl+z", "shift+left", "h", "enter": modifiers (ctrl, shift, alt) joined by "+", then one key
     // name (escape, enter or return, space, backspace, tab, left, right, up, down, f11, pause, or a letter h u s
-    // m n p q r y z), in any case. Nothing for an unknown name.
+    // m n p q r y z g t d e), in any case. Nothing for an unknown name.
     static std::optional<KeyChord> ParseChord(const std::string& text) {
         std::string s;
         for (char c : text) s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -77,7 +107,7 @@ public:
             {"s", KeyCode::S},           {"m", KeyCode::M},            {"n", KeyCode::N},            {"q", KeyCode::Q},            {"r", KeyCode::R},            {"y", KeyCode::Y},
             {"z", KeyCode::Z},           {"f1", KeyCode::F1},         {"f11", KeyCode::F11}, {"p", KeyCode::P}, {"pause", KeyCode::Pause},
             {"delete", KeyCode::Delete}, {"pageup", KeyCode::PageUp}, {"pagedown", KeyCode::PageDown}, {"g", KeyCode::G},
-            {"t", KeyCode::T}};
+            {"t", KeyCode::T}, {"d", KeyCode::D}, {"e", KeyCode::E}};
         auto it = kNames.find(s);
         if (it == kNames.end()) return std::nullopt;
         chord.key = it->second;
@@ -87,6 +117,9 @@ public:
 private:
     static inline std::map<KeyCode, unsigned> down_, queuedDown_;
     static inline std::set<KeyCode> held_, queuedUp_;
+    static inline bool textWanted_ = false;
+    static inline std::string typed_, queuedText_, composing_;
+    static inline std::optional<std::string> queuedComposing_;
 };
 
 }  // namespace engine

@@ -41,7 +41,7 @@ const std::vector<Language::Info>& Language::Shipped() {
         {"ja", "日本語", false, "Jpan"},
         {"nl", "Nederlands", false, "Latn", ",", ".", 4, "%d%%"},
         {"pl", "Polski", false, "Latn", ",", kNoBreakSpace, 5, "%d%%"},
-        {"pt_BR", "Português (Brasil)", false, "Latn", ",", ".", 4, "%d%%"},
+        {"pt_BR", "Português (BR)", false, "Latn", ",", ".", 4, "%d%%"},
         {"ru", "Русский", false, "Cyrl", ",", kNoBreakSpace, 5, "%d\u00a0%%"},
         {"tr", "Türkçe", false, "Latn", ",", ".", 4, "%%%d"},
         {"zh_CN", "简体中文", false, "Hans"},

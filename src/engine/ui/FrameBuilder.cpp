@@ -23,7 +23,7 @@ std::uint8_t KindOf(const Component* c) {
     return kind;
 }
 
-void Visit(GameObject* o, const Placement& parent, float alpha, DrawList& list) {
+void Visit(GameObject* o, const Placement& parent, float alpha, DrawList& list, bool reuse) {
     if (!o->activeSelf() || o->IsDestroyed()) return;
     Placement placement = Placement::Child(parent, o->transform);
     // The first group and the first mask of the object count, as GetComponent would find them.
@@ -41,8 +41,13 @@ void Visit(GameObject* o, const Placement& parent, float alpha, DrawList& list) 
     if (alpha <= 0) return;
     if (graphics)
         for (auto& c : o->components())
-            if ((KindOf(c.get()) & kGraphic) && c->isActiveAndEnabled())
-                static_cast<Graphic*>(c.get())->Draw(list, placement, alpha);
+            if ((KindOf(c.get()) & kGraphic) && c->isActiveAndEnabled()) {
+                auto* graphic = static_cast<Graphic*>(c.get());
+                if (reuse)
+                    graphic->DrawOrReuse(list, placement, alpha);
+                else
+                    graphic->Draw(list, placement, alpha);
+            }
     if (o->children().empty()) return;
     ClipRect saved = list.clip();
     if (mask && mask->isActiveAndEnabled()) {
@@ -50,18 +55,25 @@ void Visit(GameObject* o, const Placement& parent, float alpha, DrawList& list) 
         if (clip.Empty()) return;
         list.SetClip(clip);
     }
-    for (auto& child : o->children()) Visit(child.get(), placement, alpha, list);
+    for (auto& child : o->children()) Visit(child.get(), placement, alpha, list, reuse);
     list.SetClip(saved);
 }
-}  // namespace
 
-DrawList FrameBuilder::Build(int outputWidth, int outputHeight) {
+DrawList BuildList(int outputWidth, int outputHeight, bool reuse) {
     DrawList list(Canvas::Fit(outputWidth, outputHeight));
     if (list.pixelScale() <= 0) return list;
     // The canvas as wide as this output shows it.
     const Placement canvas = Placement::CanvasRoot(list.letterbox().width);
-    for (GameObject* root : SceneManager::AllRoots()) Visit(root, canvas, 1.f, list);
+    static size_t lastCount = 0;   // main thread only, as the scene is
+    list.Reserve(lastCount);
+    for (GameObject* root : SceneManager::AllRoots()) Visit(root, canvas, 1.f, list, reuse);
+    lastCount = list.commands().size();
     return list;
 }
+}  // namespace
+
+DrawList FrameBuilder::Build(int outputWidth, int outputHeight) { return BuildList(outputWidth, outputHeight, true); }
+
+DrawList FrameBuilder::BuildFresh(int outputWidth, int outputHeight) { return BuildList(outputWidth, outputHeight, false); }
 
 }  // namespace engine

@@ -81,4 +81,13 @@ void Image::Draw(DrawList& list, const Placement& placement, float inheritedAlph
         }
 }
 
+bool Image::Keep() {
+    kept_ = Now();
+    return true;
+}
+
+bool Image::SameAsKept() const { return kept_ == Now(); }
+
+const std::shared_ptr<Texture>* Image::DrawnTexture() const { return sprite ? &sprite->texture() : nullptr; }
+
 }  // namespace engine

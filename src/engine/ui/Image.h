@@ -24,6 +24,23 @@ public:
     // Resizes the object to the sprite's natural size (design units).
     void SetNativeSize();
     void Draw(DrawList& list, const Placement& placement, float inheritedAlpha) override;
+
+protected:
+    bool Keep() override;
+    bool SameAsKept() const override;
+    const std::shared_ptr<Texture>* DrawnTexture() const override;
+
+private:
+    // What the last kept drawing was made from (the sprite's contents never change).
+    struct Fields {
+        const Sprite* sprite = nullptr;
+        Type type = Type::Simple;
+        bool preserveAspect = false, cover = false;
+        float borderScale = 1.f;
+        bool operator==(const Fields&) const = default;
+    };
+    Fields Now() const { return {sprite.get(), type, preserveAspect, cover, borderScale}; }
+    Fields kept_;
 };
 
 }  // namespace engine
