@@ -59,11 +59,12 @@ WEB_OUT ?= build-web
 WEB_CACHE = $(BUILD)/web
 web: configure
 	@TILESTACK_WEB_SOURCES="$(WEB_CACHE)/src" scripts/install-deps --web
-	@cmake --build $(BUILD) -j$(JOBS) --target tilestack_assets tilestack_content
+	@cmake --build $(BUILD) -j$(JOBS) --target tilestack_assets tilestack_content tilestack_catalogues
 	@JOBS=$(JOBS) scripts/build-web-deps "$(WEB_CACHE)/src" "$(WEB_CACHE)/prefix"
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B "$(WEB_CACHE)/game" -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" \
 	  -DTILESTACK_WEB_PREFIX="$(abspath $(WEB_CACHE)/prefix)" -DTILESTACK_WEB_ASSETS="$(abspath $(BUILD)/assets)" \
+	  -DTILESTACK_WEB_LOCALE="$(abspath $(BUILD)/locale)" \
 	  -DTILESTACK_WEB_OUT="$(abspath $(WEB_OUT))" >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build "$(WEB_CACHE)/game" -j$(JOBS) --target tilestack
 	@ls -l $(WEB_OUT)/index.html $(WEB_OUT)/index.js $(WEB_OUT)/index.wasm $(WEB_OUT)/index.data

@@ -262,6 +262,18 @@ def main():
         stored = browser.evaluate("FS.readdir('/data/layouts')")
         check("skyline.layout" in stored, f"and kept in the data folder's layouts ({stored})")
 
+        # The browser's languages are the player's, all of them: Esperanto (no catalogue) and then German gives the
+        # German texts from the packed catalogue. (Emscripten's own LANG holds the first language alone.)
+        agent = browser.evaluate("navigator.userAgent")
+        browser.call("Network.setUserAgentOverride", userAgent=agent, acceptLanguage="eo,de-DE")
+        browser.evaluate("window.beforeReload = true")
+        browser.reload()
+        browser.wait_for("!window.beforeReload && window.Module && Module.tilestack && Module.tilestack.frames > 0",
+                         "the first frame of the page in German")
+        log = browser.evaluate("FS.readFile('/data/tilestack.log', {encoding: 'utf8'})") or ""
+        german = [line for line in log.split("\n") if "Catalogue: texts in de from /locale/de/" in line]
+        check(german, f"the browser's Esperanto then German (eo, de-DE) gives the German texts ({german[:1]})")
+
         errors = [line for line in browser.console if line.startswith("exception") or "Store:" in line]
         check(not errors, f"no uncaught error and no failed write-back in the page ({errors[:2]})")
     except AssertionError as failure:

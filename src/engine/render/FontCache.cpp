@@ -3,6 +3,14 @@
 #include <SDL_ttf.h>
 #ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#else
+// The page has no fontconfig and packs DejaVu Sans alone: no fallback faces, so a letter it lacks shows
+// as a box (docs/web.md).
+struct FcConfig;
+namespace {
+void FcConfigDestroy(FcConfig*) {}
+FcConfig* FcInitLoadConfigAndFonts() { return nullptr; }
+}
 #endif
 
 #include <algorithm>
@@ -187,6 +195,9 @@ const char* CjkFamily(char32_t cp) {
     return FontCache::kCjkJapanese;
 }
 
+#ifdef __EMSCRIPTEN__
+std::optional<Fallback> FindFallback(FcConfig*, bool, char32_t) { return std::nullopt; }
+#else
 // The first font fontconfig ranks for `cp` (in the texts' language, of the weight asked) that has it.
 std::optional<Fallback> FindFallback(FcConfig* config, bool bold, char32_t cp) {
     FcPattern* pattern = FcPatternCreate();
@@ -223,6 +234,7 @@ std::optional<Fallback> FindFallback(FcConfig* config, bool bold, char32_t cp) {
     FcPatternDestroy(pattern);
     return found;
 }
+#endif
 
 std::string Hex(char32_t cp) {
     char text[16];

@@ -46,6 +46,11 @@
   Module.printErr = function (text) { console.warn(text); };
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
+    // The browser's languages are the player's, as LANGUAGE is on the desktop: de-DE, en as de_DE:en.
+    var languages = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ''];
+    var wanted = languages.filter(function (l) { return /^[A-Za-z]{2,3}(-[A-Za-z0-9]{2,8})*$/.test(l); })
+      .map(function (l) { var p = l.split('-'); return p[0].toLowerCase() + (p[1] && p[1].length === 2 ? '_' + p[1].toUpperCase() : ''); });
+    if (wanted.length) ENV.LANGUAGE = wanted.join(':');
     addRunDependency('tilestack-store');
     holdTab(function () {
       FS.mkdir(DATA);
