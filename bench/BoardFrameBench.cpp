@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "OffscreenDisplay.h"
 #include "board/BoardRules.h"
 #include "engine/Application.h"
 #include "engine/core/Scene.h"
@@ -63,7 +64,6 @@ struct LayoutChoice {
 constexpr LayoutChoice kLayouts[] = {{"18.RainbowC", 59}, {"16.Hero", 59}};
 
 enum Motion { kStill = 0, kHint = 1, kBusy = 2 };
-enum Path { kSdlRenderer = 0, kBlitter = 1 };
 
 BoardRules::Grid ReadLayout(const LayoutChoice& choice) {
     // As the level store reads it: the assets folder holds the layouts compressed.
@@ -203,41 +203,6 @@ Board BuildBoard(int layoutIndex, Motion motion) {
     }
     return result;
 }
-
-// Draws each frame of the loop into a picture in memory, through one of the two software paths.
-class OffscreenDisplay : public Display {
-public:
-    OffscreenDisplay(int w, int h, Path path) : path_(path) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
-        if (path == kSdlRenderer) {
-            sdl_ = SDL_CreateSoftwareRenderer(surface_);
-            renderer_ = std::make_unique<Renderer>(sdl_);
-        }
-    }
-    ~OffscreenDisplay() override {
-        renderer_.reset();
-        if (sdl_) SDL_DestroyRenderer(sdl_);
-        SDL_FreeSurface(surface_);
-    }
-    void Render() override {
-        if (path_ == kSdlRenderer) {
-            if (renderer_->Render()) SDL_RenderPresent(sdl_);
-        } else {
-            blitter_.Render(surface_);
-        }
-    }
-    double EndFrame() override { return Time::kHeadlessDelta; }
-    bool IsHeadless() const override { return true; }
-    bool SaveScreenshot(const std::filesystem::path& file) override { return IMG_SavePNG(surface_, file.string().c_str()) == 0; }
-    const SoftwareRenderer& blitter() const { return blitter_; }
-
-private:
-    Path path_;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
-    std::unique_ptr<Renderer> renderer_;
-    SoftwareRenderer blitter_;
-};
 
 // The same into a real window, presented: the SDL software renderer on the window, or the engine's
 // blitter on the window's own surface.

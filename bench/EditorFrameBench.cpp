@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "BenchEngine.h"
+#include "OffscreenDisplay.h"
 #include "base/DialogTemplate.h"
 #include "editor/EditorLayout.h"
 #include "editor/LayoutCheck.h"
@@ -46,30 +47,6 @@ PeerLayout Pyramid() {
     return layout;
 }
 
-class OffscreenDisplay : public Display {
-public:
-    OffscreenDisplay(int w, int h) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
-        sdl_ = SDL_CreateSoftwareRenderer(surface_);
-        renderer_ = std::make_unique<Renderer>(sdl_);
-    }
-    ~OffscreenDisplay() override {
-        renderer_.reset();
-        if (sdl_) SDL_DestroyRenderer(sdl_);
-        SDL_FreeSurface(surface_);
-    }
-    void Render() override {
-        if (renderer_->Render()) SDL_RenderPresent(sdl_);
-    }
-    double EndFrame() override { return Time::kHeadlessDelta; }
-    bool IsHeadless() const override { return true; }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
-    std::unique_ptr<Renderer> renderer_;
-};
-
 void BM_EditorFrame228(benchmark::State& state) {
     ConfigureBenchEngine();
     SceneManager::Reset();
@@ -88,7 +65,7 @@ void BM_EditorFrame228(benchmark::State& state) {
     entry.layout = Pyramid();
     editor->OpenEntry(entry, true);
     editor->Show(false, nullptr, nullptr);
-    Application::SetDisplay(std::make_unique<OffscreenDisplay>(1280, 800));
+    Application::SetDisplay(std::make_unique<OffscreenDisplay>(1280, 800, kSdlRenderer));
     for (int i = 0; i < 5; ++i) Application::RunFrame();   // pictures decoded and scaled once
     EditorLayout& model = editor->Model();
     model.SetLayer(4);   // the top of the pyramid is layer 3: a tile goes on it and comes off again
