@@ -11,6 +11,7 @@
 
 #include "FuzzCheck.h"
 #include "ads/SelfAd.h"
+#include "base/Utils.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -49,7 +50,7 @@ void CheckEntry(const std::string& text, bool withAppId, std::vector<std::int64_
 }
 
 void CheckChoice(const std::vector<std::int64_t>& weights) {
-    int chosen = SelfAd::WeightedChoice(weights);
+    int chosen = Utils::WeightedChoice(weights);
     bool any = false;
     for (std::int64_t w : weights) any = any || w > 0;
     FUZZ_CHECK(any == (chosen >= 0));
