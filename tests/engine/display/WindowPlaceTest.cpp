@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -119,6 +118,13 @@ struct VirtualScreen : ::testing::Test {
         }
         fs::remove_all(dir);
     }
+    // The process that holds display `n`'s lock (Xvfb writes its pid there), or -1.
+    static pid_t LockHolder(const std::string& n) {
+        const std::string text = test_support::ReadText("/tmp/.X" + n + "-lock");
+        char* end = nullptr;
+        const long pid = std::strtol(text.c_str(), &end, 10);
+        return end != text.c_str() ? static_cast<pid_t>(pid) : -1;
+    }
     // A virtual screen of its own: the first free display number.
     std::string StartServer() {
         for (int number = 210; number < 260; ++number) {
@@ -130,7 +136,9 @@ struct VirtualScreen : ::testing::Test {
                                          {}, dir / "xvfb.log", test_support::Output::kAppend);
             const auto end = Clock::now() + std::chrono::seconds(60);
             while (server > 0 && Clock::now() < end) {
-                if (fs::exists("/tmp/.X11-unix/X" + n)) return ":" + n;
+                // Ours only once its lock names our server: another test's server may have taken the
+                // number between the look above and this start, and its socket would answer too.
+                if (fs::exists("/tmp/.X11-unix/X" + n) && LockHolder(n) == server) return ":" + n;
                 if (waitpid(server, nullptr, WNOHANG) == server) server = -1;   // lost the number to another
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
